@@ -22,7 +22,7 @@ function(ga_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   ga_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ga_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ga_test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     GA_ASSETS_DIR="${GA_ASSETS_DIR}" GA_FIXTURES_DIR="${GA_FIXTURES_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)

@@ -1,0 +1,42 @@
+#pragma once
+// The preferences store: integers by key (default 0) kept in a small JSON file in the user's
+// data directory, e.g. {"Level": 3, "accepted": 1}.
+//
+// Every SetInt writes the whole file atomically (a temporary file is written, flushed to disk
+// and renamed over the old one), so a crash at any moment leaves either the old or the new
+// file, never a torn one. A file that cannot be read or parsed is reported once and treated as
+// empty; it is replaced by the next successful write.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Preferences {
+  public:
+    // Reads `file` if it exists. The folder is created on the first write.
+    explicit Preferences(std::filesystem::path file);
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    bool HasKey(std::string_view key) const;
+    // Stores and writes through at once. A failed write is reported (once per distinct
+    // failure) and keeps the value in memory; returns false then.
+    bool SetInt(std::string_view key, int value);
+    void DeleteKey(std::string_view key);
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // $XDG_DATA_HOME/grapple-arena, or ~/.local/share/grapple-arena.
+    static std::filesystem::path DefaultDataDir();
+
+  private:
+    bool Write();
+
+    std::filesystem::path file_;
+    std::map<std::string, int, std::less<>> values_;
+    std::string lastWriteError_;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#include "engine/core/random.h"
+
+#include <random>
+
+namespace engine::random {
+namespace {
+std::mt19937_64& Source() {
+    static std::mt19937_64 source(0x6a09e667f3bcc908ull);
+    return source;
+}
+}  // namespace
+
+void Seed(std::uint64_t seed) { Source().seed(seed); }
+
+int Range(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(Source());
+}
+
+float Range(float min, float max) {
+    if (max <= min) return min;
+    // uniform_real_distribution is half-open; nextafter makes the upper bound reachable.
+    return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(Source());
+}
+
+glm::vec3 InsideUnitSphere() {
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (;;) {
+        glm::vec3 p(d(Source()), d(Source()), d(Source()));
+        if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+    }
+}
+
+}  // namespace engine::random

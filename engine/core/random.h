@@ -1,0 +1,21 @@
+#pragma once
+// One seedable source of random numbers for the whole program. Headless runs seed it from the
+// command line so matches repeat; nothing in the game uses another source.
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+
+namespace engine::random {
+
+void Seed(std::uint64_t seed);
+
+// Uniform integer in [min, max): the upper bound is excluded. Returns min when max <= min.
+int Range(int min, int max);
+
+// Uniform float in [min, max]: both bounds included.
+float Range(float min, float max);
+
+// Uniform point inside the unit sphere (rejection sampling).
+glm::vec3 InsideUnitSphere();
+
+}  // namespace engine::random

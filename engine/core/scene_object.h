@@ -1,0 +1,133 @@
+#pragma once
+// SceneObject: a named, tagged node of the scene with a placement and components. Objects are
+// created and owned by their World; destruction is deferred to the end of the frame.
+
+#include "engine/core/handle.h"
+#include "engine/core/placement.h"
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class World;
+
+class SceneObject {
+  public:
+    SceneObject(World& world, std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    World& world() const { return *world_; }
+    Placement& placement() { return placement_; }
+    const Placement& placement() const { return placement_; }
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) {
+        assert(layer >= 0 && layer < 32);
+        layer_ = layer;
+    }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // Roots marked so survive scene loads (services that live for the application's life).
+    bool outlivesSceneLoads() const { return outlivesSceneLoads_; }
+    void SetOutlivesSceneLoads(bool v) { outlivesSceneLoads_ = v; }
+
+    // Adds a component; its creation and enable handlers run at once when the object is active
+    // (or when the enclosing construction scope closes, for templates and scenes).
+    template <class T, class... Args>
+        requires std::is_base_of_v<Component, T>
+    T& AddComponent(Args&&... args);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) out.push_back(t);
+        return out;
+    }
+    // Searches this object, then its subtree depth-first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    // Searches this object, then its parents.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Handle<SceneObject> handle() { return Handle<SceneObject>(anchor_, this); }
+    const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
+    bool destroyRequested() const { return dying_; }
+
+  private:
+    friend class World;
+    friend class Placement;
+    static bool IsDying(const Component& c);
+    void AttachComponent(std::unique_ptr<Component> c);
+    void OnParentChanged(bool wasActiveInHierarchy);
+    void RefreshActiveInHierarchy();
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    Placement placement_;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool outlivesSceneLoads_ = false;
+    bool dying_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+template <class T, class... Args>
+    requires std::is_base_of_v<Component, T>
+T& SceneObject::AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    AttachComponent(std::move(owned));
+    return ref;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = GetComponent<T>()) return t;
+    for (Placement* child : placement_.children())
+        if (auto* t = child->object().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInParent() const {
+    for (const Placement* p = &placement_; p; p = p->parent())
+        if (auto* t = p->object().GetComponent<T>()) return t;
+    return nullptr;
+}
+
+}  // namespace engine

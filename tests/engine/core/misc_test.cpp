@@ -1,0 +1,64 @@
+#include "engine/core/enum_name.h"
+#include "engine/core/event.h"
+#include "engine/core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+#include <set>
+
+namespace {
+
+struct Owner {
+    enum class States { Default, LevelInitialization, GameState, EndGame };
+};
+enum Sparse { kA = -3, kB = 5, kC = 100 };
+
+TEST(EnumName, NamesMembersAndNumbersTheRest) {
+    EXPECT_EQ(engine::EnumName(Owner::States::GameState), "GameState");
+    EXPECT_EQ(engine::EnumName(static_cast<Owner::States>(42)), "42");
+    EXPECT_EQ(engine::EnumName(kA), "kA");
+    EXPECT_EQ(engine::EnumName(kC), "kC");
+    EXPECT_EQ(engine::EnumFromName<Owner::States>("EndGame"), Owner::States::EndGame);
+    EXPECT_EQ(engine::EnumFromName<Owner::States>("endgame"), std::nullopt);
+    EXPECT_EQ(engine::EnumMemberList<Sparse>(), "kA, kB, kC");
+}
+
+TEST(Event, ListenersRunInSubscriptionOrderAndMayUnsubscribeWhileRaised) {
+    auto e = engine::Event<int>::WithNoOpListener();
+    std::vector<std::string> calls;
+    engine::SubscriptionId second = 0;
+    e.Subscribe([&](int v) {
+        calls.push_back("first " + std::to_string(v));
+        e.Unsubscribe(second);
+    });
+    second = e.Subscribe([&](int) { calls.push_back("second"); });
+    e.Subscribe([&](int) { calls.push_back("third"); });
+    e.Invoke(1);
+    e.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "third", "first 2", "third"}));
+    EXPECT_EQ(e.listenerCount(), 3u);  // the do-nothing one, first, third
+}
+
+TEST(Random, RangesHonourTheirBoundsAndTheSeedRepeats) {
+    engine::random::Seed(7);
+    std::set<int> seen;
+    for (int i = 0; i < 2000; ++i) {
+        const int v = engine::random::Range(2, 5);
+        ASSERT_GE(v, 2);
+        ASSERT_LT(v, 5);
+        seen.insert(v);
+        const float f = engine::random::Range(-1.5f, 1.5f);
+        ASSERT_GE(f, -1.5f);
+        ASSERT_LE(f, 1.5f);
+        ASSERT_LE(glm::length(engine::random::InsideUnitSphere()), 1.0f + 1e-6f);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 3, 4}));
+    EXPECT_EQ(engine::random::Range(3, 3), 3);
+    engine::random::Seed(11);
+    const int a = engine::random::Range(0, 1000000);
+    engine::random::Seed(11);
+    EXPECT_EQ(engine::random::Range(0, 1000000), a);
+}
+
+}  // namespace
