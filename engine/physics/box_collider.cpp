@@ -1,0 +1,24 @@
+#include "engine/physics/box_collider.h"
+
+#include "engine/physics/bullet_convert.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <glm/common.hpp>
+
+namespace engine {
+
+glm::vec4 BoxCollider::ScaledDimensions(const glm::vec3& lossyScale) const {
+    return glm::vec4(glm::abs(size * lossyScale) * 0.5f, 0.0f);
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec4& d) const {
+    // Half extents below the margin would turn the box inside out; keep a sliver.
+    constexpr float kMargin = 0.01f;
+    const glm::vec3 half = glm::max(glm::vec3(d), glm::vec3(kMargin));
+    auto shape = std::make_unique<btBoxShape>(ToBullet(half));
+    shape->setMargin(kMargin);
+    return shape;
+}
+
+}  // namespace engine

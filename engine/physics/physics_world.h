@@ -1,0 +1,85 @@
+#pragma once
+// PhysicsWorld: the world's collision world (one per World, `world.System<PhysicsWorld>()`).
+// Collision queries only: nothing here integrates forces. Colliders register themselves while
+// they are enabled; every query first brings them to where their objects are.
+
+#include "engine/core/world_system.h"
+#include "engine/physics/layers.h"
+
+#include <glm/vec3.hpp>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+class btCollisionWorld;
+class btConvexShape;
+
+namespace engine {
+
+class Collider;
+class SceneObject;
+class World;
+
+struct PhysicsSettings {
+    // World units per second squared. Nothing integrates it: it is what gameplay code asks for
+    // when it needs the physics gravity (ballistic helpers).
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+};
+
+struct SweepHit {
+    Collider* collider = nullptr;
+    SceneObject* object = nullptr;
+    float distance = 0.0f;   // along the sweep direction, from the origin to where the sphere stops
+    glm::vec3 point{0.0f};   // contact point, world space
+    glm::vec3 normal{0.0f};  // surface normal at the contact, world space, pointing at the sphere
+};
+
+struct SphereSweepQuery {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // need not be normalised; a zero vector finds nothing
+    float radius = 0.5f;
+    float length = 1.0f;  // world units; zero or less finds nothing
+    LayerMask mask = kDefaultQueryMask;
+    std::span<const Collider* const> exclude = {};
+};
+
+class PhysicsWorld : public WorldSystem {
+  public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    PhysicsSettings settings;
+    const glm::vec3& gravity() const { return settings.gravity; }
+
+    // The first collider the sphere meets (triggers are passed through), or none.
+    std::optional<SweepHit> SphereSweep(const SphereSweepQuery& query);
+    std::optional<SweepHit> SphereSweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float length,
+                                        LayerMask mask = kDefaultQueryMask,
+                                        std::span<const Collider* const> exclude = {}) {
+        return SphereSweep(SphereSweepQuery{origin, direction, radius, length, mask, exclude});
+    }
+
+    // Brings every enabled collider to its object's current pose (every query does it first).
+    void SyncColliders();
+
+    // Enabled colliders, in the order they were enabled.
+    std::span<Collider* const> colliders() const { return colliders_; }
+
+    // For the engine's own movers and tools.
+    btCollisionWorld& bullet() { return *collisionWorld_; }
+
+    // ---- used by Collider ----
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+
+  private:
+    struct Backend;
+    std::unique_ptr<Backend> backend_;
+    btCollisionWorld* collisionWorld_ = nullptr;
+    std::vector<Collider*> colliders_;
+};
+
+}  // namespace engine

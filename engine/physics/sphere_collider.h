@@ -1,0 +1,18 @@
+#pragma once
+// SphereCollider: a sphere of `radius` around `center`, scaled by the largest axis of the
+// object's world scale.
+
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class SphereCollider : public Collider {
+  public:
+    float radius = 0.5f;
+
+  protected:
+    glm::vec4 ScaledDimensions(const glm::vec3& lossyScale) const override;
+    std::unique_ptr<btCollisionShape> CreateShape(const glm::vec4& dimensions) const override;
+};
+
+}  // namespace engine
