@@ -1,5 +1,10 @@
 #include "register_types.h"
 
+#include "engine/navigation/register_navigation.h"
+#include "engine/physics/register_physics.h"
+
 void RegisterAllTypes(engine::data::Registry& registry) {
-    (void)registry;  // each subsystem adds its registration call here
+    // Each subsystem adds its registration call here.
+    engine::RegisterPhysicsTypes(registry);
+    engine::RegisterNavigationTypes(registry);
 }

@@ -371,7 +371,19 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     std::vector<const TemplateNode*> nodes(roots.begin(), roots.end());
     AssetDatabase* previous = gCurrent;
     gCurrent = this;
+    const std::string file = ctx.file();
+    const std::string pointer = ctx.pointer();
+    const std::size_t before = ctx.errorCount();
     BuildTrees(scratch, nodes, nullptr, isTemplate, ctx);
+    if (!isTemplate && ctx.errorCount() == before) {
+        for (auto& [name, check] : registry_.sceneChecks()) {
+            ctx.SetFile(file);
+            ctx.SetPointer("/objects");
+            check(scratch, ctx);
+        }
+    }
+    ctx.SetFile(file);
+    ctx.SetPointer(pointer);
     gCurrent = previous;
 }
 

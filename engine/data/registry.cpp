@@ -92,6 +92,12 @@ void Registry::RequireInScene(int buildIndex, std::string componentType, std::st
     sceneRequirements_.push_back({buildIndex, std::move(componentType), std::move(why)});
 }
 
+void Registry::AddSceneCheck(std::string name, SceneCheck check) {
+    for (auto& [n, c] : sceneChecks_)
+        if (n == name) return;
+    sceneChecks_.emplace_back(std::move(name), std::move(check));
+}
+
 const ComponentTypeInfo* Registry::FindComponent(std::string_view name) const {
     auto it = components_.find(name);
     return it == components_.end() ? nullptr : it->second.get();

@@ -37,6 +37,10 @@
 #include <typeindex>
 #include <vector>
 
+namespace engine {
+class World;
+}
+
 namespace engine::data {
 
 // Collects limit violations found by a type's Check, with pointers relative to the object.
@@ -156,6 +160,14 @@ class Registry {
     // A scene with this build index must contain a component of this registered type.
     void RequireInScene(int buildIndex, std::string componentType, std::string why);
 
+    // A check of a whole scene, run when a scene is loaded or validated, after its tree was
+    // built (without handlers) and found free of field errors: it reports what it finds wrong
+    // through `ctx` (file = the scene, pointer = "/objects"). Registering a name twice keeps the
+    // first check.
+    using SceneCheck = std::function<void(World& built, ReadContext& ctx)>;
+    void AddSceneCheck(std::string name, SceneCheck check);
+    const std::vector<std::pair<std::string, SceneCheck>>& sceneChecks() const { return sceneChecks_; }
+
     const ComponentTypeInfo* FindComponent(std::string_view name) const;
     const AssetTypeInfo* FindAsset(std::string_view name) const;
     const AssetTypeInfo* FindAsset(std::type_index type) const;
@@ -176,6 +188,7 @@ class Registry {
     std::map<std::type_index, AssetTypeInfo*> assetsByType_;
     std::map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
     std::vector<SceneRequirement> sceneRequirements_;
+    std::vector<std::pair<std::string, SceneCheck>> sceneChecks_;
 };
 
 }  // namespace engine::data

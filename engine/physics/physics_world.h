@@ -21,11 +21,8 @@ class Collider;
 class SceneObject;
 class World;
 
-struct PhysicsSettings {
-    // World units per second squared. Nothing integrates it: it is what gameplay code asks for
-    // when it needs the physics gravity (ballistic helpers).
-    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
-};
+// World units per second squared, pointing down, unless a scene's PhysicsSettings says otherwise.
+inline constexpr glm::vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
 struct SweepHit {
     Collider* collider = nullptr;
@@ -51,8 +48,12 @@ class PhysicsWorld : public WorldSystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    PhysicsSettings settings;
-    const glm::vec3& gravity() const { return settings.gravity; }
+    // The physics gravity. Nothing integrates it: it is what gameplay code asks for when it
+    // needs the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back
+    // to kDefaultGravity when a scene unloads.
+    const glm::vec3& gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& gravity) { gravity_ = gravity; }
+    void OnSceneUnloading() override { gravity_ = kDefaultGravity; }
 
     // The first collider the sphere meets (triggers are passed through), or none.
     std::optional<SweepHit> SphereSweep(const SphereSweepQuery& query);
@@ -80,6 +81,7 @@ class PhysicsWorld : public WorldSystem {
     std::unique_ptr<Backend> backend_;
     btCollisionWorld* collisionWorld_ = nullptr;
     std::vector<Collider*> colliders_;
+    glm::vec3 gravity_ = kDefaultGravity;
 };
 
 }  // namespace engine

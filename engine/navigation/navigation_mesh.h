@@ -1,0 +1,95 @@
+#pragma once
+// NavigationMesh: one walkable surface built from world-space triangles (floors) and solid
+// boxes (obstacles), and the queries on it. Built once per scene; read-only afterwards.
+//
+// Areas: the mesh has one walkable area, number 0 ("Walkable"), whose bit in an area mask is
+// 1 << 0 = 1. A query with a mask that leaves bit 0 out finds nothing.
+
+#include "engine/core/result.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtQueryFilter;
+
+namespace engine {
+
+using AreaMask = std::uint32_t;
+inline constexpr int kWalkableArea = 0;
+inline constexpr AreaMask kAllAreas = 0xFFFFFFFFu;
+
+// How the mesh is cut for the agents that walk it (world units, degrees).
+struct NavigationBuildSettings {
+    float agentRadius = 0.5f;    // the mesh keeps this far from walls and obstacles
+    float agentHeight = 2.0f;    // headroom an agent needs
+    float agentMaxClimb = 0.4f;  // highest step an agent walks up
+    float agentMaxSlope = 45.0f;
+    float cellSize = 0.2f;     // horizontal resolution of the build
+    float cellHeight = 0.1f;   // vertical resolution of the build
+};
+
+// World-space input of a build. Floor triangles may wind either way: their upward-facing side
+// is what counts. Obstacles are solid convex volumes given by their eight corners; everything
+// inside them, their tops included, is not walkable.
+struct NavigationSource {
+    std::vector<glm::vec3> floorTriangles;  // three points per triangle
+    std::vector<std::array<glm::vec3, 8>> obstacles;
+
+    // A box given by its eight corners (any order of corners whose faces are the box's).
+    void AddFloorBox(const std::array<glm::vec3, 8>& corners);
+    void AddObstacle(const std::array<glm::vec3, 8>& corners) { obstacles.push_back(corners); }
+    // Corners of the box of `halfExtents` around `center`, rotated by the columns of `axes`.
+    static std::array<glm::vec3, 8> BoxCorners(const glm::vec3& center, const glm::vec3& halfExtents,
+                                               const glm::vec3& axisX, const glm::vec3& axisY,
+                                               const glm::vec3& axisZ);
+};
+
+// The result of a nearest-point search. When nothing is found, `found` is false and `position`
+// holds infinities (a point no agent can be sent to).
+struct NavigationHit {
+    bool found = false;
+    glm::vec3 position{0.0f};
+    float distance = 0.0f;    // from the query point to `position`
+    std::uint64_t polygon = 0;  // the mesh polygon under `position` (0 when not found)
+};
+
+class NavigationMesh {
+  public:
+    NavigationMesh();
+    ~NavigationMesh();
+    NavigationMesh(const NavigationMesh&) = delete;
+    NavigationMesh& operator=(const NavigationMesh&) = delete;
+
+    // Replaces the mesh. On failure the mesh is empty and the error says why (no prefix: the
+    // caller names the file).
+    Result<void> Build(const NavigationSource& source, const NavigationBuildSettings& settings);
+    void Clear();
+
+    bool built() const { return query_ != nullptr; }
+    int polygonCount() const { return polygonCount_; }
+    const NavigationBuildSettings& settings() const { return settings_; }
+
+    // The point of the mesh nearest to `point` within `maxDistance` (a true 3D distance), on the
+    // areas of `areaMask`.
+    NavigationHit NearestPoint(const glm::vec3& point, float maxDistance, AreaMask areaMask = kAllAreas) const;
+
+    dtNavMesh* detourMesh() const { return mesh_; }
+    const dtNavMeshQuery* detourQuery() const { return query_; }
+
+  private:
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    NavigationBuildSettings settings_;
+    int polygonCount_ = 0;
+};
+
+// Poly flags of an area mask (our area i is poly flag bit i, within Detour's 16 flag bits).
+std::uint16_t AreaMaskToPolyFlags(AreaMask mask);
+
+}  // namespace engine

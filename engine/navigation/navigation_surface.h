@@ -1,0 +1,28 @@
+#pragma once
+// NavigationSurface: the scene's navigation settings, on any object of the scene (one per scene).
+// A scene that has one gets its navigation mesh built when it loads, from its enabled floor and
+// obstacle colliders (Collider::navigationRole); a scene without one has no mesh. A scene whose
+// mesh cannot be built is refused when its data is checked.
+
+#include "engine/core/component.h"
+#include "engine/navigation/navigation_mesh.h"
+
+namespace engine {
+
+class NavigationSurface : public Component {
+  public:
+    // ---- designer fields (world units, degrees) ----
+    float agentRadius = 0.5f;
+    float agentHeight = 2.0f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.0f;
+    float cellSize = 0.2f;
+    float cellHeight = 0.1f;
+    int maxAgents = 256;  // agents that can walk the mesh at once
+
+    NavigationBuildSettings buildSettings() const {
+        return {agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight};
+    }
+};
+
+}  // namespace engine
