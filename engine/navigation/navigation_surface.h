@@ -23,6 +23,10 @@ class NavigationSurface : public Component {
     NavigationBuildSettings buildSettings() const {
         return {agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight};
     }
+
+  protected:
+    // Makes sure the world has its navigation system when the scene finishes loading.
+    void OnCreated() override;
 };
 
 }  // namespace engine
