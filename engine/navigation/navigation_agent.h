@@ -48,7 +48,7 @@ class NavigationAgent : public Component {
     void Stop();
 
     const glm::vec3& destination() const { return destination_; }  // the mesh point walked to
-    glm::vec3 velocity() const;                                      // world units per second
+    glm::vec3 velocity() const;                                    // world units per second
     bool isOnMesh() const { return crowdIndex_ >= 0; }
     bool isWalking() const { return walking_; }
 

@@ -32,8 +32,7 @@ struct RecastScratch {
 };
 
 // Faces of a box in BoxCorners order (bit 0: +x, bit 1: +y, bit 2: +z), each as a quad.
-constexpr int kBoxFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                 {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+constexpr int kBoxFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
 
 // Appends the box's twelve triangles, each wound to face away from the box's centre.
 void AppendBoxTriangles(const std::array<glm::vec3, 8>& c, std::vector<glm::vec3>& out) {
@@ -53,9 +52,8 @@ void AppendBoxTriangles(const std::array<glm::vec3, 8>& c, std::vector<glm::vec3
 // The convex hull of points projected on the floor plane (x, z), counter-clockwise.
 std::vector<glm::vec3> FootprintHull(const std::array<glm::vec3, 8>& corners) {
     std::vector<glm::vec3> pts(corners.begin(), corners.end());
-    std::sort(pts.begin(), pts.end(), [](const glm::vec3& a, const glm::vec3& b) {
-        return a.x < b.x || (a.x == b.x && a.z < b.z);
-    });
+    std::sort(pts.begin(), pts.end(),
+              [](const glm::vec3& a, const glm::vec3& b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
     auto cross = [](const glm::vec3& o, const glm::vec3& a, const glm::vec3& b) {
         return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x);
     };
@@ -174,12 +172,12 @@ Result<void> NavigationMesh::Build(const NavigationSource& source, const Navigat
     if (!rcBuildPolyMesh(&ctx, *r.contours, cfg.maxVertsPerPoly, *r.polys))
         return Error{"the polygon mesh could not be built"};
     if (r.polys->npolys == 0)
-        return Error{"nothing is walkable: the floor is too small, too steep or covered by obstacles for an agent of "
-                     "radius " +
-                     std::to_string(s.agentRadius) + " and height " + std::to_string(s.agentHeight)};
+        return Error{
+            "nothing is walkable: the floor is too small, too steep or covered by obstacles for an agent of "
+            "radius " +
+            std::to_string(s.agentRadius) + " and height " + std::to_string(s.agentHeight)};
     if (r.polys->nverts >= 0xFFFF) return Error{"the navigation mesh has too many vertices"};
-    if (!rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                               *r.detail))
+    if (!rcBuildPolyMeshDetail(&ctx, *r.polys, *r.compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *r.detail))
         return Error{"the detail mesh could not be built"};
 
     // rcBuildPolyMesh leaves the flags 0, which every filter rejects: walkable polygons go to

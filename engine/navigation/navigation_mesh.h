@@ -30,8 +30,8 @@ struct NavigationBuildSettings {
     float agentHeight = 2.0f;    // headroom an agent needs
     float agentMaxClimb = 0.4f;  // highest step an agent walks up
     float agentMaxSlope = 45.0f;
-    float cellSize = 0.2f;     // horizontal resolution of the build
-    float cellHeight = 0.1f;   // vertical resolution of the build
+    float cellSize = 0.2f;    // horizontal resolution of the build
+    float cellHeight = 0.1f;  // vertical resolution of the build
 };
 
 // World-space input of a build. Floor triangles may wind either way: their upward-facing side
@@ -46,8 +46,7 @@ struct NavigationSource {
     void AddObstacle(const std::array<glm::vec3, 8>& corners) { obstacles.push_back(corners); }
     // Corners of the box of `halfExtents` around `center`, rotated by the columns of `axes`.
     static std::array<glm::vec3, 8> BoxCorners(const glm::vec3& center, const glm::vec3& halfExtents,
-                                               const glm::vec3& axisX, const glm::vec3& axisY,
-                                               const glm::vec3& axisZ);
+                                               const glm::vec3& axisX, const glm::vec3& axisY, const glm::vec3& axisZ);
 };
 
 // The result of a nearest-point search. When nothing is found, `found` is false and `position`
@@ -55,7 +54,7 @@ struct NavigationSource {
 struct NavigationHit {
     bool found = false;
     glm::vec3 position{0.0f};
-    float distance = 0.0f;    // from the query point to `position`
+    float distance = 0.0f;      // from the query point to `position`
     std::uint64_t polygon = 0;  // the mesh polygon under `position` (0 when not found)
 };
 

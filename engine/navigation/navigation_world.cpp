@@ -95,8 +95,8 @@ void NavigationWorld::OnSceneLoaded(int buildIndex) {
         return;
     }
     if (auto r = BuildFromScene(); !r)
-        log::Error("scene " + std::to_string(buildIndex) + ": the navigation mesh could not be built: " +
-                   r.error().message);
+        log::Error("scene " + std::to_string(buildIndex) +
+                   ": the navigation mesh could not be built: " + r.error().message);
 }
 
 void NavigationWorld::Add(NavigationAgent& agent) {

@@ -31,8 +31,7 @@ class NavigationWorld : public WorldSystem {
     // Builds the mesh from the world's colliders with the settings of its NavigationSurface (or
     // the defaults when it has none), and places every enabled agent on it.
     Result<void> BuildFromScene();
-    Result<void> Build(const NavigationSource& source, const NavigationBuildSettings& settings,
-                       int maxAgents = 256);
+    Result<void> Build(const NavigationSource& source, const NavigationBuildSettings& settings, int maxAgents = 256);
 
     const NavigationMesh& mesh() const { return mesh_; }
     NavigationHit NearestPoint(const glm::vec3& point, float maxDistance, AreaMask areaMask = kAllAreas) const {
@@ -55,7 +54,7 @@ class NavigationWorld : public WorldSystem {
     World& world_;
     NavigationMesh mesh_;
     dtCrowd* crowd_ = nullptr;
-    float maxAgentRadius_ = 1.0f;  // of the crowd
+    float maxAgentRadius_ = 1.0f;           // of the crowd
     std::vector<NavigationAgent*> agents_;  // enabled, in the order they were enabled
 };
 

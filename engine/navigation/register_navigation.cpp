@@ -51,9 +51,10 @@ void RegisterNavigationTypes(data::Registry& r) {
         if (!surface) return;
         NavigationMesh mesh;
         if (auto result = mesh.Build(CollectNavigationSource(built), surface->buildSettings()); !result)
-            ctx.FailMessage("expected a scene whose navigation mesh can be built (from its colliders with the "
-                            "navigationRole Floor or Obstacle), got: " +
-                            result.error().message);
+            ctx.FailMessage(
+                "expected a scene whose navigation mesh can be built (from its colliders with the "
+                "navigationRole Floor or Obstacle), got: " +
+                result.error().message);
     });
 }
 

@@ -8,10 +8,10 @@
 #include "engine/physics/register_physics.h"
 #include "navigation_fixture.h"
 
+#include <unistd.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -59,8 +59,8 @@ TEST_F(NavigationMeshTest, NotFoundIsClearAndNeverAPointOutsideTheDistance) {
 
 TEST_F(NavigationMeshTest, ObstaclesAreCutOutTheirTopsIncluded) {
     Floor();
-    Obstacle({0, 0, 0}, {4, 1.5f, 4});   // too high to climb
-    Obstacle({8, 0, 0}, {4, 0.2f, 4});   // low enough to step on, still not walkable
+    Obstacle({0, 0, 0}, {4, 1.5f, 4});  // too high to climb
+    Obstacle({8, 0, 0}, {4, 0.2f, 4});  // low enough to step on, still not walkable
     Build();
     for (glm::vec3 top : {glm::vec3(0, 1.5f, 0), glm::vec3(8, 0.2f, 0)}) {
         EXPECT_FALSE(navigation().NearestPoint(top, 1.0f, 1).found) << top.x;
@@ -123,10 +123,12 @@ TEST(NavigationSceneCheck, SceneWithoutAFloorIsRefusedAtLoad) {
     std::filesystem::create_directories(root / "scenes");
     const char* surface = R"({ "type": "NavigationSurface", "agentRadius": 0.5 })";
     std::ofstream(root / "scenes/bad.json") << R"({ "type": "Scene", "objects": [
-        { "name": "Settings", "components": [ )" << surface << R"( ] },
+        { "name": "Settings", "components": [ )"
+                                            << surface << R"( ] },
         { "name": "Crate", "components": [ { "type": "BoxCollider", "navigationRole": "Obstacle" } ] } ] })";
     std::ofstream(root / "scenes/good.json") << R"({ "type": "Scene", "objects": [
-        { "name": "Settings", "components": [ )" << surface << R"( ] },
+        { "name": "Settings", "components": [ )"
+                                             << surface << R"( ] },
         { "name": "Floor", "position": [0, -0.5, 0], "scale": [20, 1, 20],
           "components": [ { "type": "BoxCollider", "navigationRole": "Floor" } ] } ] })";
 
