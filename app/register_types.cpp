@@ -1,5 +1,6 @@
 #include "register_types.h"
 
+#include "engine/animation/register_animation.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/physics/register_physics.h"
 
@@ -7,4 +8,5 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     // Each subsystem adds its registration call here.
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterNavigationTypes(registry);
+    engine::RegisterAnimationTypes(registry);
 }

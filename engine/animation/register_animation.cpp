@@ -1,0 +1,19 @@
+#include "engine/animation/register_animation.h"
+
+#include "engine/animation/animator.h"
+
+#include <cmath>
+
+namespace engine {
+
+void RegisterAnimationTypes(data::Registry& r) {
+    AnimatorController::RegisterType(r);
+    r.Component<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed)
+        .Check([](const Animator& a, data::Checker& c) {
+            if (!(a.speed >= 0.0f) || !std::isfinite(a.speed)) c.Fail("/speed", "a speed of 0 or more");
+        });
+}
+
+}  // namespace engine
