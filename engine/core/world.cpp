@@ -294,6 +294,7 @@ void World::Tick(float dt) {
 
     for (auto& [type, system] : systems_) system->OnTweenPhase(clock_.deltaTime);
     for (auto& [type, system] : systems_) system->OnNavigationPhase(clock_.deltaTime);
+    for (auto& [type, system] : systems_) system->OnCameraPhase(clock_.deltaTime);
     {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {

@@ -9,7 +9,8 @@
 //   4. frame handlers, in creation order
 //   5. timed routines and delayed calls that are due
 //   6. tween phase (completion callbacks run here)
-//   7. navigation phase (agents move their objects), then late frame handlers
+//   7. navigation phase (agents move their objects), camera phase (rigs follow their targets),
+//      then late frame handlers (labels facing the camera)
 //   8. deferred destruction, then a pending scene load
 //   9. render phase (systems only; there is none headless)
 //

@@ -15,6 +15,8 @@ class WorldSystem {
     virtual void OnPhysicsStep() {}                    // phase 3, before components' physics handlers
     virtual void OnTweenPhase(float /*dt*/) {}         // phase 6
     virtual void OnNavigationPhase(float /*dt*/) {}    // phase 7, before late handlers
+    virtual void OnCameraPhase(float /*dt*/) {}        // phase 7, after every system's navigation
+                                                       // phase, before late handlers (camera rigs)
     virtual void OnRenderPhase() {}                    // phase 9
     virtual void OnSceneUnloading() {}                 // before a scene's objects are destroyed
     virtual void OnSceneLoaded(int /*buildIndex*/) {}  // after a scene's objects were created

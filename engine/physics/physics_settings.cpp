@@ -5,6 +5,9 @@
 
 namespace engine {
 
-void PhysicsSettings::OnEnabled() { world().System<PhysicsWorld>().SetGravity(gravity); }
+void PhysicsSettings::OnEnabled() {
+    world().System<PhysicsWorld>();  // resets the gravity when the scene unloads
+    PhysicsWorld::SetGravity(gravity);
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // PhysicsSettings: the scene's physics settings, on any object of the scene (one per scene).
-// While enabled it sets the physics world's gravity; a scene without one keeps the default.
+// When enabled it sets the physics gravity, until the scene unloads; a scene without one has the
+// default gravity.
 
 #include "engine/core/component.h"
 

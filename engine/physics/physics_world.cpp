@@ -18,6 +18,13 @@ struct PhysicsWorld::Backend {
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 };
 
+namespace {
+glm::vec3 gGravity = kDefaultGravity;
+}
+
+const glm::vec3& PhysicsWorld::gravity() { return gGravity; }
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) { gGravity = gravity; }
+
 PhysicsWorld::PhysicsWorld(World&) : backend_(std::make_unique<Backend>()) { collisionWorld_ = &backend_->world; }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -48,12 +48,13 @@ class PhysicsWorld : public WorldSystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The physics gravity. Nothing integrates it: it is what gameplay code asks for when it
-    // needs the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back
-    // to kDefaultGravity when a scene unloads.
-    const glm::vec3& gravity() const { return gravity_; }
-    void SetGravity(const glm::vec3& gravity) { gravity_ = gravity; }
-    void OnSceneUnloading() override { gravity_ = kDefaultGravity; }
+    // The physics gravity, one for the program (like the rest of the physics settings, it is
+    // not per object). Nothing integrates it: it is what gameplay code asks for when it needs
+    // the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back to
+    // kDefaultGravity when a scene unloads.
+    static const glm::vec3& gravity();
+    static void SetGravity(const glm::vec3& gravity);
+    void OnSceneUnloading() override { SetGravity(kDefaultGravity); }
 
     // The first collider the sphere meets (triggers are passed through), or none.
     std::optional<SweepHit> SphereSweep(const SphereSweepQuery& query);
@@ -81,7 +82,6 @@ class PhysicsWorld : public WorldSystem {
     std::unique_ptr<Backend> backend_;
     btCollisionWorld* collisionWorld_ = nullptr;
     std::vector<Collider*> colliders_;
-    glm::vec3 gravity_ = kDefaultGravity;
 };
 
 }  // namespace engine

@@ -1,0 +1,5 @@
+#include "game/hook/bone_attacher.h"
+
+void BoneAttacher::OnFrame() {
+    if (engine::SceneObject* bone = Bone.get()) placement().SetPosition(bone->placement().position());
+}

@@ -1,0 +1,12 @@
+#include "game/hook/register_hook.h"
+
+#include "game/hook/bone_attacher.h"
+#include "game/hook/camera_controller.h"
+#include "game/hook/nick_name_controller.h"
+
+void RegisterHookTypes(engine::data::Registry& r) {
+    r.Component<BoneAttacher>("BoneAttacher").Field("Bone", &BoneAttacher::Bone);
+    // mainCamera is found at start, not set by designers.
+    r.Component<NickNameController>("NickNameController").Field("NickNameLabel", &NickNameController::NickNameLabel);
+    r.Component<CameraController>("CameraController");
+}
