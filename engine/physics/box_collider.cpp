@@ -21,4 +21,9 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec4& d) c
     return shape;
 }
 
+std::optional<cast::Contact> BoxCollider::CastSphere(const cast::Ray& ray) const {
+    // The same sliver as the shape keeps.
+    return cast::CastBox(ray, syncedPosition(), syncedRotation(), glm::max(glm::vec3(syncedDimensions()), 0.01f));
+}
+
 }  // namespace engine

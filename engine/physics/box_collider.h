@@ -9,6 +9,8 @@ class BoxCollider : public Collider {
   public:
     glm::vec3 size{1.0f};
 
+    std::optional<cast::Contact> CastSphere(const cast::Ray& ray) const override;
+
   protected:
     glm::vec4 ScaledDimensions(const glm::vec3& lossyScale) const override;
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec4& dimensions) const override;

@@ -18,4 +18,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec4& 
     return std::make_unique<btCapsuleShape>(d.x, d.y - 2.0f * d.x);
 }
 
+std::optional<cast::Contact> CapsuleCollider::CastSphere(const cast::Ray& ray) const {
+    const glm::vec4& d = syncedDimensions();
+    const glm::vec3 half = syncedRotation() * glm::vec3(0.0f, d.y * 0.5f - d.x, 0.0f);
+    return cast::CastCapsule(ray, syncedPosition() - half, syncedPosition() + half, d.x);
+}
+
 }  // namespace engine

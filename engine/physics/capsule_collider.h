@@ -12,6 +12,8 @@ class CapsuleCollider : public Collider {
     float radius = 0.5f;
     float height = 2.0f;
 
+    std::optional<cast::Contact> CastSphere(const cast::Ray& ray) const override;
+
   protected:
     glm::vec4 ScaledDimensions(const glm::vec3& lossyScale) const override;
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec4& dimensions) const override;

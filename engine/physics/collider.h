@@ -13,11 +13,13 @@
 #include "engine/core/component.h"
 #include "engine/physics/bounds.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/sphere_cast.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 
 class btCollisionObject;
 class btCollisionShape;
@@ -57,6 +59,10 @@ class Collider : public Component {
     // Brings the shape and its pose up to date with the object (done by every query).
     void SyncPose() const;
 
+    // The first contact of a moving sphere with this shape where it was last synced (see
+    // sphere_cast.h); queries sync first.
+    virtual std::optional<cast::Contact> CastSphere(const cast::Ray& ray) const = 0;
+
     btCollisionObject& bulletObject() const { return *body_; }
     const btCollisionShape& bulletShape() const;
 
@@ -70,6 +76,11 @@ class Collider : public Component {
     virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec4& dimensions) const = 0;
     // Upright shapes ignore the object's rotation (character movers stay standing).
     virtual bool KeepsUpright() const { return false; }
+
+    // The shape's pose and scaled dimensions as last synced.
+    const glm::vec3& syncedPosition() const { return syncedPosition_; }
+    const glm::quat& syncedRotation() const { return syncedRotation_; }
+    const glm::vec4& syncedDimensions() const { return builtDimensions_; }
 
   private:
     friend class PhysicsWorld;

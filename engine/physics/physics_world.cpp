@@ -2,12 +2,16 @@
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/sweep_filter.h"
+#include "engine/physics/sphere_cast.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseProxy.h>
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include <glm/common.hpp>
 
 namespace engine {
 
@@ -63,22 +67,33 @@ std::optional<SweepHit> PhysicsWorld::SphereSweep(const SphereSweepQuery& q) {
 
     const glm::vec3 dir = q.direction / dirLength;
     const glm::vec3 end = q.origin + dir * q.length;
-    btSphereShape sphere(q.radius);
-    const btQuaternion identity(0, 0, 0, 1);
-    const btTransform from(identity, ToBullet(q.origin));
-    const btTransform to(identity, ToBullet(end));
-    FilteredSweepCallback callback(from.getOrigin(), to.getOrigin(), q.mask, q.exclude, /*onlyApproaching=*/false);
-    collisionWorld_->convexSweepTest(&sphere, from, to, callback);
-    if (!callback.hasHit()) return std::nullopt;
+    const btVector3 lo = ToBullet(glm::min(q.origin, end) - q.radius);
+    const btVector3 hi = ToBullet(glm::max(q.origin, end) + q.radius);
+    const cast::Ray ray{q.origin, dir, q.length, q.radius};
 
-    auto* collider = static_cast<Collider*>(callback.m_hitCollisionObject->getUserPointer());
+    // Exact casts against every candidate whose bounds the swept box touches; the nearest wins
+    // (the first enabled on a tie). Our shapes are few and simple, so this is both exact and far
+    // cheaper than the library's general convex cast.
+    std::optional<cast::Contact> best;
+    Collider* bestCollider = nullptr;
+    for (Collider* c : colliders_) {
+        if (c->isTrigger || (q.mask & LayerBit(c->effectiveLayer())) == 0) continue;
+        if (std::find(q.exclude.begin(), q.exclude.end(), c) != q.exclude.end()) continue;
+        const btBroadphaseProxy* proxy = c->body_->getBroadphaseHandle();
+        if (proxy && !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        auto contact = c->CastSphere(ray);
+        if (contact && (!best || contact->t < best->t)) {
+            best = contact;
+            bestCollider = c;
+        }
+    }
+    if (!best) return std::nullopt;
     SweepHit hit;
-    hit.collider = collider;
-    hit.object = &collider->object();
-    hit.distance = callback.m_closestHitFraction * q.length;
-    hit.point = FromBullet(callback.m_hitPointWorld);
-    const btVector3 n = callback.m_hitNormalWorld;
-    hit.normal = n.length2() > 0 ? FromBullet(n.normalized()) : -dir;
+    hit.collider = bestCollider;
+    hit.object = &bestCollider->object();
+    hit.distance = best->t;
+    hit.point = best->point;
+    hit.normal = best->normal;
     return hit;
 }
 

@@ -16,4 +16,8 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec4& d
     return std::make_unique<btSphereShape>(d.x);
 }
 
+std::optional<cast::Contact> SphereCollider::CastSphere(const cast::Ray& ray) const {
+    return cast::CastSphere(ray, syncedPosition(), syncedDimensions().x);
+}
+
 }  // namespace engine

@@ -10,6 +10,8 @@ class SphereCollider : public Collider {
   public:
     float radius = 0.5f;
 
+    std::optional<cast::Contact> CastSphere(const cast::Ray& ray) const override;
+
   protected:
     glm::vec4 ScaledDimensions(const glm::vec3& lossyScale) const override;
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec4& dimensions) const override;

@@ -141,3 +141,109 @@ TEST_F(SphereSweep, DegenerateQueriesFindNothing) {
 }
 
 }  // namespace
+
+// The sweep's exact casts agree with the collision library's own convex sweep on random scenes
+// of rotated, scaled boxes, spheres and capsules (our casts are the library's shapes without
+// its collision margins, so distances agree to about a centimetre).
+#include "engine/physics/sphere_collider.h"
+#include "engine/physics/sweep_filter.h"
+
+#include <random>
+
+namespace {
+
+TEST_F(SphereSweep, AgreesWithTheLibrarysConvexSweep) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::vector<engine::Collider*> all;
+    for (int i = 0; i < 30; ++i) {
+        SceneObject& o = tw.Create("shape" + std::to_string(i));
+        o.placement().SetPosition({u(rng) * 8, u(rng) * 8, u(rng) * 8});
+        o.placement().SetEulerAngles({u(rng) * 180, u(rng) * 180, u(rng) * 180});
+        o.placement().SetLocalScale(glm::vec3(1.0f + 0.5f * u(rng)));
+        if (i % 3 == 0) {
+            auto& b = o.AddComponent<engine::BoxCollider>();
+            b.size = {1.0f + u(rng) * 0.8f, 1.0f + u(rng) * 0.8f, 1.0f + u(rng) * 0.8f};
+            b.center = {u(rng) * 0.3f, 0, 0};
+            all.push_back(&b);
+        } else if (i % 3 == 1) {
+            auto& s = o.AddComponent<engine::SphereCollider>();
+            s.radius = 0.4f + 0.3f * u(rng);
+            all.push_back(&s);
+        } else {
+            auto& c = o.AddComponent<engine::CapsuleCollider>();
+            c.radius = 0.35f + 0.1f * u(rng);
+            c.height = 2.0f + 0.5f * u(rng);
+            all.push_back(&c);
+        }
+    }
+    physics().SyncColliders();
+    int compared = 0, hits = 0, disagreements = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const glm::vec3 origin(u(rng) * 12, u(rng) * 12, u(rng) * 12);
+        // Aimed near a shape, so that most sweeps hit something (faces, edges, grazes).
+        const glm::vec3 aim =
+            all[static_cast<std::size_t>(i) % all.size()]->worldCenter() + glm::vec3(u(rng), u(rng), u(rng)) * 1.2f;
+        const glm::vec3 dir = glm::normalize(aim - origin);
+        const float radius = 0.2f + 0.3f * (u(rng) + 1.0f) * 0.5f, length = 10.0f;
+        const auto ours = physics().SphereSweep(origin, dir, radius, length, engine::kAllLayers);
+
+        btSphereShape sphere(radius);
+        const btTransform from(btQuaternion::getIdentity(), btVector3(origin.x, origin.y, origin.z));
+        const glm::vec3 e = origin + dir * length;
+        const btTransform to(btQuaternion::getIdentity(), btVector3(e.x, e.y, e.z));
+        engine::FilteredSweepCallback theirs(from.getOrigin(), to.getOrigin(), engine::kAllLayers, {}, false);
+        physics().bullet().convexSweepTest(&sphere, from, to, theirs);
+        ++compared;
+        if (ours.has_value() != theirs.hasHit()) {
+            ++disagreements;  // grazing contacts fall either way with the library's margins
+            continue;
+        }
+        if (!ours) continue;
+        ++hits;
+        const float theirDistance = theirs.m_closestHitFraction * length;
+        if (std::abs(ours->distance - theirDistance) > 0.03f) {
+            ++disagreements;
+            continue;
+        }
+        // The contact is on the sphere where it stops, the normal points back at its centre.
+        const glm::vec3 centre = origin + dir * ours->distance;
+        EXPECT_NEAR(glm::distance(ours->point, centre),
+                    ours->distance > 0 ? radius : glm::distance(ours->point, centre), 2e-3f);
+        EXPECT_NEAR(glm::length(ours->normal), 1.0f, 1e-4f);
+    }
+    EXPECT_GT(hits, 400) << disagreements << " disagreements";
+    EXPECT_LE(disagreements, compared / 100) << disagreements << " of " << compared;
+}
+
+TEST_F(SphereSweep, StartingInsideTouchesAtOnceUnlessMovingAway) {
+    Box("box", {0, 0, 0.2f}, {1, 1, 1});
+    auto& capsule = Capsule("capsule", {3, -1, 0.1f});
+    auto into = physics().SphereSweep({0, 0, 0}, {0, 0, 1}, 0.3f, 1.0f);
+    ASSERT_TRUE(into);
+    EXPECT_EQ(into->object->name(), "box");
+    EXPECT_EQ(into->distance, 0.0f);
+    auto intoCapsule = physics().SphereSweep({3, 0, 0}, {0, 0, 1}, 0.3f, 1.0f);
+    ASSERT_TRUE(intoCapsule);
+    EXPECT_EQ(intoCapsule->collider, &capsule);
+    EXPECT_EQ(intoCapsule->distance, 0.0f);
+    EXPECT_FALSE(physics().SphereSweep({3, 0, 0}, {0, 0, -1}, 0.3f, 1.0f)) << "moving out of the capsule";
+}
+
+TEST_F(SphereSweep, RoundedEdgeOfATurnedBoxIsHitAtTheExactDistance) {
+    // A unit cube turned 45 degrees about Y: its edge at x = 0 faces the sweep, sqrt(0.5) ahead
+    // of the centre.
+    auto& box = Box("diamond", {0, 0, 5}, {1, 1, 1});
+    box.placement().SetEulerAngles({0, 45, 0});
+    auto hit = physics().SphereSweep({0, 0, 0}, {0, 0, 1}, 0.5f, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 5.0f - std::sqrt(0.5f) - 0.5f, 1e-3f);
+    EXPECT_NEAR(hit->point.z, 5.0f - std::sqrt(0.5f), 1e-3f);
+    EXPECT_NEAR(hit->normal.z, -1.0f, 1e-3f);
+    // Off to the side by 0.9: past the edge, it grazes the turned face instead.
+    auto side = physics().SphereSweep({0.9f, 0, 0}, {0, 0, 1}, 0.5f, 10.0f);
+    ASSERT_TRUE(side);
+    EXPECT_NEAR(side->normal.x, std::sqrt(0.5f), 1e-3f);
+}
+
+}  // namespace

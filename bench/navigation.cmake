@@ -1,0 +1,1 @@
+ga_add_bench(navigation_bench SOURCES navigation_bench.cpp LIBS ga_navigation ga_physics)

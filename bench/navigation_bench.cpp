@@ -1,0 +1,90 @@
+// Navigation in the arena: building its mesh, one nearest-point query, and one crowd update
+// (the navigation phase of a frame) with N agents that keep walking to new destinations.
+
+#include "alloc_counter.h"
+#include "arena.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/navigation/navigation_agent.h"
+#include "engine/navigation/navigation_world.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+glm::vec3 RandomArenaPoint() {
+    return {engine::random::Range(-18.0f, 18.0f), 0.0f, engine::random::Range(-18.0f, 18.0f)};
+}
+
+void BM_NavMeshBuild(benchmark::State& state) {
+    engine::log::SetSilent(true);
+    engine::World world;
+    bench_support::BuildArena(world);
+    int polygons = 0;
+    for (auto _ : state) {
+        engine::NavigationMesh mesh;
+        auto built = mesh.Build(engine::CollectNavigationSource(world), {});
+        if (!built) state.SkipWithError(built.error().message.c_str());
+        polygons = mesh.polygonCount();
+    }
+    state.counters["polygons"] = polygons;
+}
+BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
+
+void BM_NearestPoint(benchmark::State& state) {
+    engine::log::SetSilent(true);
+    engine::random::Seed(7);
+    engine::World world;
+    bench_support::BuildArena(world);
+    auto& nav = world.System<engine::NavigationWorld>();
+    if (!nav.BuildFromScene()) state.SkipWithError("mesh");
+    std::vector<glm::vec3> points(1024);
+    for (auto& p : points) p = RandomArenaPoint() + glm::vec3(0, engine::random::Range(0.0f, 1.0f), 0);
+    std::size_t i = 0, found = 0;
+    for (auto _ : state) {
+        const auto hit = nav.NearestPoint(points[i], 2.0f, 1);
+        found += hit.found;
+        benchmark::DoNotOptimize(hit);
+        i = (i + 1) % points.size();
+    }
+    state.counters["found rate"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NearestPoint);
+
+void BM_CrowdUpdate(benchmark::State& state) {
+    engine::log::SetSilent(true);
+    engine::random::Seed(11);
+    engine::World world;
+    bench_support::BuildArena(world);
+    auto& nav = world.System<engine::NavigationWorld>();
+    if (!nav.BuildFromScene()) state.SkipWithError("mesh");
+    std::vector<engine::NavigationAgent*> agents;
+    for (glm::vec3 at : bench_support::CharacterSpots(static_cast<int>(state.range(0)))) {
+        auto& o = world.CreateObject("bot");
+        o.placement().SetPosition(at);
+        auto& agent = o.AddComponent<engine::NavigationAgent>();
+        agent.speed = 3.5f;
+        agents.push_back(&agent);
+    }
+    auto retarget = [&] {
+        for (auto* a : agents)
+            if (!a->isWalking()) a->SetDestination(RandomArenaPoint());
+    };
+    retarget();
+    for (int i = 0; i < 50; ++i) nav.OnNavigationPhase(0.02f);  // under way
+    const std::size_t before = bench_support::AllocationCount();
+    for (auto _ : state) {
+        retarget();  // bots pick a new point when a move ends
+        nav.OnNavigationPhase(0.02f);
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
+    state.counters["agents"] = static_cast<double>(agents.size());
+}
+BENCHMARK(BM_CrowdUpdate)->Arg(12)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
