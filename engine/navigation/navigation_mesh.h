@@ -30,7 +30,7 @@ struct NavigationBuildSettings {
     float agentHeight = 2.0f;    // headroom an agent needs
     float agentMaxClimb = 0.4f;  // highest step an agent walks up
     float agentMaxSlope = 45.0f;
-    float cellSize = 0.2f;    // horizontal resolution of the build
+    float cellSize = 0.25f;   // horizontal resolution of the build
     float cellHeight = 0.1f;  // vertical resolution of the build
 };
 

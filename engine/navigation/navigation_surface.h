@@ -16,7 +16,7 @@ class NavigationSurface : public Component {
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;
-    float cellSize = 0.2f;
+    float cellSize = 0.25f;
     float cellHeight = 0.1f;
     int maxAgents = 256;  // agents that can walk the mesh at once
 

@@ -26,12 +26,12 @@ dtCrowdAgentParams ParamsOf(const NavigationAgent& a, float maxRadius) {
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12.0f;
+    p.collisionQueryRange = p.radius * 8.0f;
     p.pathOptimizationRange = p.radius * 30.0f + 1.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
+    p.obstacleAvoidanceType = 0;  // the medium-quality sampling set up in Build
     p.queryFilterType = 0;
     return p;
 }
@@ -79,6 +79,13 @@ Result<void> NavigationWorld::Build(const NavigationSource& source, const Naviga
         mesh_.Clear();
         return Error{"the crowd could not be created"};
     }
+    // Velocity sampling for steering round other agents: the crowd's default is its most
+    // thorough (and costly) setting; medium quality is plenty for bots on an open arena.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 2;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
     for (NavigationAgent* a : agents_) {
         a->reportedOffMesh_ = false;
         Place(*a);
