@@ -183,7 +183,7 @@ void NavigationWorld::Step(NavigationAgent& agent, float dt) {
             glm::distance(position, agent.destination_) <=
                 NavigationAgent::kArrivalDistance + std::max(agent.stoppingDistance, 0.0f)) {
             agent.Stop();
-        } else if (speed < NavigationAgent::kStuckSpeedFraction * agent.speed) {
+        } else if (speed <= NavigationAgent::kStuckSpeedFraction * agent.speed) {  // speed 0 too
             agent.slowSeconds_ += dt;
             if (agent.slowSeconds_ >= NavigationAgent::kStuckSeconds) agent.Stop();
         } else {

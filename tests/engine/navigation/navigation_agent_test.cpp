@@ -85,6 +85,19 @@ TEST_F(NavigationAgentTest, AgentsBlockingEachOtherStillAllStop) {
             EXPECT_GT(Horizontal(agents[i]->placement().position(), agents[j]->placement().position()), 0.6f);
 }
 
+TEST_F(NavigationAgentTest, AnAgentThatMakesNoHeadwayIsStuckAfterHalfASecond) {
+    Build();
+    auto& agent = Agent({0, 0, 0});
+    agent.speed = 0.0f;
+    tw.Step();
+    ASSERT_TRUE(agent.SetDestination({8, 0, 0}));
+    tw.StepSeconds(0.4);
+    EXPECT_FALSE(Zero(agent.velocity())) << "still trying";
+    tw.StepSeconds(0.2);
+    EXPECT_TRUE(Zero(agent.velocity()));
+    EXPECT_FALSE(agent.isWalking());
+}
+
 TEST_F(NavigationAgentTest, UnreachableOrNonFiniteDestinationIsRefused) {
     Build();
     auto& agent = Agent({0, 0, 0});
