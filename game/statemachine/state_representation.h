@@ -1,0 +1,193 @@
+#pragma once
+// StateRepresentation: everything a machine knows about one state at run time: its transitions
+// (per trigger, the alternatives in the order added), its entry and exit actions, its entry-data
+// and exit-data callbacks, its superstate and substates, and the component that serves it.
+
+#include "engine/core/enum_name.h"
+#include "game/statemachine/action.h"
+#include "game/statemachine/errors.h"
+#include "game/statemachine/records.h"
+#include "game/statemachine/transition.h"
+#include "game/statemachine/transition_state.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace OrrinStateMachine {
+
+// A trigger and its alternatives. A state's transitions are a list of these in the order the
+// triggers were first added, which is also the order of its permitted triggers.
+template <class TState, class TTrigger>
+struct TriggerTransitions {
+    TTrigger trigger;
+    std::vector<TransitionState<TState>> alternatives;
+};
+
+template <class TState, class TTrigger>
+class IStateRepresentation {
+  public:
+    using TransitionPtr = std::shared_ptr<ITransition<TState, TTrigger>>;
+    using TransitionMap = std::vector<TriggerTransitions<TState, TTrigger>>;
+    using Guard = typename TransitionState<TState>::Guard;
+    using ExitDataAction = std::function<void(const TransitionPtr& transition)>;
+
+    virtual TState state() const = 0;
+    // The enclosing state, or null. Not owned.
+    virtual IStateRepresentation* superState() const = 0;
+    // Also moves this state from the old superstate's substates to the new one's.
+    virtual void superState(IStateRepresentation* value) = 0;
+    virtual const TransitionMap& transitions() const = 0;
+    virtual std::vector<TTrigger> permittedTriggers() const = 0;
+    virtual IStateController* Controller() const = 0;
+    virtual bool CanHandle(TTrigger trigger) const = 0;
+    virtual void AddTransition(TTrigger trigger, TState state, Guard condition) = 0;
+    // The first alternative whose guard is absent or true (later guards are not called), or null
+    // when every guard refuses. KeyNotFoundError when the trigger has no alternatives here.
+    virtual const TransitionState<TState>* GetTransitionState(TTrigger trigger) = 0;
+    virtual void OnEnter(const TransitionPtr& transition) = 0;
+    virtual void OnExit(const TransitionPtr& transition) = 0;
+    virtual void AddEntryAction(Action action) = 0;
+    virtual void AddExitAction(Action action) = 0;
+    virtual void SetEntryStateData(StateDataDelegate<ITransition<TState, TTrigger>> action) = 0;
+    virtual void SetExitData(ExitDataAction action) = 0;
+    // True for this state and, recursively, for every state nested in it.
+    virtual bool Includes(TState state) const = 0;
+    // The states whose superstate this is, in the order they were attached.
+    virtual const std::vector<IStateRepresentation*>& subStates() const = 0;
+    virtual void AddSubstate(IStateRepresentation& substate) = 0;
+    virtual void RemoveSubstate(IStateRepresentation& substate) = 0;
+
+  protected:
+    ~IStateRepresentation() = default;
+};
+
+template <class TState, class TTrigger>
+class StateRepresentation final : public IStateRepresentation<TState, TTrigger> {
+  public:
+    using Base = IStateRepresentation<TState, TTrigger>;
+    using typename Base::ExitDataAction;
+    using typename Base::Guard;
+    using typename Base::TransitionMap;
+    using typename Base::TransitionPtr;
+
+    StateRepresentation(TState state, IStateController* controller) : state_(state), Controller_(controller) {}
+    StateRepresentation(const StateRepresentation&) = delete;
+    StateRepresentation& operator=(const StateRepresentation&) = delete;
+
+    TState state() const override { return state_; }
+    Base* superState() const override { return superState_; }
+    void superState(Base* value) override {
+        if (superState_ == value) return;
+        if (superState_) superState_->RemoveSubstate(*this);
+        superState_ = value;
+        if (superState_) superState_->AddSubstate(*this);
+    }
+    const TransitionMap& transitions() const override { return _ownTransitions; }
+    std::vector<TTrigger> permittedTriggers() const override {
+        std::vector<TTrigger> triggers;
+        triggers.reserve(_ownTransitions.size());
+        for (const auto& t : _ownTransitions) triggers.push_back(t.trigger);
+        return triggers;
+    }
+    IStateController* Controller() const override { return Controller_; }
+
+    bool CanHandle(TTrigger trigger) const override { return Find(trigger) != nullptr; }
+
+    void AddTransition(TTrigger trigger, TState state, Guard condition) override {
+        auto* list = Find(trigger);
+        if (!list) list = &_ownTransitions.emplace_back(TriggerTransitions<TState, TTrigger>{trigger, {}}).alternatives;
+        list->emplace_back(state, std::move(condition));
+    }
+
+    const TransitionState<TState>* GetTransitionState(TTrigger trigger) override {
+        const auto* list = Find(trigger);
+        if (!list) throw KeyNotFoundError("No transition present for trigger " + engine::EnumName(trigger));
+        // Index, not iterator: a guard may add alternatives while we walk.
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const auto& alternative = (*list)[i];
+            if (!alternative.Condition() || alternative.Condition()()) return &(*list)[i];
+        }
+        return nullptr;
+    }
+
+    void OnEnter(const TransitionPtr& transition) override {
+        if (superState_) superState_->OnEnter(transition);  // outermost first
+        if (_isActive) return;
+        for (std::size_t i = 0; i < _entryActions.size(); ++i) _entryActions[i]();
+        std::shared_ptr<EnterDataBase> data;
+        if (entryDataAction) data = entryDataAction(transition);
+        transition->enterDataBase(data);
+        if (Controller_) Controller_->OnEntered(data);
+        _isActive = true;
+    }
+
+    void OnExit(const TransitionPtr& transition) override {
+        if (!_isActive || Includes(transition->destination())) return;
+        for (std::size_t i = 0; i < _exitActions.size(); ++i) _exitActions[i]();
+        _isActive = false;
+        transition->ExitData(Controller_ ? Controller_->OnExited() : nullptr);
+        if (exitDataAction) exitDataAction(transition);
+        if (superState_) superState_->OnExit(transition);
+    }
+
+    void AddEntryAction(Action action) override { Add(_entryActions, action, "entryActions"); }
+    void AddExitAction(Action action) override { Add(_exitActions, action, "exitActions"); }
+
+    void SetEntryStateData(StateDataDelegate<ITransition<TState, TTrigger>> action) override {
+        if (!action) throw ArgumentMissingError("action", "Action parameter must not be null");
+        entryDataAction = std::move(action);
+    }
+    void SetExitData(ExitDataAction action) override {
+        if (!action) throw ArgumentMissingError("action", "Action parameter must not be null");
+        exitDataAction = std::move(action);
+    }
+
+    bool Includes(TState state) const override {
+        if (state == state_) return true;
+        return std::any_of(_subStates.begin(), _subStates.end(), [state](const Base* s) { return s->Includes(state); });
+    }
+
+    const std::vector<Base*>& subStates() const override { return _subStates; }
+    void AddSubstate(Base& substate) override {
+        if (std::find(_subStates.begin(), _subStates.end(), &substate) == _subStates.end())
+            _subStates.push_back(&substate);
+    }
+    void RemoveSubstate(Base& substate) override {
+        _subStates.erase(std::remove(_subStates.begin(), _subStates.end(), &substate), _subStates.end());
+    }
+
+  private:
+    std::vector<TransitionState<TState>>* Find(TTrigger trigger) {
+        for (auto& t : _ownTransitions)
+            if (t.trigger == trigger) return &t.alternatives;
+        return nullptr;
+    }
+    const std::vector<TransitionState<TState>>* Find(TTrigger trigger) const {
+        return const_cast<StateRepresentation*>(this)->Find(trigger);
+    }
+
+    static void Add(std::vector<Action>& actions, const Action& action, const char* listName) {
+        if (!action) throw ArgumentMissingError("action", "Action parameter must not be null");
+        if (std::find(actions.begin(), actions.end(), action) != actions.end())
+            throw NotSupportedError("Action " + std::string(action.text()) + " is already added to " + listName);
+        actions.push_back(action);
+    }
+
+    // Few triggers per state: a list in insertion order, scanned, is both the map and the order.
+    TransitionMap _ownTransitions;
+    bool _isActive = false;
+    std::vector<Action> _entryActions;
+    std::vector<Action> _exitActions;
+    StateDataDelegate<ITransition<TState, TTrigger>> entryDataAction;
+    ExitDataAction exitDataAction;
+    std::vector<Base*> _subStates;
+    TState state_;
+    Base* superState_ = nullptr;
+    IStateController* Controller_;
+};
+
+}  // namespace OrrinStateMachine
