@@ -1,0 +1,55 @@
+#include "session.h"
+
+#include "engine/core/random.h"
+
+namespace app {
+
+Session::Session(const CommonOptions& options, const std::filesystem::path& dataDir)
+    : db_(options.assetsDir),
+      preferences_(dataDir / "preferences.json"),
+      analytics_(dataDir),
+      preferencesScope_(preferences_),
+      analyticsScope_(analytics_) {
+    db_.MakeCurrent();
+    engine::random::Seed(options.seed);
+    world_.SetSceneLoader(db_.MakeSceneLoader());
+}
+
+Session::~Session() {
+    if (!world_.quitRequested()) world_.Quit();
+}
+
+engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& options) {
+    if (!std::filesystem::is_directory(options.assetsDir))
+        return engine::Error{options.assetsDir.string() + ": expected an assets folder"};
+    const auto dataDir = options.dataDir.empty() ? engine::Preferences::DefaultDataDir() : options.dataDir;
+    std::unique_ptr<Session> session(new Session(options, dataDir));
+    // Nothing plays on bad data.
+    if (const auto errors = session->db_.LoadEverything(); !errors.empty()) {
+        std::string text;
+        for (const auto& e : errors) text += (text.empty() ? "" : "\n") + e;
+        return engine::Error{text};
+    }
+    return session;
+}
+
+engine::Result<void> Session::Start(const std::string& scenePath) {
+    auto scene = db_.Load<engine::data::Scene>(scenePath);
+    if (!scene) return scene.error();
+    int index = -1;
+    if (auto build = db_.buildSettings()) {
+        const std::string& file = scene.value()->file;  // "assets/<path>"
+        const std::string relative = file.substr(file.find('/') + 1);
+        for (std::size_t i = 0; i < build.value()->scenes.size(); ++i)
+            if (build.value()->scenes[i] == relative) index = static_cast<int>(i);
+    }
+    if (index < 0) {
+        engine::data::BuildScene(world_, *scene.value());
+        return {};
+    }
+    auto op = world_.LoadScene(index);
+    if (op->failed) return engine::Error{scenePath + ": the scene could not be loaded"};
+    return {};
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// Session: everything a running game needs around its world: the designer data (checked in full
+// before anything plays), the device's preferences and analytics stores registered as services,
+// the seeded random source, and the world with the build's scene loader. The program's run
+// commands and the headless match tests share it.
+
+#include "commands.h"
+#include "engine/core/preferences.h"
+#include "engine/core/result.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/services/analytics_service.h"
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+class Session {
+  public:
+    // Loads and checks every asset under options.assetsDir; on bad data the error holds every
+    // error line, one per line. Registered types must be registered before (RegisterAllTypes).
+    static engine::Result<std::unique_ptr<Session>> Open(const CommonOptions& options);
+    ~Session();
+
+    // Loads the scene at `scenePath` (under the assets folder). A scene the build lists loads under
+    // its build index, so that loads by index from the game (back to the start-up scene) find the
+    // same scenes; any other scene is built directly. The scene exists when this returns.
+    engine::Result<void> Start(const std::string& scenePath);
+
+    engine::World& world() { return world_; }
+    engine::data::AssetDatabase& assets() { return db_; }
+    engine::Preferences& preferences() { return preferences_; }
+    engine::AnalyticsService& analytics() { return analytics_; }
+
+  private:
+    Session(const CommonOptions& options, const std::filesystem::path& dataDir);
+
+    engine::data::AssetDatabase db_;
+    engine::Preferences preferences_;
+    engine::AnalyticsService analytics_;
+    engine::ServiceScope<engine::Preferences> preferencesScope_;
+    engine::ServiceScope<engine::AnalyticsService> analyticsScope_;
+    engine::World world_;  // last: its components are destroyed while the services still exist
+};
+
+}  // namespace app
