@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "engine/core/frame_driver.h"
 #include "session.h"
 
 #include <cstdio>
@@ -16,7 +17,9 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
         std::fprintf(stderr, "%s\n", started.error().message.c_str());
         return kExitBadInput;
     }
-    for (int i = 0; i < run.frames && !world.quitRequested(); ++i) world.Tick(run.dt);
+    engine::FrameDriver driver(
+        {.pace = engine::FramePace::AsFastAsPossible, .frameSeconds = run.dt, .maxFrames = run.frames});
+    driver.Run(world);
     world.Quit();
     return kExitOk;
 }
