@@ -19,8 +19,8 @@ constexpr int kStartupSceneIndex = 0;
 engine::Preferences* Store() { return engine::Services::Find<engine::Preferences>(); }
 
 // A designer-set state component as the machine sees it, or none.
-OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<engine::Component>& component) {
-    return component ? dynamic_cast<OrrinStateMachine::IStateController*>(component.get()) : nullptr;
+OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<StateComponent>& component) {
+    return component.get();
 }
 
 }  // namespace

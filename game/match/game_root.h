@@ -8,6 +8,7 @@
 #include "game/match/component_singleton.h"
 #include "game/match/match_records.h"
 #include "game/match/settings.h"
+#include "game/match/state_component.h"
 #include "game/statemachine/state_machine.h"
 
 #include <cstdint>
@@ -31,9 +32,9 @@ class GameRoot : public ComponentSingleton<GameRoot> {
 
     // ---- designer fields ----
     // State components of LevelInitialization, GameState and EndGame (none: a state without one).
-    engine::Handle<engine::Component> _levelBuilderState;
-    engine::Handle<engine::Component> _gameState;
-    engine::Handle<engine::Component> _endGameState;
+    engine::Handle<StateComponent> _levelBuilderState;
+    engine::Handle<StateComponent> _gameState;
+    engine::Handle<StateComponent> _endGameState;
     std::shared_ptr<::GameSettings> GameSettings;
 
     // ---- run time ----

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Records the entry record it receives.
-struct StateProbe : engine::Component, OrrinStateMachine::IStateController {
+struct StateProbe : StateComponent {
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override {
         entered = true;
         record = data;
