@@ -1,5 +1,8 @@
 #include "register_types.h"
 
+#include "game/leaderboard/register_leaderboard_types.h"
+
 void RegisterAllTypes(engine::data::Registry& registry) {
-    (void)registry;  // each subsystem adds its registration call here
+    // Each subsystem adds its registration call here.
+    RegisterLeaderboardTypes(registry);
 }
