@@ -1,8 +1,10 @@
 #include "register_types.h"
 
+#include "engine/services/service_settings.h"
 #include "game/leaderboard/register_leaderboard_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {
     // Each subsystem adds its registration call here.
+    engine::RegisterServiceTypes(registry);
     RegisterLeaderboardTypes(registry);
 }
