@@ -3,10 +3,12 @@
 #include "engine/services/service_settings.h"
 #include "game/ads/register_ads_types.h"
 #include "game/leaderboard/register_leaderboard_types.h"
+#include "game/startup/register_startup_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {
     // Each subsystem adds its registration call here.
     engine::RegisterServiceTypes(registry);
     RegisterLeaderboardTypes(registry);
     RegisterAdsTypes(registry);
+    RegisterStartupTypes(registry);
 }

@@ -1,11 +1,9 @@
 #include "engine/services/local_ad_mediation_service.h"
+#include "test_network.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,20 +14,7 @@ using testing_support::TestWorld;
 
 constexpr const char* kUnit = "0123456789abcdef";
 
-// A network whose routing table has a default route; `offline` forces it unreachable.
-engine::NetworkReachability Network(bool offline) {
-    static const auto routes = [] {
-        auto path = std::filesystem::temp_directory_path() / ("ga-ads-route-" + std::to_string(::getpid()));
-        std::ofstream(path) << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
-                            << "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
-        return path;
-    }();
-    engine::NetworkReachabilityConfig c;
-    c.forceOffline = offline;
-    c.ipv4Routes = routes;
-    c.ipv6Routes = "/nonexistent";
-    return engine::NetworkReachability(c);
-}
+engine::NetworkReachability Network(bool offline) { return testing_support::TestNetwork(offline); }
 
 // Records every notification as "<what> <game time>".
 struct Recorder {
