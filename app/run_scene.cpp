@@ -4,8 +4,11 @@
 #include "engine/core/random.h"
 #include "engine/core/services.h"
 #include "engine/data/asset_database.h"
+#include "engine/services/application_services.h"
+#include "engine/services/service_settings.h"
 
 #include <cstdio>
+#include <string>
 
 namespace app {
 
@@ -23,6 +26,18 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
         return kExitBadInput;
     }
 
+    // The application's services: settings asset, then the environment.
+    auto servicesConfig = engine::LoadServicesConfig(db);
+    if (!servicesConfig) {
+        std::fprintf(stderr, "%s\n", servicesConfig.error().message.c_str());
+        return kExitBadInput;
+    }
+    if (auto checked = engine::CheckServicesConfig(servicesConfig.value()); !checked) {
+        std::fprintf(stderr, "%s\n", checked.error().message.c_str());
+        return kExitBadInput;
+    }
+    engine::ApplicationServices services(servicesConfig.value());
+
     engine::random::Seed(options.seed);
     const auto dataDir = options.dataDir.empty() ? engine::Preferences::DefaultDataDir() : options.dataDir;
     engine::Preferences preferences(dataDir / "preferences.json");
@@ -30,6 +45,7 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
 
     engine::World world;
     world.SetSceneLoader(db.MakeSceneLoader());
+    services.AttachTo(world);
     // A scene listed in the build settings loads under its build index, so that scene loads by
     // index from the game find the same scenes.
     int index = -1;
@@ -43,7 +59,13 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
     } else {
         engine::data::BuildScene(world, *scene.value());
     }
-    for (int i = 0; i < run.frames && !world.quitRequested(); ++i) world.Tick(run.dt);
+    for (int i = 0; i < run.frames && !world.quitRequested(); ++i) {
+        const int scene = world.currentSceneIndex();
+        world.Tick(run.dt);
+        if (world.currentSceneIndex() != scene)
+            engine::log::Info("run-scene: frame " + std::to_string(world.frameCount()) + ": scene " +
+                              std::to_string(world.currentSceneIndex()) + " loaded");
+    }
     world.Quit();
     return kExitOk;
 }

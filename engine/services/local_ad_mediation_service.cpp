@@ -62,10 +62,12 @@ void LocalAdMediationService::Update(double now) {
     // rounding. Only what was scheduled before this update is due in it: a notification never answers a
     // request made by a listener of the same update.
     const std::uint64_t limit = nextOrder_;
+    auto isDue = [&](const Pending& p) { return p.order < limit && p.due <= now + 1e-6; };
+    // Most frames have nothing due: leave the list alone then (no allocation).
+    if (std::none_of(pending_.begin(), pending_.end(), isDue)) return;
     std::vector<Pending> due, later;
-    for (auto& p : pending_) (p.order < limit && p.due <= now + 1e-6 ? due : later).push_back(std::move(p));
+    for (auto& p : pending_) (isDue(p) ? due : later).push_back(std::move(p));
     pending_ = std::move(later);
-    if (due.empty()) return;
     std::sort(due.begin(), due.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& p : due) p.deliver();
