@@ -8,6 +8,7 @@
 #include "engine/services/service_settings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace app {
@@ -26,8 +27,13 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
         return kExitBadInput;
     }
 
-    // The application's services: settings asset, then the environment.
-    auto servicesConfig = engine::LoadServicesConfig(db);
+    // The application's services: settings asset (defaults for an assets folder without one),
+    // then the environment.
+    engine::Result<engine::ServicesConfig> servicesConfig = engine::ServicesConfig{};
+    if (std::filesystem::exists(db.root() / engine::kServicesSettingsPath))
+        servicesConfig = engine::LoadServicesConfig(db);
+    else if (auto env = engine::ApplyServicesEnvironment(servicesConfig.value()); !env)
+        servicesConfig = env.error();
     if (!servicesConfig) {
         std::fprintf(stderr, "%s\n", servicesConfig.error().message.c_str());
         return kExitBadInput;
