@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "engine/core/frame_driver.h"
+#include "engine/core/log.h"
 #include "session.h"
 
 #include <cstdio>
@@ -19,7 +20,16 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
     }
     engine::FrameDriver driver(
         {.pace = engine::FramePace::AsFastAsPossible, .frameSeconds = run.dt, .maxFrames = run.frames});
-    driver.Run(world);
+    // Each scene change is logged, so a headless run shows the start-up scene handing over.
+    int scene = world.currentSceneIndex();
+    driver.Run(world, [&] {
+        if (world.currentSceneIndex() != scene) {
+            scene = world.currentSceneIndex();
+            engine::log::Info("run-scene: frame " + std::to_string(world.frameCount()) + ": scene " +
+                              std::to_string(scene) + " loaded");
+        }
+        return true;
+    });
     world.Quit();
     return kExitOk;
 }

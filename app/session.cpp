@@ -1,8 +1,31 @@
 #include "session.h"
 
 #include "engine/core/random.h"
+#include "engine/services/service_settings.h"
 
 namespace app {
+namespace {
+
+// The services' settings asset (defaults for an assets folder without one), then the
+// environment, then the command line; every layer checked.
+engine::Result<engine::ServicesConfig> ServicesConfigFor(engine::data::AssetDatabase& db,
+                                                         const CommonOptions& options) {
+    engine::ServicesConfig config;
+    if (std::filesystem::exists(db.root() / engine::kServicesSettingsPath)) {
+        auto loaded = engine::LoadServicesConfig(db);
+        if (!loaded) return loaded.error();
+        config = loaded.value();
+    } else if (auto env = engine::ApplyServicesEnvironment(config); !env) {
+        return env.error();
+    }
+    if (options.adsFill) config.ads.fillRate = *options.adsFill;
+    if (options.adsLatency) config.ads.latencySeconds = *options.adsLatency;
+    if (options.offline) config.network.forceOffline = true;
+    if (auto checked = engine::CheckServicesConfig(config); !checked) return checked.error();
+    return config;
+}
+
+}  // namespace
 
 Session::Session(const CommonOptions& options, const std::filesystem::path& dataDir)
     : db_(options.assetsDir),
@@ -30,6 +53,10 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
         for (const auto& e : errors) text += (text.empty() ? "" : "\n") + e;
         return engine::Error{text};
     }
+    auto config = ServicesConfigFor(session->db_, options);
+    if (!config) return config.error();
+    session->services_ = std::make_unique<engine::ApplicationServices>(config.value());
+    session->services_->AttachTo(session->world_);
     return session;
 }
 

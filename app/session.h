@@ -1,7 +1,8 @@
 #pragma once
 // Session: everything a running game needs around its world: the designer data (checked in full
-// before anything plays), the device's preferences and analytics stores registered as services,
-// the seeded random source, and the world with the build's scene loader. The program's run
+// before anything plays), the device's preferences and analytics stores and the application's
+// services (network reachability, ad mediation) registered as services, the seeded random source,
+// and the world with the build's scene loader. The program's run
 // commands and the headless match tests share it.
 
 #include "commands.h"
@@ -11,6 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
 #include "engine/services/analytics_service.h"
+#include "engine/services/application_services.h"
 
 #include <memory>
 #include <string>
@@ -19,8 +21,10 @@ namespace app {
 
 class Session {
   public:
-    // Loads and checks every asset under options.assetsDir; on bad data the error holds every
-    // error line, one per line. Registered types must be registered before (RegisterAllTypes).
+    // Loads and checks every asset under options.assetsDir, then configures the services from
+    // their settings asset, the environment and the command-line overrides in `options`. On bad
+    // data the error holds every error line, one per line. Types must be registered before
+    // (RegisterAllTypes).
     static engine::Result<std::unique_ptr<Session>> Open(const CommonOptions& options);
     ~Session();
 
@@ -33,6 +37,7 @@ class Session {
     engine::data::AssetDatabase& assets() { return db_; }
     engine::Preferences& preferences() { return preferences_; }
     engine::AnalyticsService& analytics() { return analytics_; }
+    engine::ApplicationServices& services() { return *services_; }
 
   private:
     Session(const CommonOptions& options, const std::filesystem::path& dataDir);
@@ -42,6 +47,7 @@ class Session {
     engine::AnalyticsService analytics_;
     engine::ServiceScope<engine::Preferences> preferencesScope_;
     engine::ServiceScope<engine::AnalyticsService> analyticsScope_;
+    std::unique_ptr<engine::ApplicationServices> services_;  // made once the data is known good
     engine::World world_;  // last: its components are destroyed while the services still exist
 };
 

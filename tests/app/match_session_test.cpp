@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -32,6 +33,7 @@ class MatchSession : public ::testing::Test {
         app::CommonOptions options;
         options.assetsDir = fs::path(GA_FIXTURES_DIR) / "match";
         options.dataDir = dataDir;
+        options.offline = true;  // the loading screen does not wait for ads
         auto session = app::Session::Open(options);
         EXPECT_TRUE(session.ok()) << (session.ok() ? "" : session.error().message);
         return session.ok() ? std::move(session.value()) : nullptr;
@@ -42,6 +44,12 @@ class MatchSession : public ::testing::Test {
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
         return lines;
+    }
+
+    // Steps frames until `done` holds; false if it never does within `frames`.
+    static bool StepUntil(engine::World& world, const std::function<bool()>& done, int frames = 1000) {
+        for (int i = 0; i < frames && !done(); ++i) world.Tick(0.02f);
+        return done();
     }
 
     fs::path dataDir;
@@ -70,8 +78,9 @@ TEST_F(MatchSession, AWholeMatchReachesTheDevice) {
     root->SendLevelFinished(true, 1);  // the result screen's part
     root->GoNextLevel();
     world.Tick(0.02f);  // the start-up scene replaces the game scene at the end of the frame
-
     EXPECT_EQ(GameRoot::Instance(), nullptr);
+    EXPECT_EQ(world.currentSceneIndex(), 0);
+    ASSERT_TRUE(StepUntil(world, [] { return GameRoot::Instance() != nullptr; }));  // and the next match loads
     const std::vector<std::string> states = {"CURRENT STATE LevelInitialization", "CURRENT STATE GameState",
                                              "CURRENT STATE EndGame"};
     std::vector<std::string> seen;
