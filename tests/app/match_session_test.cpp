@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "game/match/game_root.h"
+#include "game/startup/test.h"
 #include "register_types.h"
 #include "session.h"
 
@@ -124,6 +125,20 @@ TEST_F(MatchSession, TheStoredLevelPicksTheRecordAndRetryKeepsIt) {
     }
     std::ifstream prefs(dataDir / "preferences.json");
     EXPECT_EQ(nlohmann::json::parse(prefs).at("Level"), 1);
+}
+
+TEST_F(MatchSession, TheTestersRestartAdvancesTheLevelLikeNextLevel) {
+    auto session = Open();
+    ASSERT_NE(session, nullptr);
+    session->preferences().SetInt("Level", 4);
+    ASSERT_TRUE(session->Start("scenes/game.json").ok());
+    session->world().Tick(0.02f);
+    auto* restart = session->world().FindObjectOfType<::Test>();
+    ASSERT_NE(restart, nullptr);
+    restart->Restart();
+    session->world().Tick(0.02f);
+    EXPECT_EQ(session->world().currentSceneIndex(), 0);
+    EXPECT_EQ(session->preferences().GetInt("Level"), 5);
 }
 
 TEST_F(MatchSession, DebugOverrideAdvancesAcrossSceneLoadsWithoutTouchingTheStore) {

@@ -2,7 +2,6 @@
 #include "fake_ad_mediation.h"
 #include "game/ads/ads_events.h"
 #include "game/startup/loading_screen_logic.h"
-#include "game/startup/test.h"
 #include "test_network.h"
 #include "test_world.h"
 
@@ -127,7 +126,7 @@ TEST(LoadingScreen, AdsAreAwaitedAtMostTheTimeLimit) {
     }
 }
 
-// Two scenes: the start-up scene with its loading screen, the game scene with the restart control.
+// Two scenes: the start-up scene with its loading screen, and a game scene.
 TEST(StartupScenes, EveryMatchReturnsThroughTheLoadingScreen) {
     TestWorld t;
     // Online without an ad service: the bar creeps for 0.1 s, then the game scene loads.
@@ -143,7 +142,7 @@ TEST(StartupScenes, EveryMatchReturnsThroughTheLoadingScreen) {
             screen._fillImage = engine::HandleTo(o.AddComponent<PlaceholderImage>());
             screen.AdsWaitLimit = 0.1f;
         } else {
-            w.CreateObject("Game").AddComponent<::Test>();
+            w.CreateObject("Game");
         }
         return engine::Ok();
     });
@@ -151,11 +150,7 @@ TEST(StartupScenes, EveryMatchReturnsThroughTheLoadingScreen) {
     t.Step(7);  // 5 frames of waiting, the load starts in the 6th and completes at the end of the 7th
     ASSERT_EQ(t.world.currentSceneIndex(), 1);
 
-    int restarts = 0;
-    auto* restart = t.world.FindObjectOfType<::Test>();
-    restart->BeforeRestart = [&] { ++restarts; };
-    restart->Restart();  // outside a frame: at once
-    EXPECT_EQ(restarts, 1);
+    (void)t.world.LoadScene(0);  // the next match comes back through the start-up scene
     ASSERT_EQ(t.world.currentSceneIndex(), 0);
     auto* screen = t.world.FindObjectOfType<LoadingScreenLogic>();
     ASSERT_NE(screen, nullptr);
