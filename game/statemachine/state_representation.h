@@ -148,7 +148,9 @@ class StateRepresentation final : public IStateRepresentation<TState, TTrigger> 
 
     bool Includes(TState state) const override {
         if (state == state_) return true;
-        return std::any_of(_subStates.begin(), _subStates.end(), [state](const Base* s) { return s->Includes(state); });
+        for (const Base* s : _subStates)
+            if (s->Includes(state)) return true;
+        return false;
     }
 
     const std::vector<Base*>& subStates() const override { return _subStates; }
