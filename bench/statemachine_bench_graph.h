@@ -64,13 +64,13 @@ constexpr State Next(State from, Trigger t) {
 // hooks while walking, respawns, and two triggers the current state refuses (a second throw while
 // throwing, a second capture while hooked) as they happen in play.
 inline constexpr std::array kScript = {
-    Trigger::PlayerAttackTrigger,    Trigger::PlayerInputTrigger,     Trigger::PlayerAttackTrigger,
+    Trigger::PlayerAttackTrigger, Trigger::PlayerInputTrigger,     Trigger::PlayerAttackTrigger,
     Trigger::PlayerAttackTrigger,  // refused in PlayerAttack
-    Trigger::PlayerInputTrigger,     Trigger::PlayerIsHooked,
+    Trigger::PlayerInputTrigger,  Trigger::PlayerIsHooked,
     Trigger::PlayerIsHooked,  // refused in PlayerHooked
-    Trigger::PlayerDieTrigger,       Trigger::PlayerRespawnedTrigger, Trigger::PlayerAttackTrigger,
-    Trigger::PlayerIsHooked,         Trigger::PlayerDieTrigger,       Trigger::PlayerRespawnedTrigger,
-    Trigger::PlayerIsHooked,         Trigger::PlayerDieTrigger,       Trigger::PlayerRespawnedTrigger,
+    Trigger::PlayerDieTrigger,    Trigger::PlayerRespawnedTrigger, Trigger::PlayerAttackTrigger,
+    Trigger::PlayerIsHooked,      Trigger::PlayerDieTrigger,       Trigger::PlayerRespawnedTrigger,
+    Trigger::PlayerIsHooked,      Trigger::PlayerDieTrigger,       Trigger::PlayerRespawnedTrigger,
 };
 
 // Triggers per benchmark iteration: whole rounds of the script.
@@ -122,12 +122,12 @@ inline void Report(benchmark::State& state, std::size_t allocationsBefore, const
     const double triggers = static_cast<double>(state.iterations()) * static_cast<double>(kTriggersPerRun);
     state.counters["allocs/trigger"] =
         benchmark::Counter(static_cast<double>(AllocationsSoFar() - allocationsBefore) / triggers);
-    state.counters["ns/trigger"] = benchmark::Counter(static_cast<double>(kTriggersPerRun),
-                                                      benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+    state.counters["ns/trigger"] =
+        benchmark::Counter(static_cast<double>(kTriggersPerRun),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     const Tally round = ScriptRound();
-    const long long rounds = static_cast<long long>(state.iterations()) *
-                             static_cast<long long>(kTriggersPerRun / kScript.size());
+    const long long rounds =
+        static_cast<long long>(state.iterations()) * static_cast<long long>(kTriggersPerRun / kScript.size());
     for (std::size_t s = 0; s < kStateCount; ++s) {
         if (counted.entered[s] != round.entered[s] * rounds || counted.exited[s] != round.exited[s] * rounds) {
             state.SkipWithError("a state component was not told what the script implies");

@@ -49,18 +49,18 @@ struct PlayerFront : msm::front::state_machine_def<PlayerFront> {
 
     template <class S, class E, class T>
     using Row = msm::front::state_machine_def<PlayerFront>::_row<S, E, T>;
-    struct transition_table : mpl::vector<Row<Default, PlayerDefaultTrigger, PlayerInit>,      //
-                                          Row<Default, ExitTrigger, ExitState>,                //
-                                          Row<PlayerInit, PlayerInitializedTrigger, PlayerInput>,  //
-                                          Row<PlayerInit, ExitTrigger, ExitState>,             //
-                                          Row<PlayerInput, PlayerAttackTrigger, PlayerAttack>,  //
-                                          Row<PlayerInput, PlayerIsHooked, PlayerHooked>,      //
-                                          Row<PlayerInput, ExitTrigger, ExitState>,            //
-                                          Row<PlayerAttack, PlayerInputTrigger, PlayerInput>,  //
-                                          Row<PlayerAttack, PlayerIsHooked, PlayerHooked>,     //
-                                          Row<PlayerAttack, ExitTrigger, ExitState>,           //
-                                          Row<PlayerHooked, PlayerDieTrigger, PlayerRespawn>,  //
-                                          Row<PlayerHooked, ExitTrigger, ExitState>,           //
+    struct transition_table : mpl::vector<Row<Default, PlayerDefaultTrigger, PlayerInit>,           //
+                                          Row<Default, ExitTrigger, ExitState>,                     //
+                                          Row<PlayerInit, PlayerInitializedTrigger, PlayerInput>,   //
+                                          Row<PlayerInit, ExitTrigger, ExitState>,                  //
+                                          Row<PlayerInput, PlayerAttackTrigger, PlayerAttack>,      //
+                                          Row<PlayerInput, PlayerIsHooked, PlayerHooked>,           //
+                                          Row<PlayerInput, ExitTrigger, ExitState>,                 //
+                                          Row<PlayerAttack, PlayerInputTrigger, PlayerInput>,       //
+                                          Row<PlayerAttack, PlayerIsHooked, PlayerHooked>,          //
+                                          Row<PlayerAttack, ExitTrigger, ExitState>,                //
+                                          Row<PlayerHooked, PlayerDieTrigger, PlayerRespawn>,       //
+                                          Row<PlayerHooked, ExitTrigger, ExitState>,                //
                                           Row<PlayerRespawn, PlayerRespawnedTrigger, PlayerInput>,  //
                                           Row<PlayerRespawn, ExitTrigger, ExitState>> {};
 

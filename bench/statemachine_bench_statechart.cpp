@@ -65,13 +65,15 @@ struct PlayerInit : Served<PlayerInit, State::PlayerInit> {
 };
 struct PlayerInput : Served<PlayerInput, State::PlayerInput> {
     using Served::Served;
-    using reactions = mpl::list<sc::transition<EvPlayerAttackTrigger, PlayerAttack>,
-                                sc::transition<EvPlayerIsHooked, PlayerHooked>, sc::transition<EvExitTrigger, ExitState>>;
+    using reactions =
+        mpl::list<sc::transition<EvPlayerAttackTrigger, PlayerAttack>, sc::transition<EvPlayerIsHooked, PlayerHooked>,
+                  sc::transition<EvExitTrigger, ExitState>>;
 };
 struct PlayerAttack : Served<PlayerAttack, State::PlayerAttack> {
     using Served::Served;
-    using reactions = mpl::list<sc::transition<EvPlayerInputTrigger, PlayerInput>,
-                                sc::transition<EvPlayerIsHooked, PlayerHooked>, sc::transition<EvExitTrigger, ExitState>>;
+    using reactions =
+        mpl::list<sc::transition<EvPlayerInputTrigger, PlayerInput>, sc::transition<EvPlayerIsHooked, PlayerHooked>,
+                  sc::transition<EvExitTrigger, ExitState>>;
 };
 struct PlayerHooked : Served<PlayerHooked, State::PlayerHooked> {
     using Served::Served;
@@ -95,9 +97,9 @@ const sc::event_base& Event(Trigger t) {
     static const EvExitTrigger exit;
     static const EvPlayerDieTrigger playerDie;
     static const EvPlayerRespawnedTrigger playerRespawned;
-    static const std::array<const sc::event_base*, 8> events = {
-        &playerDefault, &playerInitialized, &playerInput, &playerAttack,
-        &playerIsHooked, &exit, &playerDie, &playerRespawned};
+    static const std::array<const sc::event_base*, 8> events = {&playerDefault, &playerInitialized, &playerInput,
+                                                                &playerAttack,  &playerIsHooked,    &exit,
+                                                                &playerDie,     &playerRespawned};
     return *events[static_cast<std::size_t>(t)];
 }
 

@@ -12,14 +12,16 @@
 // and changes nothing. Errors are exceptions (errors.h) and reach the caller of the outermost Fire;
 // the queue is then cleared so the machine stays usable, and steps already performed stay done.
 //
-// Steady-state firing allocates nothing: the transition record is reused when no callback kept it,
-// the queue keeps its storage, and the log line is built in a kept buffer (and not at all while
-// nobody hears the information log). Main thread only.
+// Steady-state firing allocates nothing: the transition record is made only when a callback can
+// see it (pending_transition.h) and is reused when no callback kept it, the queue keeps its
+// storage, and the log line is built in a kept buffer, and not at all while nobody hears the
+// information log. A trigger's destination is remembered once looked up. Main thread only.
 
 #include "engine/core/enum_name.h"
 #include "engine/core/log.h"
 #include "game/statemachine/errors.h"
 #include "game/statemachine/fire_queue.h"
+#include "game/statemachine/pending_transition.h"
 #include "game/statemachine/state_configuration.h"
 #include "game/statemachine/state_representation.h"
 #include "game/statemachine/transition.h"
@@ -162,7 +164,8 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
 
     void FireTrigger(TTrigger trigger) {
         ConcreteRepresentation& current = CurrentRepresentation();
-        if (!current.CanHandle(trigger)) {
+        const TriggerTransitions<TState, TTrigger>* entry = current.FindTrigger(trigger);
+        if (!entry) {
             if (engine::log::InfoHeard()) {
                 line_.assign("'");
                 AppendName(line_, trigger);
@@ -174,43 +177,35 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
             return;
         }
         const TState source = currentState_;
-        const TransitionState<TState>* chosen = current.GetTransitionState(trigger);
-        if (!chosen) return;  // every guard refused: consumed, nothing changes
-        const TState destination = chosen->State();
+        ConcreteRepresentation* destinationRepresentation = entry->firstDestination;
+        if (!destinationRepresentation) {
+            if (!entry->alternatives.front().Condition()) {
+                // Unguarded first alternative: no guard runs, so `entry` is still valid here.
+                destinationRepresentation = &Concrete(entry->alternatives.front().State());
+                entry->firstDestination = destinationRepresentation;
+            } else {
+                const TransitionState<TState>* chosen = current.GetTransitionState(trigger);
+                if (!chosen) return;  // every guard refused: consumed, nothing changes
+                destinationRepresentation = &Concrete(chosen->State());
+            }
+        }
         ConcreteRepresentation& from = current;
-        ConcreteRepresentation& to = Concrete(destination);
+        ConcreteRepresentation& to = *destinationRepresentation;
+        const TState destination = to.state();
 
         if (_onTransition) _onTransition();
-        const TransitionPtr& transition = NewTransition(source, destination, trigger);
-        from.OnExit(transition);
-        to.OnEnter(transition);
+        detail::PendingTransition<TState, TTrigger> transition(spareTransition_, source, destination, trigger);
+        from.Exit(transition);
+        to.Enter(transition);
         currentState_ = destination;
         current_ = &to;
-        ReleaseTransition();
+        transition.Finish();
 
         if (engine::log::InfoHeard()) {
             line_.assign("CURRENT STATE ");
             AppendName(line_, currentState_);
             engine::log::Info(line_);
         }
-    }
-
-    // A fresh record per transition. The previous one is reused when no callback kept it, which
-    // nobody can tell from a new one; a record somebody kept is left to them.
-    const TransitionPtr& NewTransition(TState source, TState destination, TTrigger trigger) {
-        if (spareTransition_ && spareTransition_.use_count() == 1)
-            static_cast<Transition<TState, TTrigger>*>(spareTransition_.get())->Reset(source, destination, trigger);
-        else
-            spareTransition_ = std::make_shared<Transition<TState, TTrigger>>(source, destination, trigger);
-        return spareTransition_;
-    }
-
-    // Once the transition is over the machine keeps no hold on its entry and exit records.
-    void ReleaseTransition() {
-        if (spareTransition_.use_count() == 1)
-            static_cast<Transition<TState, TTrigger>*>(spareTransition_.get())->Release();
-        else
-            spareTransition_.reset();
     }
 
     template <class E>
@@ -227,10 +222,10 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
     // Triggers fired while a trigger is being performed, waiting their turn.
     detail::FireQueue<TTrigger> fireQueue_;
     TState currentState_;
-    bool firing_ = false;  // a Fire is under way further up the stack
+    bool firing_ = false;                          // a Fire is under way further up the stack
     std::vector<ConcreteConfiguration*> byValue_;  // configurations by state value, for the direct range
     mutable ConcreteRepresentation* current_ = nullptr;
-    TransitionPtr spareTransition_;
+    detail::SpareTransition<TState, TTrigger> spareTransition_;
     std::string line_;  // the log line under construction; keeps its capacity
 };
 
