@@ -166,28 +166,14 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
         ConcreteRepresentation& current = CurrentRepresentation();
         const TriggerTransitions<TState, TTrigger>* entry = current.FindTrigger(trigger);
         if (!entry) {
-            if (engine::log::InfoHeard()) {
-                line_.assign("'");
-                AppendName(line_, trigger);
-                line_.append("' trigger is not configured for '");
-                AppendName(line_, currentState_);
-                line_.append("' state.");
-                engine::log::Info(line_);
-            }
+            if (engine::log::InfoHeard()) LogRefused(trigger);
             return;
         }
         const TState source = currentState_;
         ConcreteRepresentation* destinationRepresentation = entry->firstDestination;
         if (!destinationRepresentation) {
-            if (!entry->alternatives.front().Condition()) {
-                // Unguarded first alternative: no guard runs, so `entry` is still valid here.
-                destinationRepresentation = &Concrete(entry->alternatives.front().State());
-                entry->firstDestination = destinationRepresentation;
-            } else {
-                const TransitionState<TState>* chosen = current.GetTransitionState(trigger);
-                if (!chosen) return;  // every guard refused: consumed, nothing changes
-                destinationRepresentation = &Concrete(chosen->State());
-            }
+            destinationRepresentation = ChooseDestination(current, *entry, trigger);
+            if (!destinationRepresentation) return;  // every guard refused: consumed, nothing changes
         }
         ConcreteRepresentation& from = current;
         ConcreteRepresentation& to = *destinationRepresentation;
@@ -201,11 +187,37 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
         current_ = &to;
         transition.Finish();
 
-        if (engine::log::InfoHeard()) {
-            line_.assign("CURRENT STATE ");
-            AppendName(line_, currentState_);
-            engine::log::Info(line_);
+        if (engine::log::InfoHeard()) LogCurrentState();
+    }
+
+    // The destination's representation for a trigger whose destination is not remembered: the
+    // first alternative whose guard allows it, or null when every guard refuses.
+    [[gnu::noinline]] ConcreteRepresentation* ChooseDestination(ConcreteRepresentation& current,
+                                                                const TriggerTransitions<TState, TTrigger>& entry,
+                                                                TTrigger trigger) {
+        if (!entry.alternatives.front().Condition()) {
+            // Unguarded first alternative: it always wins, and no guard runs, so `entry` stays valid.
+            ConcreteRepresentation* destination = &Concrete(entry.alternatives.front().State());
+            entry.firstDestination = destination;
+            return destination;
         }
+        const TransitionState<TState>* chosen = current.GetTransitionState(trigger);
+        return chosen ? &Concrete(chosen->State()) : nullptr;
+    }
+
+    [[gnu::noinline]] void LogRefused(TTrigger trigger) {
+        line_.assign("'");
+        AppendName(line_, trigger);
+        line_.append("' trigger is not configured for '");
+        AppendName(line_, currentState_);
+        line_.append("' state.");
+        engine::log::Info(line_);
+    }
+
+    [[gnu::noinline]] void LogCurrentState() {
+        line_.assign("CURRENT STATE ");
+        AppendName(line_, currentState_);
+        engine::log::Info(line_);
     }
 
     template <class E>
