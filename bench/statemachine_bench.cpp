@@ -2,7 +2,8 @@
 // same program, in Boost.MSM (statemachine_bench_msm.cpp) and Boost.Statechart
 // (statemachine_bench_statechart.cpp). Each benchmark iteration fires 1,000,000 triggers of the same
 // script; the counters give the time and the heap allocations per trigger in steady state. The
-// information log is silenced: our machine still builds and hands over its lines.
+// information log is silenced, so our machine composes no "CURRENT STATE" or refused-trigger line
+// (nobody would read them); the Boost machines write none.
 
 #include "alloc_counter.h"
 #include "engine/core/log.h"

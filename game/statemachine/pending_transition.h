@@ -62,16 +62,17 @@ class PendingTransition {
     PendingTransition& operator=(const PendingTransition&) = delete;
 
     TState destination() const { return destination_; }
-    void enterDataBase(std::shared_ptr<EnterDataBase> value) {
+    // Storing none over none is skipped: the common case, states whose components use no records.
+    void enterDataBase(const std::shared_ptr<EnterDataBase>& value) {
         if (record_)
-            record_->enterDataBase(std::move(value));
-        else
-            enter_ = std::move(value);
+            record_->enterDataBase(value);
+        else if (value || enter_)
+            enter_ = value;
     }
-    void ExitData(std::shared_ptr<ExitDataBase> value) {
+    void ExitData(std::shared_ptr<ExitDataBase>&& value) {
         if (record_)
             record_->ExitData(std::move(value));
-        else
+        else if (value || exit_)
             exit_ = std::move(value);
     }
 
@@ -91,8 +92,8 @@ class PendingTransition {
             spare_.Release();
             record_ = nullptr;
         } else {
-            enter_.reset();
-            exit_.reset();
+            if (enter_) enter_.reset();
+            if (exit_) exit_.reset();
         }
     }
 
