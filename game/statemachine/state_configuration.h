@@ -61,6 +61,8 @@ class StateConfiguration final : public IStateConfiguration<TState, TTrigger> {
 
     StateMachine<TState, TTrigger>& machine() const override { return machine_; }
     Representation& stateRepresentation() const override { return *stateRepresentation_; }
+    // The same representation, by its own type (the machine calls it without virtual dispatch).
+    StateRepresentation<TState, TTrigger>& representation() const { return *stateRepresentation_; }
     TState state() const override { return stateRepresentation_->state(); }
 
     Base& Permit(TTrigger trigger, TState state) override {

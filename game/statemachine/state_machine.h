@@ -12,13 +12,16 @@
 // and changes nothing. Errors are exceptions (errors.h) and reach the caller of the outermost Fire;
 // the queue is then cleared so the machine stays usable, and steps already performed stay done.
 //
-// Steady-state firing allocates nothing: the transition record is reused when no callback kept it,
-// the queue keeps its storage, and the log line is built in a kept buffer. Main thread only.
+// Steady-state firing allocates nothing: the transition record is made only when a callback can
+// see it (pending_transition.h) and is reused when no callback kept it, the queue keeps its
+// storage, and the log line is built in a kept buffer, and not at all while nobody hears the
+// information log. A trigger's destination is remembered once looked up. Main thread only.
 
 #include "engine/core/enum_name.h"
 #include "engine/core/log.h"
 #include "game/statemachine/errors.h"
 #include "game/statemachine/fire_queue.h"
+#include "game/statemachine/pending_transition.h"
 #include "game/statemachine/state_configuration.h"
 #include "game/statemachine/state_representation.h"
 #include "game/statemachine/transition.h"
@@ -74,31 +77,39 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
     std::vector<TTrigger> permittedTriggers() const override {
         return currentStateRepresentation().permittedTriggers();
     }
-    Representation& currentStateRepresentation() const { return GetStateRepresentation(currentState_); }
+    Representation& currentStateRepresentation() const { return CurrentRepresentation(); }
 
     Configuration& Configure(TState state, IStateController* controller) override {
         if (auto* existing = FindConfiguration(state)) return *existing;
         auto& entry = _stateConfigurations.emplace_back(
             state, std::make_unique<StateConfiguration<TState, TTrigger>>(*this, state, controller));
+        if (const auto index = DirectIndex(state); index < kDirectStates) {
+            if (byValue_.size() <= index) byValue_.resize(index + 1, nullptr);
+            byValue_[index] = entry.second.get();
+        }
         return *entry.second;
     }
 
     void Fire(TTrigger trigger) override {
-        const bool draining = !fireQueue_.empty();
-        fireQueue_.push(trigger);
-        if (draining) return;  // a Fire further up the stack performs it after those queued before
+        if (firing_) {
+            fireQueue_.push(trigger);  // performed by the Fire further up the stack, after those before it
+            return;
+        }
+        firing_ = true;
         try {
-            for (;;) {
-                FireTrigger(trigger);
-                fireQueue_.pop();
-                if (fireQueue_.empty()) return;
+            FireTrigger(trigger);
+            while (!fireQueue_.empty()) {
                 trigger = fireQueue_.front();
+                fireQueue_.pop();
+                FireTrigger(trigger);
             }
         } catch (...) {
-            // Leave no stale head behind: otherwise every later Fire would only queue.
+            // Leave nothing queued behind, so the machine stays usable.
             fireQueue_.clear();
+            firing_ = false;
             throw;
         }
+        firing_ = false;
     }
 
     bool IsInState(TState state) const override { return currentState_ == state; }
@@ -109,11 +120,7 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
         _onTransition = std::move(action);
     }
 
-    Representation& GetStateRepresentation(TState state) const override {
-        if (auto* configuration = FindConfiguration(state)) return configuration->stateRepresentation();
-        throw NotSupportedError("State " + engine::EnumName(state) +
-                                " is not configured yet so no representation exists for it!");
-    }
+    Representation& GetStateRepresentation(TState state) const override { return Concrete(state); }
 
     std::string ToString() const override {
         std::string text = "Current state: " + engine::EnumName(currentState_) + " | Permitted triggers: ";
@@ -123,60 +130,94 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
 
   private:
     using TransitionPtr = typename Representation::TransitionPtr;
+    using ConcreteConfiguration = StateConfiguration<TState, TTrigger>;
+    using ConcreteRepresentation = StateRepresentation<TState, TTrigger>;
 
-    Configuration* FindConfiguration(TState state) const {
-        // A handful of states per machine: a scan beats hashing.
+    // States whose value lies in [0, kDirectStates) are found by indexing, the others by a scan.
+    static constexpr std::size_t kDirectStates = 256;
+    static std::size_t DirectIndex(TState state) {
+        const auto value = static_cast<long long>(state);
+        return value >= 0 && value < static_cast<long long>(kDirectStates) ? static_cast<std::size_t>(value)
+                                                                           : kDirectStates;
+    }
+
+    ConcreteConfiguration* FindConfiguration(TState state) const {
+        if (const auto index = DirectIndex(state); index < kDirectStates)
+            return index < byValue_.size() ? byValue_[index] : nullptr;
         for (const auto& [s, configuration] : _stateConfigurations)
             if (s == state) return configuration.get();
         return nullptr;
     }
 
+    ConcreteRepresentation& Concrete(TState state) const {
+        if (auto* configuration = FindConfiguration(state)) return configuration->representation();
+        throw NotSupportedError("State " + engine::EnumName(state) +
+                                " is not configured yet so no representation exists for it!");
+    }
+
+    // The current state's representation, remembered once found: configurations are never
+    // removed, and only FireTrigger changes the current state.
+    ConcreteRepresentation& CurrentRepresentation() const {
+        if (!current_) current_ = &Concrete(currentState_);
+        return *current_;
+    }
+
     void FireTrigger(TTrigger trigger) {
-        Representation& current = currentStateRepresentation();
-        if (!current.CanHandle(trigger)) {
-            line_.assign("'");
-            AppendName(line_, trigger);
-            line_.append("' trigger is not configured for '");
-            AppendName(line_, currentState_);
-            line_.append("' state.");
-            engine::log::Info(line_);
+        ConcreteRepresentation& current = CurrentRepresentation();
+        const TriggerTransitions<TState, TTrigger>* entry = current.FindTrigger(trigger);
+        if (!entry) {
+            if (engine::log::InfoHeard()) LogRefused(trigger);
             return;
         }
         const TState source = currentState_;
-        const TransitionState<TState>* chosen = current.GetTransitionState(trigger);
-        if (!chosen) return;  // every guard refused: consumed, nothing changes
-        const TState destination = chosen->State();
-        Representation& from = GetStateRepresentation(source);
-        Representation& to = GetStateRepresentation(destination);
+        ConcreteRepresentation* destinationRepresentation = entry->firstDestination;
+        if (!destinationRepresentation) {
+            destinationRepresentation = ChooseDestination(current, *entry, trigger);
+            if (!destinationRepresentation) return;  // every guard refused: consumed, nothing changes
+        }
+        ConcreteRepresentation& from = current;
+        ConcreteRepresentation& to = *destinationRepresentation;
+        const TState destination = to.state();
 
         if (_onTransition) _onTransition();
-        const TransitionPtr& transition = NewTransition(source, destination, trigger);
-        from.OnExit(transition);
-        to.OnEnter(transition);
+        detail::PendingTransition<TState, TTrigger> transition(spareTransition_, source, destination, trigger);
+        from.Exit(transition);
+        to.Enter(transition);
         currentState_ = destination;
-        ReleaseTransition();
+        current_ = &to;
+        transition.Finish();
 
-        line_.assign("CURRENT STATE ");
+        if (engine::log::InfoHeard()) LogCurrentState();
+    }
+
+    // The destination's representation for a trigger whose destination is not remembered: the
+    // first alternative whose guard allows it, or null when every guard refuses.
+    [[gnu::noinline]] ConcreteRepresentation* ChooseDestination(ConcreteRepresentation& current,
+                                                                const TriggerTransitions<TState, TTrigger>& entry,
+                                                                TTrigger trigger) {
+        if (!entry.alternatives.front().Condition()) {
+            // Unguarded first alternative: it always wins, and no guard runs, so `entry` stays valid.
+            ConcreteRepresentation* destination = &Concrete(entry.alternatives.front().State());
+            entry.firstDestination = destination;
+            return destination;
+        }
+        const TransitionState<TState>* chosen = current.GetTransitionState(trigger);
+        return chosen ? &Concrete(chosen->State()) : nullptr;
+    }
+
+    [[gnu::noinline]] void LogRefused(TTrigger trigger) {
+        line_.assign("'");
+        AppendName(line_, trigger);
+        line_.append("' trigger is not configured for '");
         AppendName(line_, currentState_);
+        line_.append("' state.");
         engine::log::Info(line_);
     }
 
-    // A fresh record per transition. The previous one is reused when no callback kept it, which
-    // nobody can tell from a new one; a record somebody kept is left to them.
-    const TransitionPtr& NewTransition(TState source, TState destination, TTrigger trigger) {
-        if (spareTransition_ && spareTransition_.use_count() == 1)
-            static_cast<Transition<TState, TTrigger>*>(spareTransition_.get())->Reset(source, destination, trigger);
-        else
-            spareTransition_ = std::make_shared<Transition<TState, TTrigger>>(source, destination, trigger);
-        return spareTransition_;
-    }
-
-    // Once the transition is over the machine keeps no hold on its entry and exit records.
-    void ReleaseTransition() {
-        if (spareTransition_.use_count() == 1)
-            static_cast<Transition<TState, TTrigger>*>(spareTransition_.get())->Release();
-        else
-            spareTransition_.reset();
+    [[gnu::noinline]] void LogCurrentState() {
+        line_.assign("CURRENT STATE ");
+        AppendName(line_, currentState_);
+        engine::log::Info(line_);
     }
 
     template <class E>
@@ -190,9 +231,13 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
 
     std::vector<std::pair<TState, std::unique_ptr<StateConfiguration<TState, TTrigger>>>> _stateConfigurations;
     std::function<void()> _onTransition;
+    // Triggers fired while a trigger is being performed, waiting their turn.
     detail::FireQueue<TTrigger> fireQueue_;
     TState currentState_;
-    TransitionPtr spareTransition_;
+    bool firing_ = false;                          // a Fire is under way further up the stack
+    std::vector<ConcreteConfiguration*> byValue_;  // configurations by state value, for the direct range
+    mutable ConcreteRepresentation* current_ = nullptr;
+    detail::SpareTransition<TState, TTrigger> spareTransition_;
     std::string line_;  // the log line under construction; keeps its capacity
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/enum_name.h"
 #include "game/statemachine/action.h"
 #include "game/statemachine/errors.h"
+#include "game/statemachine/pending_transition.h"
 #include "game/statemachine/records.h"
 #include "game/statemachine/transition.h"
 #include "game/statemachine/transition_state.h"
@@ -19,12 +20,18 @@
 
 namespace OrrinStateMachine {
 
+template <class TState, class TTrigger>
+class StateRepresentation;
+
 // A trigger and its alternatives. A state's transitions are a list of these in the order the
 // triggers were first added, which is also the order of its permitted triggers.
 template <class TState, class TTrigger>
 struct TriggerTransitions {
     TTrigger trigger;
     std::vector<TransitionState<TState>> alternatives;
+    // When the first alternative is unguarded it always wins: the machine then remembers its
+    // destination's representation here after the first firing (configurations are never removed).
+    mutable StateRepresentation<TState, TTrigger>* firstDestination = nullptr;
 };
 
 template <class TState, class TTrigger>
@@ -95,43 +102,70 @@ class StateRepresentation final : public IStateRepresentation<TState, TTrigger> 
     }
     IStateController* Controller() const override { return Controller_; }
 
-    bool CanHandle(TTrigger trigger) const override { return Find(trigger) != nullptr; }
+    bool CanHandle(TTrigger trigger) const override { return FindTrigger(trigger) != nullptr; }
 
     void AddTransition(TTrigger trigger, TState state, Guard condition) override {
-        auto* list = Find(trigger);
-        if (!list) list = &_ownTransitions.emplace_back(TriggerTransitions<TState, TTrigger>{trigger, {}}).alternatives;
-        list->emplace_back(state, std::move(condition));
+        TriggerTransitions<TState, TTrigger>* entry = nullptr;
+        for (auto& t : _ownTransitions)
+            if (t.trigger == trigger) {
+                entry = &t;
+                break;
+            }
+        if (!entry) entry = &_ownTransitions.emplace_back(TriggerTransitions<TState, TTrigger>{trigger, {}});
+        entry->alternatives.emplace_back(state, std::move(condition));
     }
 
     const TransitionState<TState>* GetTransitionState(TTrigger trigger) override {
-        const auto* list = Find(trigger);
-        if (!list) throw KeyNotFoundError("No transition present for trigger " + engine::EnumName(trigger));
-        // Index, not iterator: a guard may add alternatives while we walk.
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const auto& alternative = (*list)[i];
-            if (!alternative.Condition() || alternative.Condition()()) return &(*list)[i];
+        std::size_t entry = 0;
+        while (entry < _ownTransitions.size() && _ownTransitions[entry].trigger != trigger) ++entry;
+        if (entry == _ownTransitions.size())
+            throw KeyNotFoundError("No transition present for trigger " + engine::EnumName(trigger));
+        // Indices, not iterators or pointers: a guard may add alternatives or triggers while we walk.
+        for (std::size_t i = 0; i < _ownTransitions[entry].alternatives.size(); ++i) {
+            const auto& alternative = _ownTransitions[entry].alternatives[i];
+            if (!alternative.Condition() || alternative.Condition()()) return &_ownTransitions[entry].alternatives[i];
         }
         return nullptr;
     }
 
+    // The trigger's entry in transitions(), or null.
+    const TriggerTransitions<TState, TTrigger>* FindTrigger(TTrigger trigger) const {
+        for (const auto& t : _ownTransitions)
+            if (t.trigger == trigger) return &t;
+        return nullptr;
+    }
+
     void OnEnter(const TransitionPtr& transition) override {
-        if (superState_) superState_->OnEnter(transition);  // outermost first
+        detail::HeldTransition<TState, TTrigger> held(transition);
+        Enter(held);
+    }
+    void OnExit(const TransitionPtr& transition) override {
+        detail::HeldTransition<TState, TTrigger> held(transition);
+        Exit(held);
+    }
+
+    // OnEnter and OnExit for a transition seen through `Transition` (pending_transition.h):
+    // `transition.Shared()` is the record handed to callbacks and superstates.
+    template <class Transition>
+    [[gnu::always_inline]] inline void Enter(Transition& transition) {
+        if (superState_) superState_->OnEnter(transition.Shared());  // outermost first
         if (_isActive) return;
         for (std::size_t i = 0; i < _entryActions.size(); ++i) _entryActions[i]();
         std::shared_ptr<EnterDataBase> data;
-        if (entryDataAction) data = entryDataAction(transition);
-        transition->enterDataBase(data);
+        if (entryDataAction) data = entryDataAction(transition.Shared());
+        transition.enterDataBase(data);
         if (Controller_) Controller_->OnEntered(data);
         _isActive = true;
     }
 
-    void OnExit(const TransitionPtr& transition) override {
-        if (!_isActive || Includes(transition->destination())) return;
+    template <class Transition>
+    [[gnu::always_inline]] inline void Exit(Transition& transition) {
+        if (!_isActive || IncludesState(transition.destination())) return;
         for (std::size_t i = 0; i < _exitActions.size(); ++i) _exitActions[i]();
         _isActive = false;
-        transition->ExitData(Controller_ ? Controller_->OnExited() : nullptr);
-        if (exitDataAction) exitDataAction(transition);
-        if (superState_) superState_->OnExit(transition);
+        transition.ExitData(Controller_ ? Controller_->OnExited() : nullptr);
+        if (exitDataAction) exitDataAction(transition.Shared());
+        if (superState_) superState_->OnExit(transition.Shared());
     }
 
     void AddEntryAction(Action action) override { Add(_entryActions, action, "entryActions"); }
@@ -146,10 +180,7 @@ class StateRepresentation final : public IStateRepresentation<TState, TTrigger> 
         exitDataAction = std::move(action);
     }
 
-    bool Includes(TState state) const override {
-        if (state == state_) return true;
-        return std::any_of(_subStates.begin(), _subStates.end(), [state](const Base* s) { return s->Includes(state); });
-    }
+    bool Includes(TState state) const override { return IncludesState(state); }
 
     const std::vector<Base*>& subStates() const override { return _subStates; }
     void AddSubstate(Base& substate) override {
@@ -161,13 +192,14 @@ class StateRepresentation final : public IStateRepresentation<TState, TTrigger> 
     }
 
   private:
-    std::vector<TransitionState<TState>>* Find(TTrigger trigger) {
-        for (auto& t : _ownTransitions)
-            if (t.trigger == trigger) return &t.alternatives;
-        return nullptr;
+    // Includes without virtual dispatch for the common case of a state without substates.
+    [[gnu::always_inline]] inline bool IncludesState(TState state) const {
+        return state == state_ || (!_subStates.empty() && SubstatesInclude(state));
     }
-    const std::vector<TransitionState<TState>>* Find(TTrigger trigger) const {
-        return const_cast<StateRepresentation*>(this)->Find(trigger);
+    bool SubstatesInclude(TState state) const {
+        for (const Base* s : _subStates)
+            if (s->Includes(state)) return true;
+        return false;
     }
 
     static void Add(std::vector<Action>& actions, const Action& action, const char* listName) {

@@ -10,8 +10,10 @@
 
 namespace OrrinStateMachine {
 
+namespace detail {
 template <class TState, class TTrigger>
-class StateMachine;
+class SpareTransition;
+}  // namespace detail
 
 template <class TState, class TTrigger>
 class ITransition {
@@ -47,9 +49,9 @@ class Transition final : public ITransition<TState, TTrigger> {
     void ExitData(std::shared_ptr<ExitDataBase> value) override { exitData_ = std::move(value); }
 
   private:
-    friend class StateMachine<TState, TTrigger>;
+    friend class detail::SpareTransition<TState, TTrigger>;
 
-    // The machine recycles a record that nobody else holds (see StateMachine): this makes it a
+    // The machine recycles a record that nobody else holds (see SpareTransition): this makes it a
     // fresh record for the next transition, as if newly constructed.
     void Reset(TState source, TState destination, TTrigger trigger) {
         source_ = source;

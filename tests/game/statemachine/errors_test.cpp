@@ -87,6 +87,11 @@ TEST(StateMachineErrors, UnconfiguredStatesAreNamed) {
               "State Hooked is not configured yet so no representation exists for it!");
     EXPECT_EQ(transitions, 0);
     EXPECT_EQ(m.currentState(), S::Idle);
+    // Configured later, it is reached by a later trigger.
+    m.Configure(S::Hooked, nullptr);
+    m.Fire(T::Go);
+    EXPECT_EQ(m.currentState(), S::Hooked);
+    EXPECT_EQ(transitions, 1);
 }
 
 TEST(StateMachineErrors, AnErrorInsideATransitionLeavesTheMachineUsable) {

@@ -195,6 +195,62 @@ TEST(StateMachine, EntryAndExitRecordsReachTheirConsumers) {
     EXPECT_EQ(askedFor, (std::vector<T>{T::Go, T::Back}));
 }
 
+// Configures an entry-data callback on a state while a transition is under way.
+struct LateConfigurer {
+    Machine& machine;
+    S state;
+    std::function<std::shared_ptr<OrrinStateMachine::EnterDataBase>(
+        const std::shared_ptr<OrrinStateMachine::ITransition<S, T>>&)>
+        callback;
+    void Arm() { machine.Configure(state, nullptr).OnGetStateData(callback); }
+};
+
+TEST(StateMachine, CallbackConfiguredDuringATransitionSeesThatTransitionsRecords) {
+    // Walk and Throw have no callback taking the transition when Throw is fired; Walk's exit
+    // action gives Throw one, which must still see the whole transition: its trigger, its
+    // destination and the exit record Walk's component has just returned.
+    Journal j;
+    Recorder walk("walk", j), thr("throw", j);
+    Machine m(S::Idle);
+    m.Configure(S::Idle, nullptr).Permit(T::Go, S::Walk);
+    std::shared_ptr<OrrinStateMachine::ITransition<S, T>> seen;
+    LateConfigurer late{m, S::Throw, [&](const auto& t) {
+                            seen = t;
+                            return std::make_shared<Data>(7);
+                        }};
+    m.Configure(S::Walk, &walk).Permit(T::Throw, S::Throw).OnExit(Action::Of<&LateConfigurer::Arm>(late));
+    m.Configure(S::Throw, &thr);
+    walk.exitRecord = std::make_shared<Out>();
+
+    m.Fire(T::Go);
+    m.Fire(T::Throw);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->source(), S::Walk);
+    EXPECT_EQ(seen->destination(), S::Throw);
+    EXPECT_EQ(seen->trigger(), T::Throw);
+    EXPECT_EQ(seen->ExitData(), walk.exitRecord);
+    // The record was kept: it holds the entry record too, the one Throw's component received.
+    ASSERT_NE(thr.received, nullptr);
+    EXPECT_EQ(seen->enterDataBase(), thr.received);
+    EXPECT_EQ(static_cast<Data&>(*thr.received).value, 7);
+}
+
+TEST(StateMachine, GuardMayAddTriggersWhileItsAlternativesAreWalked) {
+    Machine m(S::Idle);
+    auto& idle = m.Configure(S::Idle, nullptr);
+    const T added[] = {T::Back, T::Hook, T::Stay, T::Missing};
+    idle.PermitIf(T::Go, S::Walk, [&] {
+        for (T t : added) idle.Permit(t, S::Other);  // grows the state's list of triggers
+        return false;
+    });
+    idle.PermitIf(T::Go, S::Throw, [] { return true; });
+    m.Configure(S::Throw, nullptr);
+    m.Fire(T::Go);
+    EXPECT_EQ(m.currentState(), S::Throw);
+    EXPECT_EQ(m.GetStateRepresentation(S::Idle).permittedTriggers(),
+              (std::vector<T>{T::Go, T::Back, T::Hook, T::Stay, T::Missing}));
+}
+
 TEST(StateMachine, ConfigureTwiceReturnsTheSameConfiguration) {
     Journal j;
     Recorder first("first", j), second("second", j);
