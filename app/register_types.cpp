@@ -4,13 +4,27 @@
 #include "engine/camera/register_camera.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/physics/register_physics.h"
+#include "engine/services/service_settings.h"
+#include "game/ads/register_ads_types.h"
+#include "game/analytics/lvl_events.h"
 #include "game/hook/register_hook.h"
+#include "game/leaderboard/register_leaderboard_types.h"
+#include "game/match/game_root.h"
+#include "game/match/settings.h"
+#include "game/startup/register_startup_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {
     // Each subsystem adds its registration call here.
+    engine::RegisterServiceTypes(registry);
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterNavigationTypes(registry);
     engine::RegisterAnimationTypes(registry);
     engine::RegisterCameraTypes(registry);
+    RegisterSettingsTypes(registry);
+    RegisterGameRootTypes(registry);
+    RegisterAnalyticsTypes(registry);
+    RegisterLeaderboardTypes(registry);
+    RegisterAdsTypes(registry);
+    RegisterStartupTypes(registry);
     RegisterHookTypes(registry);
 }

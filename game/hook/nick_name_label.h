@@ -1,19 +1,8 @@
 #pragma once
-// The text label that shows a nick name. It is the user interface's text label; until that
-// layer is part of this build, NickNameText is a minimal text holder with the same text
-// interface (text(), SetText), so that swapping it for the real label is this one alias.
+// The text label that shows a nick name: the user interface's text label. Until that layer is
+// part of the build it is the placeholder label (same text interface: text(), SetText), so
+// that swapping in the real label is this one alias.
 
-#include "engine/core/component.h"
+#include "game/ui_placeholders/placeholder_widgets.h"
 
-#include <string>
-
-class NickNameTextHolder : public engine::Component {
-  public:
-    const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
-
-  private:
-    std::string text_;
-};
-
-using NickNameText = NickNameTextHolder;
+using NickNameText = PlaceholderLabel;
