@@ -52,8 +52,8 @@ struct TweenSystem::Record {
     int currentLoop = 0;      // sequences: the loop being played
     float duration = 0.0f;    // one loop
     float delay = 0.0f;
-    float elapsed = 0.0f;     // seconds since the tween started, delay included
-    float lastInsert = 0.0f;  // sequences: start time of the tween placed last
+    float elapsed = 0.0f;            // seconds since the tween started, delay included
+    float lastInsert = 0.0f;         // sequences: start time of the tween placed last
     std::shared_ptr<Anchor> anchor;  // the target's liveness
     void* target = nullptr;
     const void* key = nullptr;
@@ -175,19 +175,18 @@ Tween TweenSystem::LocalMoveZ(Placement& target, float endZ, float duration) {
 }
 
 Tween TweenSystem::Scale(Placement& target, const glm::vec3& end, float duration) {
-    return MakePlacementTween(target, int(Property::LocalScale), glm::vec4(end, 0.0f), duration,
-                              RotateMode::Shortest);
+    return MakePlacementTween(target, int(Property::LocalScale), glm::vec4(end, 0.0f), duration, RotateMode::Shortest);
 }
 
 Tween TweenSystem::LocalRotate(Placement& target, const glm::vec3& endEuler, float duration, RotateMode mode) {
-    const glm::vec4 end = mode == RotateMode::Shortest ? FromQuat(Placement::QuatFromEuler(endEuler))
-                                                       : glm::vec4(endEuler, 0.0f);
+    const glm::vec4 end =
+        mode == RotateMode::Shortest ? FromQuat(Placement::QuatFromEuler(endEuler)) : glm::vec4(endEuler, 0.0f);
     return MakePlacementTween(target, int(Property::LocalRotation), end, duration, mode);
 }
 
 Tween TweenSystem::Rotate(Placement& target, const glm::vec3& endEuler, float duration, RotateMode mode) {
-    const glm::vec4 end = mode == RotateMode::Shortest ? FromQuat(Placement::QuatFromEuler(endEuler))
-                                                       : glm::vec4(endEuler, 0.0f);
+    const glm::vec4 end =
+        mode == RotateMode::Shortest ? FromQuat(Placement::QuatFromEuler(endEuler)) : glm::vec4(endEuler, 0.0f);
     return MakePlacementTween(target, int(Property::Rotation), end, duration, mode);
 }
 
@@ -252,9 +251,15 @@ void TweenSystem::Capture(Record& r) {
     }
     auto& p = *static_cast<Placement*>(r.target);
     switch (r.property) {
-        case Property::LocalPosition: r.from = glm::vec4(p.localPosition(), 0.0f); break;
-        case Property::LocalZ: r.from = glm::vec4(p.localPosition().z, 0.0f, 0.0f, 0.0f); break;
-        case Property::LocalScale: r.from = glm::vec4(p.localScale(), 0.0f); break;
+        case Property::LocalPosition:
+            r.from = glm::vec4(p.localPosition(), 0.0f);
+            break;
+        case Property::LocalZ:
+            r.from = glm::vec4(p.localPosition().z, 0.0f, 0.0f, 0.0f);
+            break;
+        case Property::LocalScale:
+            r.from = glm::vec4(p.localScale(), 0.0f);
+            break;
         case Property::LocalRotation:
             r.from = r.rotateMode == RotateMode::Shortest ? FromQuat(p.localRotation())
                                                           : glm::vec4(p.localEulerAngles(), 0.0f);
@@ -262,7 +267,8 @@ void TweenSystem::Capture(Record& r) {
         case Property::Rotation:
             r.from = r.rotateMode == RotateMode::Shortest ? FromQuat(p.rotation()) : glm::vec4(p.eulerAngles(), 0.0f);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -270,9 +276,15 @@ void TweenSystem::Capture(Record& r) {
 void TweenSystem::Write(Record& r, int loop, float fraction) {
     float p = 0.0f;
     switch (r.loopType) {
-        case LoopType::Restart: p = Evaluate(r.ease, fraction); break;
-        case LoopType::Yoyo: p = Evaluate(r.ease, loop % 2 == 1 ? 1.0f - fraction : fraction); break;
-        case LoopType::Incremental: p = static_cast<float>(loop) + Evaluate(r.ease, fraction); break;
+        case LoopType::Restart:
+            p = Evaluate(r.ease, fraction);
+            break;
+        case LoopType::Yoyo:
+            p = Evaluate(r.ease, loop % 2 == 1 ? 1.0f - fraction : fraction);
+            break;
+        case LoopType::Incremental:
+            p = static_cast<float>(loop) + Evaluate(r.ease, fraction);
+            break;
     }
     const bool rotation = r.property == Property::LocalRotation || r.property == Property::Rotation;
     if (rotation && r.rotateMode == RotateMode::Shortest) {
@@ -300,17 +312,26 @@ void TweenSystem::Write(Record& r, int loop, float fraction) {
     }
     auto& pl = *static_cast<Placement*>(r.target);
     switch (r.property) {
-        case Property::LocalPosition: pl.SetLocalPosition(glm::vec3(v)); break;
+        case Property::LocalPosition:
+            pl.SetLocalPosition(glm::vec3(v));
+            break;
         case Property::LocalZ: {
             glm::vec3 pos = pl.localPosition();
             pos.z = v.x;
             pl.SetLocalPosition(pos);
             break;
         }
-        case Property::LocalScale: pl.SetLocalScale(glm::vec3(v)); break;
-        case Property::LocalRotation: pl.SetLocalEulerAngles(glm::vec3(v)); break;
-        case Property::Rotation: pl.SetEulerAngles(glm::vec3(v)); break;
-        default: break;
+        case Property::LocalScale:
+            pl.SetLocalScale(glm::vec3(v));
+            break;
+        case Property::LocalRotation:
+            pl.SetLocalEulerAngles(glm::vec3(v));
+            break;
+        case Property::Rotation:
+            pl.SetEulerAngles(glm::vec3(v));
+            break;
+        default:
+            break;
     }
 }
 

@@ -14,9 +14,9 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -66,8 +66,7 @@ class TweenSystem final : public WorldSystem {
     // End orientation as Euler angles in degrees (see placement.h for the order).
     Tween LocalRotate(Placement& target, const glm::vec3& endEuler, float duration,
                       RotateMode mode = RotateMode::Shortest);
-    Tween Rotate(Placement& target, const glm::vec3& endEuler, float duration,
-                 RotateMode mode = RotateMode::Shortest);
+    Tween Rotate(Placement& target, const glm::vec3& endEuler, float duration, RotateMode mode = RotateMode::Shortest);
     // A property of another object. `alive` is the target's liveness anchor; `key` is what
     // Kill(key) matches.
     Tween To(const CustomProperty& property, void* target, std::shared_ptr<Anchor> alive, const void* key,
@@ -102,8 +101,7 @@ class TweenSystem final : public WorldSystem {
     const Record* Get(std::uint32_t slot, std::uint32_t generation) const;
     Record* GetUnstarted(std::uint32_t slot, std::uint32_t generation);
     std::uint32_t Allocate();
-    Tween MakePlacementTween(Placement& target, int property, const glm::vec4& end, float duration,
-                             RotateMode mode);
+    Tween MakePlacementTween(Placement& target, int property, const glm::vec4& end, float duration, RotateMode mode);
     void Release(std::uint32_t slot);
     void Compact();
     void Advance(std::uint32_t slot);

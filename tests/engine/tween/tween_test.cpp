@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "engine/tween/tween_system.h"
+#include "step_util.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,11 @@ TEST_F(TweenTiming, StartsInTheFrameItWasCreatedAndEndsAfterDelayPlusDuration) {
     tweens.LocalMove(p, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([&] { done = true; });
     t.Step();  // started: not advanced
     EXPECT_FLOAT_EQ(x(), 0.0f);
-    t.StepSeconds(0.5);  // delay over
+    tween_test::StepFor(t, 0.5);  // delay over
     EXPECT_NEAR(x(), 0.0f, 1e-4f);
-    t.StepSeconds(0.5);
+    tween_test::StepFor(t, 0.5);
     EXPECT_NEAR(x(), 5.0f, 1e-3f);
-    t.StepSeconds(0.48);
+    tween_test::StepFor(t, 0.48);
     EXPECT_FALSE(done);
     t.Step();
     EXPECT_TRUE(done);
@@ -45,8 +46,8 @@ TEST_F(TweenTiming, StartValueIsReadWhenTheDelayHasPassed) {
     tweens.LocalMove(p, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetDelay(0.2f);
     t.Step();
     p.SetLocalPosition({4, 0, 0});  // moved during the delay
-    t.StepSeconds(0.2);
-    t.StepSeconds(0.5);
+    tween_test::StepFor(t, 0.2);
+    tween_test::StepFor(t, 0.5);
     EXPECT_NEAR(x(), 7.0f, 1e-3f);
 }
 
@@ -62,10 +63,11 @@ TEST_F(TweenTiming, TweenStartedByACallbackRunsFromTheSameUpdate) {
     tweens.LocalMove(p, {1, 0, 0}, 0.1f).SetEase(Ease::Linear).OnComplete([this] {
         tweens.LocalMove(p, {0, 0, 0}, 0.1f).SetEase(Ease::Linear).OnComplete([this] { p.SetLocalScale({2, 2, 2}); });
     });
-    t.StepSeconds(0.1);  // out
-    t.Step();            // back started in the same update as the first ended: 0.02 in
+    tween_test::StepFor(t, 0.12);  // out, ending in frame 6; the way back starts in that update
+    EXPECT_FLOAT_EQ(x(), 1.0f);
+    t.Step();
     EXPECT_NEAR(x(), 0.8f, 1e-3f);
-    t.StepSeconds(0.08);
+    tween_test::StepFor(t, 0.08);
     EXPECT_FLOAT_EQ(p.localScale().x, 2.0f);
 }
 
@@ -77,7 +79,7 @@ TEST(TweenEase, UnsetMeansTheDefaultEase) {
     tweens.LocalMove(a, {1, 0, 0}, 1.0f);
     tweens.LocalMove(b, {1, 0, 0}, 1.0f).SetEase(Ease::Unset);
     t.Step();
-    t.StepSeconds(0.5);
+    tween_test::StepFor(t, 0.5);
     EXPECT_NEAR(a.localPosition().x, engine::tween::Evaluate(engine::tween::kDefaultEase, 0.5f), 1e-3f);
     EXPECT_NEAR(b.localPosition().x, a.localPosition().x, 1e-6f);
 }
@@ -93,12 +95,12 @@ TEST_F(TweenLoops, LoopTypesAtSampleTimes) {
         bool active;
     };
     const Case cases[] = {
-        {LoopType::Restart, 3, 1.5f, 5.0f, true},     {LoopType::Restart, 3, 3.2f, 10.0f, false},
-        {LoopType::Yoyo, 2, 1.25f, 7.5f, true},       {LoopType::Yoyo, 2, 2.2f, 0.0f, false},
+        {LoopType::Restart, 3, 1.5f, 5.0f, true},      {LoopType::Restart, 3, 3.2f, 10.0f, false},
+        {LoopType::Yoyo, 2, 1.25f, 7.5f, true},        {LoopType::Yoyo, 2, 2.2f, 0.0f, false},
         {LoopType::Incremental, 3, 2.5f, 25.0f, true}, {LoopType::Incremental, 3, 3.2f, 30.0f, false},
-        {LoopType::Restart, 0, 1.2f, 10.0f, false},   // 0 loops: once
-        {LoopType::Restart, -1, 10.5f, 5.0f, true},   // endless
-        {LoopType::Yoyo, -3, 11.5f, 5.0f, true},      // below -1: endless too
+        {LoopType::Restart, 0, 1.2f, 10.0f, false},  // 0 loops: once
+        {LoopType::Restart, -1, 10.5f, 5.0f, true},  // endless
+        {LoopType::Yoyo, -3, 11.5f, 5.0f, true},     // below -1: endless too
     };
     for (const Case& c : cases) {
         TestWorld w;
@@ -106,7 +108,7 @@ TEST_F(TweenLoops, LoopTypesAtSampleTimes) {
         auto& pl = w.Create().placement();
         auto h = tw.LocalMove(pl, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
         w.Step();
-        w.StepSeconds(c.at, 0.05f);
+        tween_test::StepFor(w, c.at, 0.05f);
         EXPECT_NEAR(pl.localPosition().x, c.x, 1e-2f) << int(c.type) << " loops " << c.loops << " at " << c.at;
         EXPECT_EQ(h.IsActive(), c.active) << int(c.type) << " loops " << c.loops;
     }
@@ -134,12 +136,12 @@ TEST_F(TweenControl, KillAndCompleteWithAndWithoutCallbacks) {
         int calls = 0;
         auto h = tw.LocalMove(pl, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++calls; });
         w.Step();
-        w.StepSeconds(0.5);
+        tween_test::StepFor(w, 0.5);
         c.op(h);
         EXPECT_NEAR(pl.localPosition().x, c.x, 1e-3f) << c.name;
         EXPECT_EQ(calls, c.callbacks) << c.name;
         EXPECT_FALSE(h.IsActive()) << c.name;
-        w.StepSeconds(1.0);
+        tween_test::StepFor(w, 1.0);
         EXPECT_NEAR(pl.localPosition().x, c.x, 1e-3f) << c.name << ": nothing moves afterwards";
         c.op(h);  // on a disposed tween: nothing
         EXPECT_EQ(calls, c.callbacks) << c.name;
@@ -149,7 +151,7 @@ TEST_F(TweenControl, KillAndCompleteWithAndWithoutCallbacks) {
 TEST_F(TweenControl, CompletingAnEndlessTweenStopsAtTheEndOfItsCurrentLoop) {
     auto h = tweens.LocalMove(p, {10, 0, 0}, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Incremental);
     t.Step();
-    t.StepSeconds(1.5);
+    tween_test::StepFor(t, 1.5);
     h.Complete();
     EXPECT_NEAR(x(), 20.0f, 1e-3f);
 }
@@ -160,13 +162,13 @@ TEST_F(TweenControl, KillByTargetStopsOnlyThatObjectsTweens) {
     auto b = tweens.Scale(p, {2, 2, 2}, 1.0f);
     auto c = tweens.LocalMove(other, {10, 0, 0}, 1.0f);
     t.Step();
-    t.StepSeconds(0.5);
+    tween_test::StepFor(t, 0.5);
     const float at = x();
     EXPECT_EQ(tweens.Kill(p), 2);
     EXPECT_FALSE(a.IsActive());
     EXPECT_FALSE(b.IsActive());
     EXPECT_TRUE(c.IsActive());
-    t.StepSeconds(0.2);
+    tween_test::StepFor(t, 0.2);
     EXPECT_FLOAT_EQ(x(), at);
 }
 
@@ -174,7 +176,7 @@ TEST_F(TweenControl, SettingsAfterTheStartAreIgnored) {
     auto h = tweens.LocalMove(p, {10, 0, 0}, 1.0f).SetEase(Ease::Linear);
     t.Step();
     h.SetDelay(5.0f).SetLoops(3);
-    t.StepSeconds(1.0);
+    tween_test::StepFor(t, 1.0);
     EXPECT_FALSE(h.IsActive());
     EXPECT_FLOAT_EQ(x(), 10.0f);
 }
@@ -216,7 +218,7 @@ TEST_F(TweenSafety, DestroyedTargetStopsItsTweensWithoutError) {
         w.Step();
         engine::log::Capture capture;
         w.world.Destroy(o);
-        w.StepSeconds(2.0);
+        tween_test::StepFor(w, 2.0);
         EXPECT_FALSE(h.IsActive());
         EXPECT_FALSE(s.IsActive()) << "the sequence still ends";
         EXPECT_EQ(calls, 0);
@@ -232,11 +234,11 @@ TEST_F(TweenRotation, ShortestWayAndBeyond360) {
     tweens.LocalRotate(a, {0, 0, 270}, 1.0f, RotateMode::Shortest).SetEase(Ease::Linear);
     tweens.LocalRotate(b, {0, 0, 360}, 1.0f, RotateMode::Beyond360).SetEase(Ease::Linear);
     t.Step();
-    t.StepSeconds(0.5);
+    tween_test::StepFor(t, 0.5);
     // 270 the shortest way is -90: halfway is -45 (315); a full turn is at 180 halfway.
     EXPECT_NEAR(a.localEulerAngles().z, 315.0f, 0.1f);
     EXPECT_NEAR(b.localEulerAngles().z, 180.0f, 0.1f);
-    t.StepSeconds(0.5);
+    tween_test::StepFor(t, 0.5);
     EXPECT_NEAR(std::fmod(b.localEulerAngles().z + 360.0f, 360.0f), 0.0f, 0.1f);
 }
 
@@ -246,7 +248,7 @@ TEST_F(TweenRotation, WorldRotationUnderARotatedParent) {
     auto& child = t.Create("child", &parent).placement();
     tweens.Rotate(child, {0, 30, 0}, 0.5f);
     t.Step();
-    t.StepSeconds(0.5);
+    tween_test::StepFor(t, 0.5);
     EXPECT_NEAR(child.eulerAngles().y, 30.0f, 0.05f);
     EXPECT_NEAR(child.localEulerAngles().y, 300.0f, 0.05f);
 }
@@ -255,7 +257,7 @@ TEST_F(TweenRotation, LocalZMovesOnlyZ) {
     p.SetLocalPosition({1, 2, 3});
     tweens.LocalMoveZ(p, 8.0f, 0.2f);
     t.Step();
-    t.StepSeconds(0.2);
+    tween_test::StepFor(t, 0.2);
     EXPECT_EQ(p.localPosition(), glm::vec3(1, 2, 8));
 }
 
