@@ -1,5 +1,10 @@
 #include "register_types.h"
 
+#include "engine/ui/register_ui_types.h"
+#include "game/player/floating_joystick.h"
+
 void RegisterAllTypes(engine::data::Registry& registry) {
-    (void)registry;  // each subsystem adds its registration call here
+    // each subsystem adds its registration call here
+    engine::ui::RegisterUiTypes(registry);
+    RegisterJoystickTypes(registry);
 }
