@@ -24,6 +24,18 @@ constexpr float kTimeEpsilon = 1e-5f;
 glm::vec4 FromQuat(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToQuat(const glm::vec4& v) { return glm::quat(v.w, v.x, v.y, v.z); }
 
+// Spherical interpolation with the angle found at capture; p may leave [0, 1] (overshooting eases).
+// sin((1 - p) angle) is expanded so that one sine-and-cosine pair of p * angle does (the
+// compiler fuses the two calls).
+glm::quat Slerp(const glm::vec4& a, const glm::vec4& b, float angle, float cosAngle, float invSin, float p) {
+    if (invSin == 0.0f) return ToQuat(a + (b - a) * p);
+    const float s = std::sin(p * angle);
+    const float c = std::cos(p * angle);
+    const float wb = s * invSin;
+    const float wa = c - cosAngle * wb;  // sin((1 - p) angle) / sin(angle)
+    return ToQuat(a * wa + b * wb);
+}
+
 void RunCallback(const std::function<void()>& callback) {
     try {
         callback();
@@ -60,6 +72,11 @@ struct TweenSystem::Record {
     const CustomProperty* custom = nullptr;
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
+    // Shortest-way rotations: the angle between the two orientations and 1 / its sine, found
+    // when the start value is read (0 when they are too close to divide: then a plain lerp).
+    float slerpAngle = 0.0f;
+    float slerpCos = 1.0f;
+    float slerpInvSin = 0.0f;
     std::function<void()> onComplete;
     std::vector<Child> children;
 
@@ -123,9 +140,12 @@ void TweenSystem::Release(std::uint32_t slot) {
     r.generation = generation;
     r.children = std::move(keep);
     released_.push_back(slot);
+    pruneActive_ = true;
 }
 
 void TweenSystem::Compact() {
+    if (!pruneActive_) return;  // nothing was released or nested since the last time
+    pruneActive_ = false;
     std::erase_if(active_, [this](std::uint32_t s) {
         const Record& r = records_[s];
         return r.stage == Stage::Free || r.nested;
@@ -223,6 +243,7 @@ void TweenSystem::Join(std::uint32_t seqSlot, std::uint32_t seqGeneration, const
     const float position = base + std::max(t->delay, 0.0f);
     t->delay = 0.0f;
     t->nested = true;
+    pruneActive_ = true;
     if (t->loops < 0) t->loops = 1;
     s->children.push_back({tween.slot_, position});
     s->lastInsert = position;
@@ -270,6 +291,18 @@ void TweenSystem::Capture(Record& r) {
         default:
             break;
     }
+    if ((r.property == Property::LocalRotation || r.property == Property::Rotation) &&
+        r.rotateMode == RotateMode::Shortest) {
+        float cosine = glm::dot(r.from, r.to);
+        if (cosine < 0.0f) {  // the other sign of the same orientation is nearer
+            r.to = -r.to;
+            cosine = -cosine;
+        }
+        r.slerpCos = std::min(cosine, 1.0f);
+        r.slerpAngle = std::acos(r.slerpCos);
+        const float sine = std::sin(r.slerpAngle);
+        r.slerpInvSin = sine > 1e-4f ? 1.0f / sine : 0.0f;
+    }
 }
 
 // Writes the value at `fraction` (0..1) of loop number `loop` (counted from 0).
@@ -294,9 +327,10 @@ void TweenSystem::Write(Record& r, int loop, float fraction) {
         if (r.loopType == LoopType::Incremental) {
             const float whole = std::floor(p);
             const glm::quat delta = b * glm::inverse(a);
-            q = glm::angleAxis(glm::angle(delta) * whole, glm::axis(delta)) * glm::slerp(a, b, p - whole);
+            q = glm::angleAxis(glm::angle(delta) * whole, glm::axis(delta)) *
+                Slerp(r.from, r.to, r.slerpAngle, r.slerpCos, r.slerpInvSin, p - whole);
         } else {
-            q = glm::slerp(a, b, p);
+            q = Slerp(r.from, r.to, r.slerpAngle, r.slerpCos, r.slerpInvSin, p);
         }
         auto& pl = *static_cast<Placement*>(r.target);
         if (r.property == Property::LocalRotation)
@@ -346,8 +380,10 @@ bool TweenSystem::ApplyAt(Record& r, float time) {
         Write(r, n - 1, 1.0f);
         return true;
     }
-    const int loop = static_cast<int>(time / r.duration);
-    Write(r, loop, (time - static_cast<float>(loop) * r.duration) / r.duration);
+    // Tweens only (sequences place their children themselves): one division per frame.
+    const float loops = time / r.duration;
+    const int loop = static_cast<int>(loops);
+    Write(r, loop, loops - static_cast<float>(loop));
     return false;
 }
 

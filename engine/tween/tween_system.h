@@ -127,6 +127,7 @@ class TweenSystem final : public WorldSystem {
     std::vector<std::uint32_t> released_;  // slots freed since the last compaction
     std::uint32_t nextGeneration_ = 0;
     bool updating_ = false;
+    bool pruneActive_ = false;  // active_ holds released or nested slots
 };
 
 }  // namespace engine::tween
