@@ -80,10 +80,14 @@ void UiSystem::DispatchPosted() {
         if (k < keysDown_.size()) keysDown_[k] = true;
     }
     postedKeys_.clear();
-    // Handlers may post more events while these are delivered: those wait for the next phase.
+    // Handlers may post more events while these are delivered: those wait for the next phase
+    // (and a handler calling this again delivers nothing new).
+    if (dispatching_) return;
+    dispatching_ = true;
     delivering_.swap(posted_);
     for (const Posted& e : delivering_) Deliver(e);
     delivering_.clear();
+    dispatching_ = false;
 }
 
 UiSystem::Held* UiSystem::FindHeld(int pointerId) {

@@ -123,6 +123,7 @@ class UiSystem final : public WorldSystem {
     std::vector<char> postedKeys_;
     std::bitset<128> keysDown_;
     bool primaryPressBegan_ = false;
+    bool dispatching_ = false;
 };
 
 }  // namespace engine::ui

@@ -73,6 +73,7 @@ void Joystick::OnDrag(const engine::ui::PointerEvent& e) {
     cam = canvas->conversionCamera();
     const glm::vec2 position = engine::ui::WorldToScreenPoint(cam, background->placement().position());
     const glm::vec2 radius = background->size() / 2.0f;
+    if (!(radius.x > 0.0f && radius.y > 0.0f)) return;  // a base without a size (data refuses it)
     input = (e.position - position) / (radius * canvas->scaleFactor());
     if (axisOptions == ::AxisOptions::Horizontal) input.y = 0.0f;
     if (axisOptions == ::AxisOptions::Vertical) input.x = 0.0f;
