@@ -86,7 +86,8 @@ class Tween {
 // after its creation), tweens can be placed in it; each placed tween's delay moves its start
 // later and is used up. After it has started or ended, placing does nothing and the tween
 // plays on its own with its own delay and loops. An empty sequence completes at its first
-// update.
+// update. Sequences do not nest: placing a sequence (or a tween already placed, or one that
+// has started) does nothing, and it goes on by itself.
 class Sequence : public Tween {
   public:
     Sequence() = default;
