@@ -1,13 +1,27 @@
 #include "register_types.h"
 
+#include "engine/services/service_settings.h"
 #include "engine/ui/register_ui_types.h"
+#include "game/ads/register_ads_types.h"
+#include "game/analytics/lvl_events.h"
 #include "game/animations/tween_append_sequence.h"
+#include "game/leaderboard/register_leaderboard_types.h"
+#include "game/match/game_root.h"
+#include "game/match/settings.h"
 #include "game/player/floating_joystick.h"
 #include "game/sdk/sdk_init.h"
+#include "game/startup/register_startup_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {
-    // each subsystem adds its registration call here
+    // Each subsystem adds its registration call here.
+    engine::RegisterServiceTypes(registry);
     engine::ui::RegisterUiTypes(registry);
+    RegisterSettingsTypes(registry);
+    RegisterGameRootTypes(registry);
+    RegisterAnalyticsTypes(registry);
+    RegisterLeaderboardTypes(registry);
+    RegisterAdsTypes(registry);
+    RegisterStartupTypes(registry);
     RegisterJoystickTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);
     RegisterSdkTypes(registry);
