@@ -85,22 +85,20 @@ class Component {
     std::uint64_t creationIndex_ = 0;
     std::uint32_t routineCount_ = 0;
     bool enabled_ = true;
-    bool created_ = false;        // OnCreated ran
-    bool enableReceived_ = false; // OnEnabled ran without a matching OnDisabled
+    bool created_ = false;         // OnCreated ran
+    bool enableReceived_ = false;  // OnEnabled ran without a matching OnDisabled
     bool started_ = false;
     bool startQueued_ = false;
-    bool dying_ = false;          // destruction requested
+    bool dying_ = false;  // destruction requested
 };
 
 // A handle to this component that reads empty once it is destroyed.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-Handle<T> HandleTo(T& component) {
+requires std::is_base_of_v<Component, T> Handle<T> HandleTo(T& component) {
     return Handle<T>(component.anchor(), &component);
 }
 template <class T>
-    requires std::is_base_of_v<Component, T>
-Handle<T> HandleTo(T* component) {
+requires std::is_base_of_v<Component, T> Handle<T> HandleTo(T* component) {
     return component ? HandleTo(*component) : Handle<T>();
 }
 

@@ -49,20 +49,17 @@ constexpr std::string_view RawEnumValueName() {
 
 template <class E, int... I>
 constexpr auto EnumNameTable(std::integer_sequence<int, I...>) {
-    return std::array<std::string_view, sizeof...(I)>{
-        RawEnumValueName<E, static_cast<E>(I + kEnumNameMin)>()...};
+    return std::array<std::string_view, sizeof...(I)>{RawEnumValueName<E, static_cast<E>(I + kEnumNameMin)>()...};
 }
 
 template <class E>
-inline constexpr auto kEnumNames =
-    EnumNameTable<E>(std::make_integer_sequence<int, kEnumNameMax - kEnumNameMin + 1>{});
+inline constexpr auto kEnumNames = EnumNameTable<E>(std::make_integer_sequence<int, kEnumNameMax - kEnumNameMin + 1>{});
 
 }  // namespace detail
 
 // The member's name; for a value that is no member, its number in decimal.
 template <class E>
-    requires std::is_enum_v<E>
-std::string EnumName(E value) {
+requires std::is_enum_v<E> std::string EnumName(E value) {
     const auto n = static_cast<long long>(value);
     if (n >= kEnumNameMin && n <= kEnumNameMax) {
         const auto name = detail::kEnumNames<E>[static_cast<std::size_t>(n - kEnumNameMin)];
@@ -73,8 +70,7 @@ std::string EnumName(E value) {
 
 // The member with this exact name, if any.
 template <class E>
-    requires std::is_enum_v<E>
-std::optional<E> EnumFromName(std::string_view name) {
+requires std::is_enum_v<E> std::optional<E> EnumFromName(std::string_view name) {
     const auto& table = detail::kEnumNames<E>;
     for (std::size_t i = 0; i < table.size(); ++i)
         if (!table[i].empty() && table[i] == name) return static_cast<E>(static_cast<int>(i) + kEnumNameMin);
@@ -83,8 +79,7 @@ std::optional<E> EnumFromName(std::string_view name) {
 
 // Every member's name, in value order (for error messages listing what was expected).
 template <class E>
-    requires std::is_enum_v<E>
-std::string EnumMemberList() {
+requires std::is_enum_v<E> std::string EnumMemberList() {
     std::string out;
     for (auto name : detail::kEnumNames<E>) {
         if (name.empty()) continue;

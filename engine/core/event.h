@@ -60,7 +60,9 @@ class Event {
         SubscriptionId id;
         Listener fn;
     };
-    void Compact() { std::erase_if(listeners_, [](const Entry& e) { return e.id == 0; }); }
+    void Compact() {
+        std::erase_if(listeners_, [](const Entry& e) { return e.id == 0; });
+    }
 
     std::vector<Entry> listeners_;
     SubscriptionId nextId_ = 0;

@@ -21,8 +21,8 @@ class Handle {
     Handle(std::shared_ptr<Anchor> anchor, T* target) : anchor_(std::move(anchor)), target_(target) {}
     // A handle to a derived type converts to a handle to its base.
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : anchor_(other.anchor()), target_(other.raw()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other)
+        : anchor_(other.anchor()), target_(other.raw()) {}
 
     T* get() const { return anchor_ && anchor_->alive ? target_ : nullptr; }
     T* operator->() const { return get(); }

@@ -51,11 +51,11 @@ class Placement {
     // --- conversions ---
     glm::mat4 localToWorldMatrix() const;
     glm::mat4 worldToLocalMatrix() const;
-    glm::vec3 TransformPoint(const glm::vec3& local) const;           // local point -> world
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;    // world point -> local
-    glm::vec3 TransformDirection(const glm::vec3& local) const;       // rotation only
+    glm::vec3 TransformPoint(const glm::vec3& local) const;         // local point -> world
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;  // world point -> local
+    glm::vec3 TransformDirection(const glm::vec3& local) const;     // rotation only
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
-    glm::vec3 TransformVector(const glm::vec3& local) const;          // rotation and scale
+    glm::vec3 TransformVector(const glm::vec3& local) const;  // rotation and scale
     glm::vec3 InverseTransformVector(const glm::vec3& world) const;
 
     // --- hierarchy ---

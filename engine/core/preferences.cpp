@@ -4,14 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace engine {
 
@@ -23,7 +23,8 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     text << in.rdbuf();
     auto doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
     if (!in || doc.is_discarded() || !doc.is_object()) {
-        log::Warn("preferences file " + file_.string() + " cannot be read (expected a JSON object of integers); starting empty");
+        log::Warn("preferences file " + file_.string() +
+                  " cannot be read (expected a JSON object of integers); starting empty");
         return;
     }
     for (auto& [key, value] : doc.items()) {
@@ -107,7 +108,8 @@ bool Preferences::Write() {
 }
 
 std::filesystem::path Preferences::DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "grapple-arena";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "grapple-arena";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "grapple-arena";
     return std::filesystem::current_path() / "grapple-arena-data";

@@ -40,9 +40,7 @@ void Routine::promise_type::SuspendForCondition() noexcept {
     resumeFrame = scheduler->clock().frameCount + 1;
 }
 
-bool Routine::promise_type::RoutineAwaiter::await_ready() const noexcept {
-    return !p.scheduler->IsRunning(inner);
-}
+bool Routine::promise_type::RoutineAwaiter::await_ready() const noexcept { return !p.scheduler->IsRunning(inner); }
 
 void Routine::promise_type::RoutineAwaiter::await_suspend(std::coroutine_handle<>) noexcept {
     p.wait = RoutineWait::Routine;
@@ -167,12 +165,16 @@ bool RoutineScheduler::Due(const Slot& s) const {
     const auto& p = s.frame.promise();
     if (clock_.frameCount < p.resumeFrame) return false;
     switch (p.wait) {
-        case RoutineWait::Frame: return true;
+        case RoutineWait::Frame:
+            return true;
         // A small tolerance so that 50 steps of 0.02 s count as one second.
-        case RoutineWait::Seconds: return clock_.time + 1e-7 >= p.wakeTime;
-        case RoutineWait::Condition: return p.test(p.testObject);
+        case RoutineWait::Seconds:
+            return clock_.time + 1e-7 >= p.wakeTime;
+        case RoutineWait::Condition:
+            return p.test(p.testObject);
         case RoutineWait::Routine:
-        case RoutineWait::None: return false;
+        case RoutineWait::None:
+            return false;
     }
     return false;
 }

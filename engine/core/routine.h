@@ -72,11 +72,11 @@ class [[nodiscard]] Routine {
         RoutineScheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
         RoutineWait wait = RoutineWait::None;
-        std::int64_t resumeFrame = 0;       // earliest frame to resume in
-        double wakeTime = 0.0;              // Seconds: game time to resume at
-        bool (*test)(void*) = nullptr;      // Condition: the awaiter's check
+        std::int64_t resumeFrame = 0;   // earliest frame to resume in
+        double wakeTime = 0.0;          // Seconds: game time to resume at
+        bool (*test)(void*) = nullptr;  // Condition: the awaiter's check
         void* testObject = nullptr;
-        RoutineHandle awaited;              // Routine: the inner routine
+        RoutineHandle awaited;  // Routine: the inner routine
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
@@ -103,7 +103,9 @@ class [[nodiscard]] Routine {
             F condition;
             bool await_ready() { return static_cast<bool>(condition()); }
             void await_suspend(std::coroutine_handle<>) noexcept {
-                p.test = [](void* self) { return static_cast<bool>(static_cast<ConditionAwaiter*>(self)->condition()); };
+                p.test = [](void* self) {
+                    return static_cast<bool>(static_cast<ConditionAwaiter*>(self)->condition());
+                };
                 p.testObject = this;
                 p.SuspendForCondition();
             }

@@ -4,8 +4,7 @@
 
 namespace engine {
 
-SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), placement_(*this) {}
+SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), placement_(*this) {}
 
 SceneObject::~SceneObject() { anchor_->alive = false; }
 

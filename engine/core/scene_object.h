@@ -50,8 +50,7 @@ class SceneObject {
     // Adds a component; its creation and enable handlers run at once when the object is active
     // (or when the enclosing construction scope closes, for templates and scenes).
     template <class T, class... Args>
-        requires std::is_base_of_v<Component, T>
-    T& AddComponent(Args&&... args);
+    requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args);
 
     template <class T>
     T* GetComponent() const {
@@ -106,8 +105,7 @@ class SceneObject {
 namespace engine {
 
 template <class T, class... Args>
-    requires std::is_base_of_v<Component, T>
-T& SceneObject::AddComponent(Args&&... args) {
+requires std::is_base_of_v<Component, T> T& SceneObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
     AttachComponent(std::move(owned));

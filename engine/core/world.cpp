@@ -69,7 +69,7 @@ void World::CloseConstruction() {
 }
 
 void World::RunEnable(Component& c) {
-    if (constructionDepth_ > 0 || c.dying_) return;
+    if (constructionDepth_ > 0 || c.dying_ || handlersSuppressed_) return;
     if (!c.created_) {
         c.created_ = true;
         Guarded(c, "OnCreated", [&] { c.OnCreated(); });
@@ -87,7 +87,7 @@ void World::RunEnable(Component& c) {
 }
 
 void World::RunDisable(Component& c, bool stopRoutines) {
-    if (c.enableReceived_) {
+    if (c.enableReceived_ && !handlersSuppressed_) {
         c.enableReceived_ = false;
         Guarded(c, "OnDisabled", [&] { c.OnDisabled(); });
     }

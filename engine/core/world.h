@@ -73,9 +73,9 @@ class World {
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-    SceneObject* FindWithTag(std::string_view tag) const;                    // first active
+    SceneObject* FindWithTag(std::string_view tag) const;                      // first active
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;  // every active
-    SceneObject* Find(std::string_view name) const;                          // first active
+    SceneObject* Find(std::string_view name) const;                            // first active
 
     // ---- construction scope ----
     // While a scope is open, new objects and components get no lifecycle handlers; when the
@@ -120,6 +120,11 @@ class World {
     void Quit();
     bool quitRequested() const { return quitRequested_; }
 
+    // A world whose components never receive a handler: used to check templates and scenes by
+    // building them without running any game code.
+    void SuppressHandlers() { handlersSuppressed_ = true; }
+    bool handlersSuppressed() const { return handlersSuppressed_; }
+
     // ---- used by SceneObject and Component ----
     void RunEnable(Component& c);
     void RunDisable(Component& c, bool stopRoutines);
@@ -149,9 +154,9 @@ class World {
     Clock clock_;
     RoutineScheduler routines_{clock_};
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;     // creation order
+    std::vector<Component*> components_;  // creation order
     std::vector<Component*> startQueue_;
-    std::vector<Component*> constructed_;    // built inside the open construction scope
+    std::vector<Component*> constructed_;  // built inside the open construction scope
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedCall> delayedCalls_;
@@ -163,7 +168,7 @@ class World {
     int currentScene_ = -1;
     bool inFrame_ = false;
     bool quitRequested_ = false;
-    bool componentsDirty_ = false;
+    bool handlersSuppressed_ = false;
 };
 
 template <class T>

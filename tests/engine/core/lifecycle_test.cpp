@@ -69,8 +69,8 @@ TEST(Lifecycle, ObjectCreatedDuringAFrameStartsOnTheNextFrame) {
                                                  "late:Created", "late:Enabled", "s:Late"}));
     j.lines.clear();
     t.Step();
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"late:Start", "s:Physics", "late:Physics", "s:Frame",
-                                                 "late:Frame", "s:Late", "late:Late"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"late:Start", "s:Physics", "late:Physics", "s:Frame", "late:Frame",
+                                                 "s:Late", "late:Late"}));
 }
 
 TEST(Lifecycle, InactiveObjectGetsNoHandlersUntilActivated) {
@@ -85,7 +85,8 @@ TEST(Lifecycle, InactiveObjectGetsNoHandlersUntilActivated) {
     EXPECT_FALSE(child.activeInHierarchy());
     parent.SetActive(true);
     t.Step();
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"c:Created", "c:Enabled", "c:Start", "c:Physics", "c:Frame", "c:Late"}));
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"c:Created", "c:Enabled", "c:Start", "c:Physics", "c:Frame", "c:Late"}));
 }
 
 TEST(Lifecycle, DisablingAComponentStopsHandlersAndReenablingDoesNotStartAgain) {

@@ -1,5 +1,5 @@
-#include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 class PreferencesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ga-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("ga-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         file = dir / "sub" / "preferences.json";
     }

@@ -1,0 +1,27 @@
+#pragma once
+// The program's subcommands. Each returns the process exit code:
+// 0 success, 1 runtime failure, 2 bad arguments or bad data.
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+enum ExitCode : int { kExitOk = 0, kExitRuntime = 1, kExitBadInput = 2 };
+
+struct CommonOptions {
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;  // preferences and analytics; empty: the user's data folder
+    std::uint64_t seed = 1;
+};
+
+int Validate(const CommonOptions& options);
+
+struct RunSceneOptions {
+    std::string scene;  // path under the assets folder
+    int frames = 600;
+    float dt = 0.02f;
+};
+int RunScene(const CommonOptions& options, const RunSceneOptions& run);
+
+}  // namespace app

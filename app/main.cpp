@@ -1,0 +1,50 @@
+// grapple-arena: the game's executable. See `grapple-arena --help`.
+
+#include "commands.h"
+#include "register_types.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Grapple Arena: a 3D arena game of hooks, played with a floating joystick."};
+    cli.require_subcommand(0, 1);
+
+    app::CommonOptions common;
+    common.assetsDir = GA_ASSETS_DIR;
+    if (const char* env = std::getenv("GRAPPLE_ARENA_ASSETS"); env && *env) common.assetsDir = env;
+    cli.add_option("--assets", common.assetsDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
+    cli.add_option("--data-dir", common.dataDir,
+                   "Folder for preferences and analytics (default: the user's data folder)");
+    cli.add_option("--seed", common.seed, "Seed of the random source");
+
+    auto* validate = cli.add_subcommand("validate", "Load every asset, template and scene and print every error");
+    std::string validateDir;
+    validate->add_option("ASSETS_DIR", validateDir, "Assets folder (default: the game's)")
+        ->check(CLI::ExistingDirectory);
+
+    app::RunSceneOptions run;
+    auto* runScene = cli.add_subcommand("run-scene", "Load a scene headless and step frames");
+    runScene->add_option("PATH", run.scene, "Scene path under the assets folder")->required();
+    runScene->add_option("--frames", run.frames, "Frames to step")->check(CLI::NonNegativeNumber);
+    runScene->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = cli.exit(e);
+        return code == 0 ? 0 : app::kExitBadInput;
+    }
+
+    RegisterAllTypes(engine::data::Registry::Global());
+
+    if (*validate) {
+        if (!validateDir.empty()) common.assetsDir = validateDir;
+        return app::Validate(common);
+    }
+    if (*runScene) return app::RunScene(common, run);
+    // Until the game can be played, the default is to check the data.
+    std::printf("%s", cli.help().c_str());
+    return app::kExitOk;
+}

@@ -1,0 +1,1 @@
+ga_add_bench(core_bench SOURCES core_bench.cpp LIBS ga_core)

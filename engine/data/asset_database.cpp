@@ -1,0 +1,426 @@
+#include "engine/data/asset_database.h"
+
+#include "engine/core/log.h"
+#include "engine/data/tree_builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace engine::data {
+namespace {
+
+AssetDatabase* gCurrent = nullptr;
+
+constexpr int kMaxTreeDepth = 64;
+
+// Reads a JSON file (comments allowed). Syntax errors name the line and column.
+Result<Json> ReadJson(const std::filesystem::path& path, const std::string& display) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Error{display + ": /: expected a readable file"};
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    try {
+        return Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const Json::parse_error& e) {
+        std::size_t line = 1, column = 1;
+        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
+        return Error{display + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
+                     ": expected valid JSON (" + what + ")"};
+    }
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (auto& l : lines) {
+        if (!out.empty()) out += '\n';
+        out += l;
+    }
+    return out;
+}
+
+std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+
+bool HasComponent(const TemplateNode& n, std::string_view type) {
+    for (auto& c : n.components)
+        if (c.type && c.type->name == type) return true;
+    for (auto& child : n.children)
+        if (HasComponent(child, type)) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TextAsset::Lines() const {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto b = line.find_first_not_of(" \t\r");
+        if (b == std::string::npos) continue;
+        const auto e = line.find_last_not_of(" \t\r");
+        out.push_back(line.substr(b, e - b + 1));
+    }
+    return out;
+}
+
+AssetDatabase::AssetDatabase(std::filesystem::path root, Registry& registry)
+    : root_(std::move(root)), registry_(registry) {
+    std::error_code ec;
+    canonicalRoot_ = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) canonicalRoot_ = root_;
+}
+
+AssetDatabase::~AssetDatabase() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+AssetDatabase* AssetDatabase::current() { return gCurrent; }
+void AssetDatabase::MakeCurrent() { gCurrent = this; }
+
+std::string AssetDatabase::Normalise(std::string_view path) const {
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    while (p.rfind("./", 0) == 0) p = p.substr(2);
+    return std::filesystem::path(p).lexically_normal().generic_string();
+}
+
+Result<std::filesystem::path> AssetDatabase::Resolve(std::string_view path) const {
+    const std::string rel = Normalise(path);
+    const std::filesystem::path p(rel);
+    const std::string display(path);
+    if (rel.empty() || p.is_absolute() || rel.rfind("..", 0) == 0 || rel.find("/../") != std::string::npos)
+        return Error{"expected a path inside the assets folder, got \"" + display + "\""};
+    std::error_code ec;
+    const auto full = std::filesystem::weakly_canonical(canonicalRoot_ / p, ec);
+    if (ec) return Error{"expected an existing file under the assets folder, got \"" + display + "\""};
+    // A link may still point outside the root.
+    const auto relToRoot = full.lexically_relative(canonicalRoot_).generic_string();
+    if (relToRoot.empty() || relToRoot.rfind("..", 0) == 0)
+        return Error{"expected a path inside the assets folder, got \"" + display + "\" (it leads outside)"};
+    return full;
+}
+
+Result<std::shared_ptr<void>> AssetDatabase::LoadUntyped(std::string_view path, std::type_index type) {
+    return LoadFile(Normalise(path), type);
+}
+
+Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, std::type_index expected) {
+    const std::string display =
+        (root_.filename().empty() ? root_.parent_path().filename() : root_.filename()).string() + "/" + key;
+    auto typeName = [&](std::type_index t) -> std::string {
+        if (t == typeid(Template)) return "Template";
+        if (t == typeid(Scene)) return "Scene";
+        if (t == typeid(BuildSettings)) return "BuildSettings";
+        if (t == typeid(TextAsset)) return "text";
+        if (auto* a = registry_.FindAsset(t)) return a->name;
+        return "asset";
+    };
+
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        Entry& e = it->second;
+        if (!e.value) return Error{e.error};
+        if (expected != typeid(void) && expected != e.type)
+            return Error{display + ": /type: expected a " + typeName(expected) + " asset, got a " + typeName(e.type)};
+        return e.value;
+    }
+    if (loading_.count(key)) return Error{display + ": /: expected no reference cycle, but it refers back to itself"};
+
+    auto resolved = Resolve(key);
+    if (!resolved) return Error{display + ": /: " + resolved.error().message};
+    if (!std::filesystem::is_regular_file(resolved.value())) return Error{display + ": /: expected an existing file"};
+
+    loading_.insert(key);
+    Entry entry;
+    std::vector<std::string> errors;
+    const auto ext = resolved.value().extension().string();
+
+    if (ext == ".txt") {
+        std::ifstream in(resolved.value(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto text = std::make_shared<TextAsset>();
+        text->text = ss.str();
+        entry.type = typeid(TextAsset);
+        entry.value = text;
+    } else if (ext == ".json") {
+        auto doc = ReadJson(resolved.value(), display);
+        if (!doc) {
+            errors.push_back(doc.error().message);
+        } else {
+            const Json& j = doc.value();
+            ReadContext ctx(display, errors, this, registry_);
+            std::string type;
+            if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+                ReadContext::Scope s(ctx, "type");
+                ctx.Fail("a \"type\" naming the asset's type (Template, Scene, BuildSettings, " +
+                             registry_.AssetList() + ")",
+                         j.is_object() && j.contains("type") ? j["type"] : Json());
+            } else {
+                type = j["type"].get<std::string>();
+            }
+            if (type == "Template") {
+                entry.type = typeid(Template);
+                auto t = std::make_shared<Template>();
+                t->file = display;
+                ReadContext::Scope s(ctx, "root");
+                if (!j.contains("root"))
+                    ctx.Fail("the template's root object", Json());
+                else if (ParseNode(j["root"], t->root, ctx, false, 0)) {
+                    t->root.templateRoot = true;
+                    if (errors.empty()) ValidateTree({&t->root}, true, ctx);
+                }
+                for (auto& [k, v] : j.items())
+                    if (k != "type" && k != "root") {
+                        ReadContext::Scope ks(ctx, k);
+                        ctx.FailMessage("unknown field of Template; expected one of: type, root");
+                    }
+                if (errors.empty()) entry.value = t;
+            } else if (type == "Scene") {
+                entry.type = typeid(Scene);
+                auto scene = std::make_shared<Scene>();
+                scene->file = display;
+                ReadContext::Scope s(ctx, "objects");
+                if (!j.contains("objects") || !j["objects"].is_array()) {
+                    ctx.Fail("a list of the scene's root objects", j.contains("objects") ? j["objects"] : Json());
+                } else {
+                    scene->roots.resize(j["objects"].size());
+                    for (std::size_t i = 0; i < scene->roots.size(); ++i) {
+                        ReadContext::Scope is(ctx, i);
+                        ParseNode(j["objects"][i], scene->roots[i], ctx, true, 0);
+                    }
+                    if (errors.empty()) {
+                        std::vector<TemplateNode*> roots;
+                        for (auto& r : scene->roots) roots.push_back(&r);
+                        ValidateTree(roots, false, ctx);
+                    }
+                }
+                if (errors.empty()) entry.value = scene;
+            } else if (type == "BuildSettings") {
+                entry.type = typeid(BuildSettings);
+                auto b = std::make_shared<BuildSettings>();
+                ReadContext::Scope s(ctx, "scenes");
+                if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty()) {
+                    ctx.Fail("a list of scene paths by build index", j.contains("scenes") ? j["scenes"] : Json());
+                } else {
+                    for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
+                        ReadContext::Scope is(ctx, i);
+                        std::string path;
+                        if (!ReadValue(j["scenes"][i], path, ctx)) continue;
+                        auto scene = LoadFile(Normalise(path), typeid(Scene));
+                        if (!scene) {
+                            ctx.FailMessage("expected a path to a loadable scene, got \"" + path + "\" (" +
+                                            FirstLine(scene.error().message) + ")");
+                            continue;
+                        }
+                        b->scenes.push_back(Normalise(path));
+                        const auto& sc = *std::static_pointer_cast<Scene>(scene.value());
+                        for (auto& req : registry_.sceneRequirements()) {
+                            if (req.buildIndex != static_cast<int>(i)) continue;
+                            bool found = false;
+                            for (auto& r : sc.roots) found = found || HasComponent(r, req.componentType);
+                            if (!found)
+                                ctx.FailMessage("expected the scene \"" + path + "\" (build index " +
+                                                std::to_string(i) + ") to contain a " + req.componentType +
+                                                " component: " + req.why);
+                        }
+                    }
+                }
+                if (errors.empty()) entry.value = b;
+            } else if (!type.empty()) {
+                const AssetTypeInfo* info = registry_.FindAsset(type);
+                if (!info) {
+                    ReadContext::Scope s(ctx, "type");
+                    ctx.Fail("a known asset type (Template, Scene, BuildSettings, " + registry_.AssetList() + ")",
+                             j["type"]);
+                } else {
+                    entry.type = info->type;
+                    auto value = info->make();
+                    if (info->ReadObject(value.get(), j, ctx, {"type"})) entry.value = value;
+                }
+            }
+        }
+    } else {
+        errors.push_back(display + ": /: expected a .json or .txt asset");
+    }
+    loading_.erase(key);
+
+    if (entry.value && expected != typeid(void) && expected != entry.type) {
+        // Keep the loaded asset for whoever wants its real type; this reference is wrong.
+        entries_[key] = entry;
+        loadOrder_.push_back(key);
+        return Error{display + ": /type: expected a " + typeName(expected) + " asset, got a " + typeName(entry.type)};
+    }
+    if (!entry.value) {
+        if (errors.empty()) errors.push_back(display + ": /: expected a valid asset");
+        entry.error = Join(errors);
+        entry.value.reset();
+    }
+    entries_[key] = entry;
+    loadOrder_.push_back(key);
+    if (!entry.value) return Error{entry.error};
+    return entry.value;
+}
+
+bool AssetDatabase::ParseNode(const Json& j, TemplateNode& node, ReadContext& ctx, bool sceneRoot, int depth) {
+    if (depth > kMaxTreeDepth) return ctx.FailMessage("expected at most 64 levels of children");
+    if (!j.is_object()) return ctx.Fail("an object node {\"name\", \"components\", \"children\", ...}", j);
+    const std::size_t before = ctx.errorCount();
+    node.file = ctx.file();
+
+    if (j.contains("template")) {
+        ReadContext::Scope s(ctx, "template");
+        std::string path;
+        if (ReadValue(j["template"], path, ctx)) {
+            auto t = LoadFile(Normalise(path), typeid(Template));
+            if (!t)
+                ctx.FailMessage("expected a path to a loadable template, got \"" + path + "\" (" +
+                                FirstLine(t.error().message) + ")");
+            else
+                node = std::static_pointer_cast<Template>(t.value())->root;  // validated in its own file
+        }
+    }
+
+    for (auto& [key, value] : j.items()) {
+        ReadContext::Scope s(ctx, key);
+        if (key == "template") continue;
+        if (key == "name")
+            ReadValue(value, node.name, ctx);
+        else if (key == "tag")
+            ReadValue(value, node.tag, ctx);
+        else if (key == "active")
+            ReadValue(value, node.active, ctx);
+        else if (key == "position")
+            ReadValue(value, node.position, ctx);
+        else if (key == "rotation")
+            ReadValue(value, node.rotation, ctx);
+        else if (key == "scale")
+            ReadValue(value, node.scale, ctx);
+        else if (key == "layer") {
+            if (ReadValue(value, node.layer, ctx) && (node.layer < 0 || node.layer > 31))
+                ctx.Fail("a layer from 0 to 31", value);
+        } else if (key == "outlivesSceneLoads") {
+            if (!sceneRoot)
+                ctx.FailMessage("expected outlivesSceneLoads only on a scene's root objects");
+            else
+                ReadValue(value, node.outlivesSceneLoads, ctx);
+        } else if (key == "components") {
+            if (!value.is_array()) {
+                ctx.Fail("a list of components", value);
+                continue;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                ReadContext::Scope cs(ctx, i);
+                const Json& cj = value[i];
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    ctx.Fail("a component {\"type\": <component type>, fields...}", cj);
+                    continue;
+                }
+                TemplateNode::ComponentSpec spec;
+                spec.type = registry_.FindComponent(cj["type"].get<std::string>());
+                if (!spec.type) {
+                    ReadContext::Scope ts(ctx, "type");
+                    ctx.Fail("a known component type (" + registry_.ComponentList() + ")", cj["type"]);
+                    continue;
+                }
+                if (cj.contains("enabled")) {
+                    ReadContext::Scope es(ctx, "enabled");
+                    ReadValue(cj["enabled"], spec.enabled, ctx);
+                }
+                spec.fields = cj;
+                spec.pointer = ctx.pointer();
+                spec.file = ctx.file();
+                node.components.push_back(std::move(spec));
+            }
+        } else if (key == "children") {
+            if (!value.is_array()) {
+                ctx.Fail("a list of child objects", value);
+                continue;
+            }
+            for (std::size_t i = 0; i < value.size(); ++i) {
+                ReadContext::Scope cs(ctx, i);
+                node.children.emplace_back();
+                ParseNode(value[i], node.children.back(), ctx, false, depth + 1);
+            }
+        } else {
+            ctx.FailMessage(
+                "unknown field of an object; expected one of: name, tag, layer, active, position, rotation, scale, "
+                "components, children, template" +
+                std::string(sceneRoot ? ", outlivesSceneLoads" : ""));
+        }
+    }
+    // An included template keeps its own file for its components; added ones belong to this file.
+    return ctx.errorCount() == before;
+}
+
+void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTemplate, ReadContext& ctx) {
+    // Build the tree into a world that runs no handlers: every field, limit and reference is
+    // checked exactly as a real build would check it.
+    World scratch;
+    scratch.SuppressHandlers();
+    std::vector<const TemplateNode*> nodes(roots.begin(), roots.end());
+    AssetDatabase* previous = gCurrent;
+    gCurrent = this;
+    BuildTrees(scratch, nodes, nullptr, isTemplate, ctx);
+    gCurrent = previous;
+}
+
+std::vector<std::string> AssetDatabase::LoadEverything() {
+    std::vector<std::string> keys;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(canonicalRoot_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file()) continue;
+        const auto ext = it->path().extension().string();
+        if (ext != ".json" && ext != ".txt") continue;
+        keys.push_back(it->path().lexically_relative(canonicalRoot_).generic_string());
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<std::string> errors;
+    for (auto& key : keys) {
+        auto r = LoadFile(key, typeid(void));
+        if (!r) {
+            std::istringstream lines(r.error().message);
+            for (std::string line; std::getline(lines, line);)
+                if (std::find(errors.begin(), errors.end(), line) == errors.end()) errors.push_back(line);
+        }
+    }
+    if (std::find(keys.begin(), keys.end(), "build.json") == keys.end())
+        errors.push_back((root_.filename()).string() +
+                         "/build.json: /: expected the build settings (scenes by build index)");
+    return errors;
+}
+
+Result<std::shared_ptr<BuildSettings>> AssetDatabase::buildSettings() { return Load<BuildSettings>("build.json"); }
+
+Result<std::shared_ptr<Scene>> AssetDatabase::SceneAt(int buildIndex) {
+    auto b = buildSettings();
+    if (!b) return b.error();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(b.value()->scenes.size()))
+        return Error{"build.json: /scenes: expected a scene with build index " + std::to_string(buildIndex)};
+    return Load<Scene>(b.value()->scenes[static_cast<std::size_t>(buildIndex)]);
+}
+
+World::SceneLoader AssetDatabase::MakeSceneLoader() {
+    return [this](World& world, int buildIndex) -> Result<void> {
+        auto scene = SceneAt(buildIndex);
+        if (!scene) return scene.error();
+        AssetDatabase* previous = gCurrent;
+        gCurrent = this;
+        BuildScene(world, *scene.value());
+        gCurrent = previous ? previous : this;
+        return Ok();
+    };
+}
+
+}  // namespace engine::data

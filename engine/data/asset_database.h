@@ -1,0 +1,100 @@
+#pragma once
+// The asset database: loads designer data by path under the assets root, once per path, and
+// keeps it for the life of the program. Paths are relative to the root ("levels/level1.json");
+// a path that leaves the root (absolute, "..", or a link pointing outside) is refused.
+//
+// JSON files (comments allowed) carry a "type": a registered settings-asset type, "Template",
+// "Scene" or "BuildSettings". ".txt" files load as TextAsset.
+//
+// Errors are lines "<file>: <json pointer>: expected ..."; a failed asset keeps its errors, so
+// it is reported once however often it is referred to.
+
+#include "engine/core/result.h"
+#include "engine/data/registry.h"
+#include "engine/data/template.h"
+#include "engine/data/text_asset.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine::data {
+
+// assets/build.json: { "type": "BuildSettings", "scenes": ["scenes/startup.json", "scenes/game.json"] }
+struct BuildSettings {
+    std::vector<std::string> scenes;  // by build index
+};
+
+class AssetDatabase {
+  public:
+    explicit AssetDatabase(std::filesystem::path root, Registry& registry = Registry::Global());
+    ~AssetDatabase();
+    AssetDatabase(const AssetDatabase&) = delete;
+    AssetDatabase& operator=(const AssetDatabase&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    Registry& registry() const { return registry_; }
+
+    template <class T>
+    Result<std::shared_ptr<T>> Load(std::string_view path) {
+        auto r = LoadUntyped(path, typeid(T));
+        if (!r) return r.error();
+        return std::static_pointer_cast<T>(r.value());
+    }
+    Result<std::shared_ptr<void>> LoadUntyped(std::string_view path, std::type_index type);
+
+    // Every loaded asset of a settings-asset type, in load order.
+    template <class T>
+    std::vector<std::shared_ptr<T>> FindAll() const {
+        std::vector<std::shared_ptr<T>> out;
+        for (auto& path : loadOrder_) {
+            auto& e = entries_.at(path);
+            if (e.value && e.type == std::type_index(typeid(T))) out.push_back(std::static_pointer_cast<T>(e.value));
+        }
+        return out;
+    }
+
+    // Loads every JSON and text file under the root (what `validate` does) and returns every
+    // error line found, in path order. Scenes of the build settings are checked for the
+    // components the registry requires of them.
+    std::vector<std::string> LoadEverything();
+
+    // The build settings (assets/build.json) and the scene with a given build index.
+    Result<std::shared_ptr<BuildSettings>> buildSettings();
+    Result<std::shared_ptr<Scene>> SceneAt(int buildIndex);
+    // A World::SceneLoader that builds scenes from this database.
+    World::SceneLoader MakeSceneLoader();
+
+    // Resolves a path under the root; refuses anything outside it.
+    Result<std::filesystem::path> Resolve(std::string_view path) const;
+
+    // The database used by code that finds settings assets on first use. Set by the program
+    // (and tests) for the life of the database; null when none is current.
+    static AssetDatabase* current();
+    void MakeCurrent();
+
+  private:
+    struct Entry {
+        std::type_index type{typeid(void)};
+        std::shared_ptr<void> value;  // null when it failed
+        std::string error;            // the asset's error lines, joined by '\n'
+    };
+    Result<std::shared_ptr<void>> LoadFile(const std::string& key, std::type_index expected);
+    bool ParseNode(const Json& j, TemplateNode& node, ReadContext& ctx, bool sceneRoot, int depth);
+    void ValidateTree(std::vector<TemplateNode*> roots, bool isTemplate, ReadContext& ctx);
+    std::string Normalise(std::string_view path) const;
+
+    std::filesystem::path root_;
+    std::filesystem::path canonicalRoot_;
+    Registry& registry_;
+    std::map<std::string, Entry> entries_;
+    std::vector<std::string> loadOrder_;
+    std::set<std::string> loading_;  // detects reference cycles
+};
+
+}  // namespace engine::data

@@ -1,0 +1,173 @@
+#include "engine/data/registry.h"
+
+#include "engine/data/asset_database.h"
+
+#include <cstdio>
+
+namespace engine::data {
+
+std::string Describe(const Json& value) {
+    std::string s = value.dump();
+    if (s.size() > 60) s = s.substr(0, 57) + "...";
+    return s;
+}
+
+bool ReadContext::Fail(std::string_view expected, const Json& got) {
+    errors_->push_back(file_ + ": " + (pointer_.empty() ? "/" : pointer_) + ": expected " + std::string(expected) +
+                       ", got " + Describe(got));
+    return false;
+}
+
+bool ReadContext::FailMessage(std::string_view message) {
+    errors_->push_back(file_ + ": " + (pointer_.empty() ? "/" : pointer_) + ": " + std::string(message));
+    return false;
+}
+
+std::shared_ptr<void> ReadContext::LoadAsset(std::string_view path, std::type_index type, std::string_view typeName) {
+    if (!assets_) {
+        FailMessage("expected no asset reference here (no asset database)");
+        return nullptr;
+    }
+    auto r = assets_->LoadUntyped(path, type);
+    if (!r) {
+        // The asset's own errors are reported against its own file; here we say who referred to it.
+        FailMessage("expected a path to a loadable " + std::string(typeName) + " asset, got \"" + std::string(path) +
+                    "\" (" + r.error().message + ")");
+        return nullptr;
+    }
+    return r.value();
+}
+
+void Checker::Fail(std::string_view pointer, std::string_view expected) {
+    failed_ = true;
+    std::string full = ctx_.pointer() + std::string(pointer);
+    ctx_.errors().push_back(ctx_.file() + ": " + (full.empty() ? "/" : full) + ": expected " + std::string(expected));
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (auto& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+std::string TypeInfo::FieldList() const {
+    std::string out;
+    for (auto& f : fields) {
+        if (!out.empty()) out += ", ";
+        out += f.name;
+    }
+    return out.empty() ? "(none)" : out;
+}
+
+bool TypeInfo::ReadObject(void* target, const Json& object, ReadContext& ctx,
+                          std::initializer_list<std::string_view> skip) const {
+    if (!object.is_object()) return ctx.Fail("an object with the fields of " + name, object);
+    const std::size_t before = ctx.errorCount();
+    for (auto& [key, value] : object.items()) {
+        bool skipped = false;
+        for (auto s : skip) skipped = skipped || s == key;
+        if (skipped) continue;
+        ReadContext::Scope scope(ctx, key);
+        const FieldInfo* f = FindField(key);
+        if (!f) {
+            ctx.FailMessage("unknown field of " + name + "; expected one of: " + FieldList());
+            continue;
+        }
+        f->read(target, value, ctx);
+    }
+    if (ctx.errorCount() != before) return false;
+    Checker checker(ctx);
+    for (auto& check : checks) check(target, checker);
+    return !checker.failed();
+}
+
+Registry& Registry::Global() {
+    static Registry registry;
+    return registry;
+}
+
+void Registry::RequireInScene(int buildIndex, std::string componentType, std::string why) {
+    for (auto& r : sceneRequirements_)
+        if (r.buildIndex == buildIndex && r.componentType == componentType) return;
+    sceneRequirements_.push_back({buildIndex, std::move(componentType), std::move(why)});
+}
+
+const ComponentTypeInfo* Registry::FindComponent(std::string_view name) const {
+    auto it = components_.find(name);
+    return it == components_.end() ? nullptr : it->second.get();
+}
+
+const AssetTypeInfo* Registry::FindAsset(std::string_view name) const {
+    auto it = assets_.find(name);
+    return it == assets_.end() ? nullptr : it->second.get();
+}
+
+const AssetTypeInfo* Registry::FindAsset(std::type_index type) const {
+    auto it = assetsByType_.find(type);
+    return it == assetsByType_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* Registry::FindStruct(std::type_index type) const {
+    auto it = structs_.find(type);
+    return it == structs_.end() ? nullptr : it->second.get();
+}
+
+std::string Registry::ComponentList() const {
+    std::string out;
+    for (auto& [name, info] : components_) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+std::string Registry::AssetList() const {
+    std::string out;
+    for (auto& [name, info] : assets_) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+// ---- codecs that need the registry ----
+
+bool ReadStruct(const Json& j, void* out, std::type_index type, ReadContext& ctx) {
+    const TypeInfo* info = ctx.registry().FindStruct(type);
+    assert(info && "a struct used as a field must be registered with Registry::Struct");
+    if (!info) return ctx.FailMessage("internal: unregistered struct type");
+    return info->ReadObject(out, j, ctx);
+}
+
+std::string StructName(std::type_index type) {
+    const TypeInfo* info = Registry::Global().FindStruct(type);
+    return info ? info->name : "struct";
+}
+
+std::string AssetTypeName(std::type_index type) {
+    const AssetTypeInfo* info = Registry::Global().FindAsset(type);
+    if (info) return info->name;
+    if (type == typeid(Template)) return "Template";
+    if (type == typeid(TextAsset)) return "text";
+    return "asset";
+}
+
+bool Codec<Color>::Read(const Json& j, Color& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        unsigned v[4] = {0, 0, 0, 255};
+        const bool six = s.size() == 7, eight = s.size() == 9;
+        bool hex = (six || eight) && s[0] == '#';
+        for (std::size_t i = 1; hex && i < s.size(); ++i) hex = std::isxdigit(static_cast<unsigned char>(s[i])) != 0;
+        if (hex) {
+            for (int i = 0; i < (eight ? 4 : 3); ++i)
+                v[i] = static_cast<unsigned>(std::stoul(s.substr(1 + 2 * i, 2), nullptr, 16));
+            out = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+            return true;
+        }
+        return ctx.Fail(Expected(), j);
+    }
+    float c[4] = {out.r, out.g, out.b, 1.0f};
+    if (!detail::ReadFloats<4>(j, c, ctx, "a colour [r, g, b(, a)] in 0..1 or \"#RRGGBB(AA)\"", 3)) return false;
+    if (j.size() == 3) c[3] = 1.0f;
+    for (float x : c)
+        if (!(x >= 0.0f && x <= 1.0f)) return ctx.Fail("colour components in 0..1", j);
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+}  // namespace engine::data

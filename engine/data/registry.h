@@ -1,0 +1,181 @@
+#pragma once
+// The field registry: every component type, settings-asset type and designer struct registers
+// its designer fields once; the same registration serves loading, validation and `validate`.
+//
+// Registration, in the type's own static function so that private fields are reachable:
+//
+//   class FloatingJoystick : public Joystick {
+//     public:
+//       static void RegisterType(engine::data::Registry& r) {
+//           r.Component<FloatingJoystick>("FloatingJoystick")
+//               .Field("HandleRange", &FloatingJoystick::handleRange)
+//               .Field("background", &FloatingJoystick::background_)   // a Handle<UiRect>
+//               .Check([](const FloatingJoystick& j, engine::data::Checker& c) {
+//                   if (j.handleRange <= 0) c.Fail("/HandleRange", "a number above 0");
+//               });
+//       }
+//   };
+//
+// Each library exposes one function that registers all of its types (for example
+// `RegisterPlayerTypes(Registry&)`); the program calls them all at start-up and tests call
+// the ones they need. Registering a type twice keeps the first registration.
+//
+// Field names are the names designers write in JSON. Fields not written keep the value the
+// C++ default constructor gave. An unknown field is an error, and so is a value of the wrong
+// type or one that a Check refuses.
+
+#include "engine/core/scene_object.h"
+#include "engine/data/codecs.h"
+#include "engine/data/read_context.h"
+
+#include <cassert>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+namespace engine::data {
+
+// Collects limit violations found by a type's Check, with pointers relative to the object.
+class Checker {
+  public:
+    explicit Checker(ReadContext& ctx) : ctx_(ctx) {}
+    // `pointer` is relative to the object being checked ("/Levels", "/Groups/0/Delay" or "").
+    void Fail(std::string_view pointer, std::string_view expected);
+    bool failed() const { return failed_; }
+
+  private:
+    ReadContext& ctx_;
+    bool failed_ = false;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string expected;
+    std::function<bool(void* object, const Json& value, ReadContext& ctx)> read;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::vector<FieldInfo> fields;
+    std::vector<std::function<void(const void* object, Checker& checker)>> checks;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    std::string FieldList() const;
+    // Reads every member of `object` (a JSON object) into `target`, then runs the checks.
+    // `skip` names members that are not fields (for example "type"). Returns false on error.
+    bool ReadObject(void* target, const Json& object, ReadContext& ctx,
+                    std::initializer_list<std::string_view> skip = {}) const;
+};
+
+struct ComponentTypeInfo : TypeInfo {
+    std::function<Component&(SceneObject&)> add;            // adds a new instance to an object
+    std::function<std::unique_ptr<Component>()> makeProbe;  // a detached instance for validation
+};
+
+struct AssetTypeInfo : TypeInfo {
+    std::function<std::shared_ptr<void>()> make;
+};
+
+template <class T, class Info>
+class TypeBuilder {
+  public:
+    explicit TypeBuilder(Info* info) : info_(info) {}
+
+    // A member of T or of one of its bases.
+    template <class C, class M>
+    requires std::is_base_of_v<C, T> TypeBuilder& Field(std::string name, M C::*member) {
+        if (!info_) return *this;  // already registered
+        info_->fields.push_back(
+            {std::move(name), Codec<M>::Expected(), [member](void* object, const Json& value, ReadContext& ctx) {
+                 T* t = static_cast<T*>(object);
+                 return Codec<M>::Read(value, static_cast<C&>(*t).*member, ctx);
+             }});
+        return *this;
+    }
+
+    // A limit check run after the fields were read (also at instantiation time).
+    template <class F>
+    TypeBuilder& Check(F check) {
+        if (!info_) return *this;
+        info_->checks.push_back([check](const void* object, Checker& c) { check(*static_cast<const T*>(object), c); });
+        return *this;
+    }
+
+  private:
+    Info* info_;
+};
+
+class Registry {
+  public:
+    // The program-wide registry.
+    static Registry& Global();
+
+    template <class T>
+    requires std::is_base_of_v<engine::Component, T> && std::is_default_constructible_v<T>
+        TypeBuilder<T, ComponentTypeInfo> Component(std::string name) {
+        if (components_.count(name)) return TypeBuilder<T, ComponentTypeInfo>(nullptr);
+        auto info = std::make_unique<ComponentTypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->add = [](SceneObject& o) -> engine::Component& { return o.AddComponent<T>(); };
+        info->makeProbe = [] { return std::make_unique<T>(); };
+        auto* raw = info.get();
+        components_.emplace(std::move(name), std::move(info));
+        return TypeBuilder<T, ComponentTypeInfo>(raw);
+    }
+
+    template <class T>
+    requires std::is_default_constructible_v<T> TypeBuilder<T, AssetTypeInfo> Asset(std::string name) {
+        if (assets_.count(name)) return TypeBuilder<T, AssetTypeInfo>(nullptr);
+        auto info = std::make_unique<AssetTypeInfo>();
+        info->name = name;
+        info->type = typeid(T);
+        info->make = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        auto* raw = info.get();
+        assetsByType_[info->type] = raw;
+        assets_.emplace(std::move(name), std::move(info));
+        return TypeBuilder<T, AssetTypeInfo>(raw);
+    }
+
+    template <class T>
+    requires std::is_default_constructible_v<T> TypeBuilder<T, TypeInfo> Struct(std::string name) {
+        if (structs_.count(typeid(T))) return TypeBuilder<T, TypeInfo>(nullptr);
+        auto info = std::make_unique<TypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        auto* raw = info.get();
+        structs_.emplace(std::type_index(typeid(T)), std::move(info));
+        return TypeBuilder<T, TypeInfo>(raw);
+    }
+
+    // A scene with this build index must contain a component of this registered type.
+    void RequireInScene(int buildIndex, std::string componentType, std::string why);
+
+    const ComponentTypeInfo* FindComponent(std::string_view name) const;
+    const AssetTypeInfo* FindAsset(std::string_view name) const;
+    const AssetTypeInfo* FindAsset(std::type_index type) const;
+    const TypeInfo* FindStruct(std::type_index type) const;
+    std::string ComponentList() const;
+    std::string AssetList() const;
+
+    struct SceneRequirement {
+        int buildIndex;
+        std::string componentType;
+        std::string why;
+    };
+    const std::vector<SceneRequirement>& sceneRequirements() const { return sceneRequirements_; }
+
+  private:
+    std::map<std::string, std::unique_ptr<ComponentTypeInfo>, std::less<>> components_;
+    std::map<std::string, std::unique_ptr<AssetTypeInfo>, std::less<>> assets_;
+    std::map<std::type_index, AssetTypeInfo*> assetsByType_;
+    std::map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
+    std::vector<SceneRequirement> sceneRequirements_;
+};
+
+}  // namespace engine::data

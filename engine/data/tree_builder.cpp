@@ -1,0 +1,97 @@
+#include "engine/data/tree_builder.h"
+
+namespace engine::data {
+namespace {
+
+struct BuiltComponent {
+    Component* component;
+    const TemplateNode::ComponentSpec* spec;
+    const TypeInfo* type;
+    SceneObject* boundary;  // where its reference paths start; null: the scene's roots
+};
+
+SceneObject& BuildNode(World& world, const TemplateNode& node, Placement* parent, SceneObject* boundary,
+                       std::vector<BuiltComponent>& built) {
+    SceneObject& o = world.CreateObject(node.name, parent);
+    o.SetTag(node.tag);
+    o.SetLayer(node.layer);
+    o.SetOutlivesSceneLoads(node.outlivesSceneLoads);
+    o.placement().SetLocalPosition(node.position);
+    o.placement().SetLocalRotation(node.rotation);
+    o.placement().SetLocalScale(node.scale);
+    // Paths inside a template start at its root, wherever the template is built.
+    if (node.templateRoot) boundary = &o;
+    for (auto& spec : node.components) {
+        Component& c = spec.type->add(o);
+        c.SetEnabled(spec.enabled);
+        built.push_back({&c, &spec, spec.type, boundary});
+    }
+    for (auto& child : node.children) BuildNode(world, child, &o.placement(), boundary, built);
+    // Activation last, so handlers (when the scope closes) see the final hierarchy.
+    o.SetActive(node.active);
+    return o;
+}
+
+SceneObject* FindByPath(SceneObject* boundary, const std::vector<SceneObject*>& roots, std::string_view path) {
+    if (path == ".") return boundary;
+    if (boundary) {
+        Placement* p = boundary->placement().Find(path);
+        return p ? &p->object() : nullptr;
+    }
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (SceneObject* r : roots)
+        if (r->name() == first) {
+            if (slash == std::string_view::npos) return r;
+            Placement* p = r->placement().Find(path.substr(slash + 1));
+            return p ? &p->object() : nullptr;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const TemplateNode*>& nodes, Placement* parent,
+                                     bool isTemplate, ReadContext& ctx) {
+    std::vector<BuiltComponent> built;
+    std::vector<SceneObject*> roots;
+    for (const TemplateNode* n : nodes) {
+        SceneObject& o = BuildNode(world, *n, parent, nullptr, built);
+        roots.push_back(&o);
+    }
+    (void)isTemplate;  // template roots carry templateRoot; scene roots do not
+
+    // Fields, then references: every object exists before any reference is bound.
+    std::vector<PendingReference> refs;
+    std::vector<std::pair<std::size_t, std::size_t>> refOwners;  // [first, last) of refs per component
+    const std::string file = ctx.file();
+    for (auto& b : built) {
+        ctx.SetFile(b.spec->file);
+        ctx.SetPointer(b.spec->pointer);
+        const std::size_t first = refs.size();
+        ctx.CollectReferences(&refs);
+        b.type->ReadObject(b.component, b.spec->fields, ctx, {"type", "enabled"});
+        ctx.CollectReferences(nullptr);
+        refOwners.emplace_back(first, refs.size());
+    }
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        ctx.SetFile(built[i].spec->file);
+        for (std::size_t r = refOwners[i].first; r < refOwners[i].second; ++r) {
+            PendingReference& ref = refs[r];
+            ctx.SetPointer(ref.pointer);
+            SceneObject* target = FindByPath(built[i].boundary, roots, ref.path);
+            if (!target) {
+                ctx.Fail(built[i].boundary ? "a path to an object of this template (\".\" is its root)"
+                                           : "a path to an object of this scene (starting at a root's name)",
+                         ref.path);
+                continue;
+            }
+            if (!ref.bind(*target)) ctx.Fail(ref.expected + " at \"" + ref.path + "\"", ref.path);
+        }
+    }
+    ctx.SetFile(file);
+    ctx.SetPointer("");
+    return roots;
+}
+
+}  // namespace engine::data

@@ -1,0 +1,99 @@
+#pragma once
+// The designer data that drives a match: the global settings asset with its debug override,
+// the level list, the level records, the spawn records, and the per-character score record.
+// Everything here is loaded from assets/ and only read at run time, except CharacterData.
+
+#include "engine/data/registry.h"
+#include "engine/data/template.h"
+#include "engine/data/text_asset.h"
+#include "game/match/singleton_settings_asset.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Debug override of the level number (nested in GameSettings).
+struct DebugSettings {
+    bool Enabled = false;  // the level comes from Level and nothing is stored
+    std::int32_t Level = 0;
+    bool Loop = true;  // true: "next level" replays the same level
+
+    static void RegisterType(engine::data::Registry& r);
+};
+
+// One character to spawn: its template, spawn point and heading (only Rotation.y is used).
+struct CharacterInfo {
+    std::shared_ptr<engine::data::Template> Character;
+    glm::vec3 Position{0.0f};
+    glm::vec3 Rotation{0.0f};  // Euler degrees
+
+    static void RegisterType(engine::data::Registry& r);
+};
+
+// One level: the enemies (spawned first), the allies, the player, and the match length.
+class LevelData {
+  public:
+    std::vector<CharacterInfo> Enemies;
+    std::vector<CharacterInfo> Allies;
+    CharacterInfo Player;
+    std::int32_t LevelTimer = 60;  // seconds
+
+    static void RegisterType(engine::data::Registry& r);
+};
+
+// The levels in play order.
+class LevelsSetting {
+  public:
+    int Count() const { return static_cast<int>(_levels.size()); }
+    // The level at `level`, without adjustment of the index (level must be in [0, Count)).
+    const std::shared_ptr<LevelData>& operator[](int level) const {
+        return _levels.at(static_cast<std::size_t>(level));
+    }
+    // The level at `level`; past the end of the list a level chosen at random on every call.
+    std::shared_ptr<LevelData> GetLevel(int level) const;
+
+    std::vector<std::shared_ptr<LevelData>> _levels;
+
+    static void RegisterType(engine::data::Registry& r);
+};
+
+// A character's score record, created at run time by the level builder.
+class CharacterData {
+  public:
+    std::string NickName;
+    std::int32_t Score = 0;
+    bool IsPlayer = false;
+
+    static void RegisterType(engine::data::Registry& r);
+};
+
+// The global settings asset; one per game, referenced by the game root.
+class GameSettings : public SingletonSettingsAsset<GameSettings> {
+  public:
+    ::DebugSettings DebugSettings;
+    float PlayerMoveSpeed = 5.0f;         // distance units per second
+    float PlayerRotationSpeed = 10.0f;    // heading interpolation rate, per second
+    float BotMoveSpeed = 3.5f;            // navigation agent speed
+    float BotRotationSpeedToHook = 0.3f;  // seconds of a bot's turn before it throws
+    float HookDistance = 8.0f;            // distance units the hook head travels
+    float StartHookTime = 0.4f;           // seconds out
+    float EndHookTime = 0.4f;             // seconds back
+    float HookImpactDelay = 0.2f;         // seconds between the player's catch and its pull-in
+    std::shared_ptr<LevelsSetting> LevelSettings;
+    std::shared_ptr<engine::data::Template> PlayerPrefab;  // read by no code
+    std::shared_ptr<engine::data::Template> EnemyPrefab;   // read by no code
+    std::shared_ptr<engine::data::Template> AlliesPrefab;  // read by no code
+    std::shared_ptr<engine::data::TextAsset> NickNames;    // one name per line
+    std::shared_ptr<::CharacterData> CharacterData;        // read by no code
+    float RespawnDelay = 3.0f;                             // seconds
+    std::shared_ptr<engine::data::Template> ImpactEffect;
+    std::shared_ptr<engine::data::Template> DeathEffect;
+
+    static void RegisterType(engine::data::Registry& r);
+};
+
+// Registers every type of this file.
+void RegisterSettingsTypes(engine::data::Registry& r);

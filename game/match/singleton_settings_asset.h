@@ -1,0 +1,27 @@
+#pragma once
+// SingletonSettingsAsset<T>: the loaded settings asset of a class, reached as T::Instance().
+// Found on first use among the assets the current asset database has loaded (the first one in
+// load order); looked up again once that asset is gone. The registration does not keep the
+// asset alive: whatever refers to it (the game root's GameSettings field) does.
+
+#include "engine/data/asset_database.h"
+
+#include <memory>
+
+template <class T>
+class SingletonSettingsAsset {
+  public:
+    static std::shared_ptr<T> Instance() {
+        if (auto live = instance_.lock()) return live;
+        std::shared_ptr<T> found;
+        if (auto* db = engine::data::AssetDatabase::current()) {
+            auto all = db->FindAll<T>();
+            if (!all.empty()) found = all.front();
+        }
+        instance_ = found;
+        return found;
+    }
+
+  private:
+    static inline std::weak_ptr<T> instance_;
+};

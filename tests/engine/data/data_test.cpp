@@ -1,0 +1,280 @@
+#include "engine/data/asset_database.h"
+#include "engine/data/registry.h"
+#include "engine/data/template.h"
+#include "test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::data::AssetDatabase;
+using engine::data::Registry;
+
+enum class Side { Player, Allies, Enemy };
+
+struct Tuning {
+    float speed = 1.0f;
+    std::vector<int> steps;
+    static void RegisterType(Registry& r) {
+        r.Struct<Tuning>("Tuning").Field("speed", &Tuning::speed).Field("steps", &Tuning::steps);
+    }
+};
+
+struct Settings {
+    int levelTimer = 60;
+    std::vector<Tuning> tunings;
+    static void RegisterType(Registry& r) {
+        r.Asset<Settings>("TestSettings")
+            .Field("LevelTimer", &Settings::levelTimer)
+            .Field("Tunings", &Settings::tunings)
+            .Check([](const Settings& s, engine::data::Checker& c) {
+                if (s.levelTimer < 0) c.Fail("/LevelTimer", "a level time of 0 seconds or more");
+            });
+    }
+};
+
+class Hook : public engine::Component {
+  public:
+    float range = 0;
+    static void RegisterType(Registry& r) { r.Component<Hook>("Hook").Field("range", &Hook::range); }
+};
+
+class Body : public engine::Component {
+  public:
+    Side side = Side::Player;
+    engine::Color color;
+    glm::vec3 offset{0};
+    glm::quat turn{1, 0, 0, 0};
+    engine::Handle<Hook> hook;
+    engine::Handle<engine::SceneObject> head;
+    std::vector<engine::Handle<engine::SceneObject>> parts;
+    std::shared_ptr<Settings> settings;
+    std::shared_ptr<engine::data::Template> spawn;
+    bool hookSeenAtCreation = false;
+    static void RegisterType(Registry& r) {
+        r.Component<Body>("Body")
+            .Field("side", &Body::side)
+            .Field("color", &Body::color)
+            .Field("offset", &Body::offset)
+            .Field("turn", &Body::turn)
+            .Field("hook", &Body::hook)
+            .Field("head", &Body::head)
+            .Field("parts", &Body::parts)
+            .Field("settings", &Body::settings)
+            .Field("spawn", &Body::spawn);
+    }
+
+  protected:
+    void OnCreated() override { hookSeenAtCreation = static_cast<bool>(hook) && hook->range == 7.5f; }
+};
+
+void RegisterAll() {
+    auto& r = Registry::Global();
+    Tuning::RegisterType(r);
+    Settings::RegisterType(r);
+    Hook::RegisterType(r);
+    Body::RegisterType(r);
+}
+
+class DataTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RegisterAll();
+        root = fs::temp_directory_path() /
+               (std::string("ga-data-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "assets";
+        fs::remove_all(root.parent_path());
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root.parent_path()); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel, std::ios::binary) << text;
+    }
+    fs::path root;
+};
+
+constexpr const char* kCharacter = R"({
+  // comments are allowed
+  "type": "Template",
+  "root": {
+    "name": "Character", "tag": "Enemy", "position": [1, 0, 2],
+    "components": [{ "type": "Body", "side": "Enemy", "color": "#FF8000", "offset": [0, 1, 0],
+                     "turn": [0, 90, 0], "hook": "Arm/Hook", "head": "Head", "parts": [".", "Arm/Hook"],
+                     "settings": "settings/game.json" }],
+    "children": [
+      { "name": "Head" },
+      { "name": "Arm", "children": [{ "name": "Hook", "components": [{ "type": "Hook", "range": 7.5 }] }] }
+    ]
+  }
+})";
+
+TEST_F(DataTest, TemplateInstancesResolveTheirOwnInternalReferences) {
+    Write("settings/game.json",
+          R"({"type": "TestSettings", "LevelTimer": 45, "Tunings": [{"speed": 2, "steps": [1, 2]}]})");
+    Write("templates/character.json", kCharacter);
+    AssetDatabase db(root);
+    db.MakeCurrent();
+    auto t = db.Load<engine::data::Template>("templates/character.json");
+    ASSERT_TRUE(t) << t.error().message;
+
+    testing_support::TestWorld w;
+    auto& a = engine::data::Instantiate(w.world, *t.value());
+    auto& b = engine::data::Instantiate(w.world, *t.value(), {5, 0, 5}, glm::quat(1, 0, 0, 0));
+    auto* bodyA = a.GetComponent<Body>();
+    auto* bodyB = b.GetComponent<Body>();
+    ASSERT_TRUE(bodyA && bodyB);
+    EXPECT_TRUE(bodyA->hookSeenAtCreation);  // fields and references are in place before handlers
+    EXPECT_EQ(bodyA->side, Side::Enemy);
+    EXPECT_EQ(bodyA->color, (engine::Color{1.0f, 128 / 255.0f, 0.0f, 1.0f}));
+    EXPECT_EQ(a.tag(), "Enemy");
+    EXPECT_NEAR(glm::dot(a.placement().forward(), glm::vec3(1, 0, 0)), 0.0f, 1e-5f);
+    EXPECT_NEAR((bodyA->turn * glm::vec3(0, 0, 1)).x, 1.0f, 1e-5f);
+    // Each instance refers to its own parts.
+    EXPECT_EQ(&bodyA->hook->object(), &a.placement().Find("Arm/Hook")->object());
+    EXPECT_EQ(&bodyB->hook->object(), &b.placement().Find("Arm/Hook")->object());
+    EXPECT_EQ(bodyA->head.get(), &a.placement().Find("Head")->object());
+    ASSERT_EQ(bodyA->parts.size(), 2u);
+    EXPECT_EQ(bodyA->parts[0].get(), &a);
+    EXPECT_EQ(b.placement().localPosition(), glm::vec3(5, 0, 5));
+    // Settings are loaded once and shared.
+    EXPECT_EQ(bodyA->settings, bodyB->settings);
+    EXPECT_EQ(bodyA->settings->levelTimer, 45);
+    EXPECT_EQ(bodyA->settings->tunings.at(0).steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(db.FindAll<Settings>().size(), 1u);
+}
+
+TEST_F(DataTest, ScenesLoadByBuildIndexAndPersistentObjectsSurvive) {
+    Write("templates/character.json", kCharacter);
+    Write("settings/game.json", R"({"type": "TestSettings"})");
+    Write("scenes/a.json", R"({"type": "Scene", "objects": [
+        {"name": "Keeper", "outlivesSceneLoads": true},
+        {"name": "Enemy1", "template": "templates/character.json", "position": [3, 0, 3]},
+        {"name": "Rig", "components": [{"type": "Body", "head": "Enemy1/Head"}]}]})");
+    Write("scenes/b.json", R"({"type": "Scene", "objects": [{"name": "Only"}]})");
+    Write("build.json", R"({"type": "BuildSettings", "scenes": ["scenes/a.json", "scenes/b.json"]})");
+    AssetDatabase db(root);
+    db.MakeCurrent();
+    EXPECT_TRUE(db.LoadEverything().empty());
+
+    testing_support::TestWorld w;
+    w.world.SetSceneLoader(db.MakeSceneLoader());
+    auto op = w.world.LoadScene(0);
+    ASSERT_TRUE(op->isDone && !op->failed) << op->error;
+    auto* enemy = w.world.Find("Enemy1");
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->placement().position(), glm::vec3(3, 0, 3));
+    EXPECT_EQ(w.world.Find("Rig")->GetComponent<Body>()->head.get(), &enemy->placement().Find("Head")->object());
+
+    auto async = w.world.LoadSceneAsync(1);
+    w.Step();
+    EXPECT_FALSE(async->isDone);  // completes on a later frame
+    w.Step();
+    EXPECT_TRUE(async->isDone);
+    EXPECT_EQ(w.world.Find("Enemy1"), nullptr);
+    EXPECT_NE(w.world.Find("Keeper"), nullptr);
+    EXPECT_NE(w.world.Find("Only"), nullptr);
+    EXPECT_EQ(w.world.currentSceneIndex(), 1);
+}
+
+struct BadCase {
+    const char* name;
+    const char* file;  // under the assets root
+    const char* text;
+    const char* error;  // the one error line expected
+};
+
+class MalformedAsset : public DataTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(MalformedAsset, GivesOnePreciseErrorLine) {
+    const BadCase& c = GetParam();
+    Write("settings/game.json", R"({"type": "TestSettings"})");
+    Write(c.file, c.text);
+    AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
+    ASSERT_EQ(errors.size(), 1u) << c.name << ": " << (errors.empty() ? "" : errors[0])
+                                 << (errors.size() > 1 ? " | " + errors[1] : "");
+    EXPECT_EQ(errors[0], c.error) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, MalformedAsset,
+    ::testing::Values(
+        BadCase{"syntax", "a.json", "{\n  \"type\": \"TestSettings\",\n  \"LevelTimer\": 3,,\n}",
+                "assets/a.json: line 3, column 19: expected valid JSON (syntax error while parsing object key - "
+                "unexpected ','; expected string literal)"},
+        BadCase{"no type", "a.json", R"({"LevelTimer": 3})",
+                "assets/a.json: /type: expected a \"type\" naming the asset's type (Template, Scene, BuildSettings, "
+                "TestSettings), got null"},
+        BadCase{"unknown type", "a.json", R"({"type": "Nope"})",
+                "assets/a.json: /type: expected a known asset type (Template, Scene, BuildSettings, TestSettings), got "
+                "\"Nope\""},
+        BadCase{"wrong field type", "a.json", R"({"type": "TestSettings", "LevelTimer": "60"})",
+                "assets/a.json: /LevelTimer: expected a whole number, got \"60\""},
+        BadCase{"fraction for an integer", "a.json", R"({"type": "TestSettings", "LevelTimer": 2.5})",
+                "assets/a.json: /LevelTimer: expected a whole number, got 2.5"},
+        BadCase{"unknown field", "a.json", R"({"type": "TestSettings", "LevelTimr": 60})",
+                "assets/a.json: /LevelTimr: unknown field of TestSettings; expected one of: LevelTimer, Tunings"},
+        BadCase{"nested field", "a.json", R"({"type": "TestSettings", "Tunings": [{"speed": 1}, {"steps": [1, "x"]}]})",
+                "assets/a.json: /Tunings/1/steps/1: expected a whole number, got \"x\""},
+        BadCase{"limit", "a.json", R"({"type": "TestSettings", "LevelTimer": -5})",
+                "assets/a.json: /LevelTimer: expected a level time of 0 seconds or more"},
+        BadCase{"unknown component", "t.json", R"({"type": "Template", "root": {"components": [{"type": "Bdy"}]}})",
+                "assets/t.json: /root/components/0/type: expected a known component type (Body, Hook), got \"Bdy\""},
+        BadCase{"bad enum", "t.json",
+                R"({"type": "Template", "root": {"components": [{"type": "Body", "side": "Ally"}]}})",
+                "assets/t.json: /root/components/0/side: expected one of Player, Allies, Enemy, got \"Ally\""},
+        BadCase{"bad colour", "t.json",
+                R"({"type": "Template", "root": {"components": [{"type": "Body", "color": [1, 2, 0]}]}})",
+                "assets/t.json: /root/components/0/color: expected colour components in 0..1, got [1,2,0]"},
+        BadCase{"missing reference", "t.json",
+                R"({"type": "Template", "root": {"components": [{"type": "Body", "head": "Nope"}]}})",
+                "assets/t.json: /root/components/0/head: expected a path to an object of this template (\".\" is its "
+                "root), got \"Nope\""},
+        BadCase{"reference without the component", "t.json",
+                R"({"type": "Template", "root": {"components": [{"type": "Body", "hook": "."}]}})",
+                "assets/t.json: /root/components/0/hook: expected an object with a component of the referenced type at "
+                "\".\", got \".\""},
+        BadCase{"path outside assets", "t.json",
+                R"({"type": "Template", "root": {"components": [{"type": "Body", "settings": "../../etc/passwd"}]}})",
+                "assets/t.json: /root/components/0/settings: expected a path to a loadable TestSettings asset, got "
+                "\"../../etc/passwd\" (assets/../../etc/passwd: /: expected a path inside the assets folder, got "
+                "\"../../etc/passwd\")"},
+        BadCase{"asset of the wrong type", "t.json",
+                R"({"type": "Template", "root": {"components": [{"type": "Body", "spawn": "settings/game.json"}]}})",
+                "assets/t.json: /root/components/0/spawn: expected a path to a loadable Template asset, got "
+                "\"settings/game.json\" (assets/settings/game.json: /type: expected a Template asset, got a "
+                "TestSettings)"},
+        BadCase{"unknown node field", "t.json", R"({"type": "Template", "root": {"nmae": "x"}})",
+                "assets/t.json: /root/nmae: unknown field of an object; expected one of: name, tag, layer, active, "
+                "position, rotation, scale, components, children, template"},
+        BadCase{"bad layer", "t.json", R"({"type": "Template", "root": {"layer": 40}})",
+                "assets/t.json: /root/layer: expected a layer from 0 to 31, got 40"},
+        BadCase{"self-including template", "t.json", R"({"type": "Template", "root": {"template": "t.json"}})",
+                "assets/t.json: /root/template: expected a path to a loadable template, got \"t.json\" (assets/t.json: "
+                "/: expected no reference cycle, but it refers back to itself)"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST_F(DataTest, ASceneMissingARequiredComponentIsADataError) {
+    Registry::Global().RequireInScene(1, "Hook", "the game scene hooks things");
+    Write("scenes/a.json", R"({"type": "Scene", "objects": []})");
+    Write("scenes/b.json", R"({"type": "Scene", "objects": [{"name": "x"}]})");
+    Write("build.json", R"({"type": "BuildSettings", "scenes": ["scenes/a.json", "scenes/b.json"]})");
+    AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0],
+              "assets/build.json: /scenes/1: expected the scene \"scenes/b.json\" (build index 1) to contain a Hook "
+              "component: the game scene hooks things");
+}
+
+}  // namespace
