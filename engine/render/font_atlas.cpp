@@ -10,8 +10,8 @@
 namespace engine::render {
 
 namespace {
-constexpr int kAsciiFirst = 32, kAsciiCount = 95;     // ' ' .. '~'
-constexpr int kLatinFirst = 160, kLatinCount = 96;    // NBSP .. 'ÿ'
+constexpr int kAsciiFirst = 32, kAsciiCount = 95;   // ' ' .. '~'
+constexpr int kLatinFirst = 160, kLatinCount = 96;  // NBSP .. 'ÿ'
 }  // namespace
 
 struct FontAtlas::Packed {

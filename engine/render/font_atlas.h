@@ -20,8 +20,8 @@ inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejav
 class FontAtlas {
   public:
     struct GlyphQuad {
-        glm::vec2 p0, p1;   // pixels relative to the pen, y up (p0 bottom-left)
-        glm::vec2 uv0, uv1; // atlas coordinates (uv0 at p0)
+        glm::vec2 p0, p1;    // pixels relative to the pen, y up (p0 bottom-left)
+        glm::vec2 uv0, uv1;  // atlas coordinates (uv0 at p0)
     };
 
     static Result<std::unique_ptr<FontAtlas>> Load(const std::string& ttfPath, float bakePixelHeight = 40.0f);

@@ -40,7 +40,8 @@ int Input::fingersDown() const {
 
 bool Input::Handle(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: return true;
+        case SDL_QUIT:
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -90,7 +91,9 @@ bool Input::Handle(const SDL_Event& e) {
                     focused_ = false;
                     ReleaseAll();
                     break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
@@ -98,14 +101,22 @@ bool Input::Handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-                default: break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                default:
+                    break;
             }
             break;
         // Phones: the system sends the app to the background and back.
-        case SDL_APP_WILLENTERBACKGROUND: minimised_ = true; break;
-        case SDL_APP_DIDENTERFOREGROUND: minimised_ = false; break;
-        default: break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            minimised_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            minimised_ = false;
+            break;
+        default:
+            break;
     }
     return false;
 }

@@ -14,8 +14,8 @@ namespace engine::render {
 
 class LineRenderer : public Component {
   public:
-    bool useWorldSpace = false;  // designer field
-    float width = 0.05f;         // designer field: tube diameter in metres
+    bool useWorldSpace = false;                  // designer field
+    float width = 0.05f;                         // designer field: tube diameter in metres
     glm::vec4 color{0.35f, 0.25f, 0.15f, 1.0f};  // designer field
 
     int positionCount() const { return static_cast<int>(points_.size()); }

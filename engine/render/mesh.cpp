@@ -3,8 +3,8 @@
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine::render {

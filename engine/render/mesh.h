@@ -10,9 +10,9 @@
 //   uv2        texture-coordinate channel 2, four components: the specular colour (r, g, b, a)
 // Sub-meshes are triangle lists of vertex indices; a vertex may belong to several of them.
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <glm/mat4x4.hpp>
 
 #include <cstdint>
 #include <memory>

@@ -24,8 +24,7 @@ struct Builder {
     // A quad p0..p3 in order around its edge; wound so that it faces `outward`.
     void Quad(glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3, const glm::vec3& outward) {
         if (glm::dot(glm::cross(p1 - p0, p2 - p0), outward) < 0.0f) std::swap(p1, p3);
-        const auto a = Vertex(p0, outward), b = Vertex(p1, outward), c = Vertex(p2, outward),
-                   d = Vertex(p3, outward);
+        const auto a = Vertex(p0, outward), b = Vertex(p1, outward), c = Vertex(p2, outward), d = Vertex(p3, outward);
         Triangle(a, b, c);
         Triangle(a, c, d);
     }

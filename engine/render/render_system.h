@@ -40,7 +40,7 @@ class RenderSystem : public WorldSystem {
 
     CameraSource cameraSource;
     std::vector<UiSource> uiSources;
-    CameraView camera;     // the view used when no source gives one
+    CameraView camera;  // the view used when no source gives one
     LightSettings light;
 
     const FrameStats& lastFrame() const { return lastFrame_; }

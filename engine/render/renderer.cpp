@@ -28,7 +28,8 @@ void ToBytes(const glm::vec4& c, std::uint8_t out[4]) {
 }
 
 Result<GLuint> Compile(GlApi& gl, GLenum type, const char* body) {
-    const char* header = gl.flavor == GlFlavor::Es3 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const char* header =
+        gl.flavor == GlFlavor::Es3 ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
     const char* sources[] = {header, body};
     const GLuint shader = gl.CreateShader(type);
     gl.ShaderSource(shader, 2, sources, nullptr);
@@ -117,10 +118,11 @@ Result<void> Renderer::Init(const std::string& fontPath) {
     gl_.EnableVertexAttribArray(0);
     gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride3, reinterpret_cast<void*>(offsetof(Vertex3D, position)));
     gl_.EnableVertexAttribArray(1);
-    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride3, reinterpret_cast<void*>(offsetof(Vertex3D, color)));
+    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride3,
+                            reinterpret_cast<void*>(offsetof(Vertex3D, color)));
     gl_.EnableVertexAttribArray(2);
     gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride3,
-                           reinterpret_cast<void*>(offsetof(Vertex3D, specular)));
+                            reinterpret_cast<void*>(offsetof(Vertex3D, specular)));
 
     gl_.GenVertexArrays(1, &uiVao_);
     gl_.GenBuffers(1, &uiVbo_);
@@ -134,7 +136,8 @@ Result<void> Renderer::Init(const std::string& fontPath) {
     gl_.EnableVertexAttribArray(1);
     gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, strideUi, reinterpret_cast<void*>(offsetof(VertexUi, uv)));
     gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, strideUi, reinterpret_cast<void*>(offsetof(VertexUi, color)));
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, strideUi,
+                            reinterpret_cast<void*>(offsetof(VertexUi, color)));
     gl_.EnableVertexAttribArray(3);
     gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, strideUi, reinterpret_cast<void*>(offsetof(VertexUi, params)));
     gl_.BindVertexArray(0);

@@ -62,15 +62,15 @@ class Renderer {
 
   private:
     struct Vertex3D {
-        glm::vec3 position;       // world space
-        std::uint8_t color[4];    // base colour, RGBA8
-        std::uint8_t specular[4]; // specular colour, RGBA8
+        glm::vec3 position;        // world space
+        std::uint8_t color[4];     // base colour, RGBA8
+        std::uint8_t specular[4];  // specular colour, RGBA8
     };
     struct VertexUi {
         glm::vec2 position;  // pixels, origin bottom-left
         glm::vec2 uv;        // atlas uv (text) or pixels from the shape's centre (shapes)
         std::uint8_t color[4];
-        glm::vec4 params;    // shapes: half size, corner radius, radial fill; text: x < 0
+        glm::vec4 params;  // shapes: half size, corner radius, radial fill; text: x < 0
     };
     struct SortEntry {
         float depth;

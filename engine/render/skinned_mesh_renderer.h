@@ -12,8 +12,8 @@ namespace engine::render {
 
 class SkinnedMeshRenderer : public Component {
   public:
-    MeshPtr sharedMesh;        // the mesh drawn; replaced by recolouring with a private copy
-    glm::vec4 color{1.0f};     // linear RGBA tint
+    MeshPtr sharedMesh;     // the mesh drawn; replaced by recolouring with a private copy
+    glm::vec4 color{1.0f};  // linear RGBA tint
     bool transparent = false;
 
     // Local pose in the object's space; identity is the rest pose.

@@ -27,7 +27,7 @@ struct UiQuad {
     UiShape shape = UiShape::Rectangle;
     float cornerRadius = 0.0f;  // pixels, RoundedRectangle only
     UiFill fill = UiFill::None;
-    float fillAmount = 1.0f;    // 0..1
+    float fillAmount = 1.0f;  // 0..1
 };
 
 struct UiText {
@@ -37,7 +37,7 @@ struct UiText {
     glm::vec4 color{1.0f};
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
-    bool worldAnchored = false;                  // min = screen point computed from a world point
+    bool worldAnchored = false;  // min = screen point computed from a world point
     glm::vec3 worldPoint{0.0f};
 };
 
@@ -85,7 +85,9 @@ class UiDrawList {
     const std::vector<Item>& items() const { return items_; }
     const UiQuad& quad(std::size_t i) const { return quads_[i]; }
     const UiText& text(std::size_t i) const { return texts_[i]; }
-    std::string_view chars(const UiText& t) const { return std::string_view(chars_).substr(t.textOffset, t.textLength); }
+    std::string_view chars(const UiText& t) const {
+        return std::string_view(chars_).substr(t.textOffset, t.textLength);
+    }
     bool empty() const { return items_.empty(); }
 
   private:
