@@ -1,5 +1,10 @@
 #include "register_types.h"
 
+#include "engine/render/render_types.h"
+#include "game/meshutility/meshutility_types.h"
+
 void RegisterAllTypes(engine::data::Registry& registry) {
-    (void)registry;  // each subsystem adds its registration call here
+    // each subsystem adds its registration call here
+    engine::render::RegisterRenderTypes(registry);
+    RegisterMeshUtilityTypes(registry);
 }
