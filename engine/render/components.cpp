@@ -1,5 +1,6 @@
 // Registration of the drawable components with their world's RenderScene.
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -16,6 +17,25 @@ void MeshRenderer::OnDisabled() { world().System<RenderScene>().Remove(this); }
 
 void SkinnedMeshRenderer::OnEnabled() { world().System<RenderScene>().Add(this); }
 void SkinnedMeshRenderer::OnDisabled() { world().System<RenderScene>().Remove(this); }
+
+void Camera::OnEnabled() { world().System<RenderScene>().Add(this); }
+void Camera::OnDisabled() { world().System<RenderScene>().Remove(this); }
+
+Camera* Camera::Main(World& world) {
+    const RenderScene* scene = world.FindSystem<RenderScene>();
+    return scene && !scene->cameras().empty() ? scene->cameras().front() : nullptr;
+}
+
+CameraView Camera::View() const {
+    CameraView v;
+    v.position = placement().position();
+    v.rotation = placement().rotation();
+    v.verticalFovDegrees = verticalFovDegrees;
+    v.nearPlane = nearPlane;
+    v.farPlane = farPlane;
+    v.clearColor = clearColor;
+    return v;
+}
 
 void LineRenderer::OnEnabled() { world().System<RenderScene>().Add(this); }
 void LineRenderer::OnDisabled() { world().System<RenderScene>().Remove(this); }

@@ -18,6 +18,7 @@ namespace engine::render {
 class MeshRenderer;
 class SkinnedMeshRenderer;
 class LineRenderer;
+class Camera;
 
 class RenderScene : public WorldSystem {
   public:
@@ -26,13 +27,17 @@ class RenderScene : public WorldSystem {
     const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
     const std::vector<SkinnedMeshRenderer*>& skinnedMeshes() const { return skinned_; }
     const std::vector<LineRenderer*>& lines() const { return lines_; }
+    // Enabled cameras in the order they were enabled; the first is the main camera.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
 
     void Add(MeshRenderer* r) { meshes_.push_back(r); }
     void Add(SkinnedMeshRenderer* r) { skinned_.push_back(r); }
     void Add(LineRenderer* r) { lines_.push_back(r); }
+    void Add(Camera* c) { cameras_.push_back(c); }
     void Remove(MeshRenderer* r) { Erase(meshes_, r); }
     void Remove(SkinnedMeshRenderer* r) { Erase(skinned_, r); }
     void Remove(LineRenderer* r) { Erase(lines_, r); }
+    void Remove(Camera* c) { Erase(cameras_, c); }
 
   private:
     // Keeps the order of registration, so frames come out the same every time.
@@ -43,6 +48,7 @@ class RenderScene : public WorldSystem {
     std::vector<MeshRenderer*> meshes_;
     std::vector<SkinnedMeshRenderer*> skinned_;
     std::vector<LineRenderer*> lines_;
+    std::vector<Camera*> cameras_;
 };
 
 }  // namespace engine::render

@@ -5,7 +5,8 @@
 //
 // The pieces drawn by other engine layers plug in through narrow callbacks, so this folder
 // depends on nothing but the core:
-//   - the camera: `cameraSource` fills the view of the main camera (false = none, keep the last);
+//   - the camera: `cameraSource` may fill the view (returning true); otherwise the scene's main
+//     Camera component is used, and without one the last view (`camera`) is kept;
 //   - the user interface: every `uiSource` appends its shapes and text to the frame's draw list.
 
 #include "engine/core/world_system.h"

@@ -1,6 +1,7 @@
 #include "engine/render/render_types.h"
 
 #include "engine/data/registry.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -44,6 +45,17 @@ void RegisterRenderTypes(engine::data::Registry& r) {
         .Field("transparent", &SkinnedMeshRenderer::transparent)
         .Field("parts", &SkinnedMeshRenderer::parts)
         .Check([](const SkinnedMeshRenderer& m, engine::data::Checker& c) { CheckColor(m.color, c); });
+    r.Component<Camera>("Camera")
+        .Field("verticalFovDegrees", &Camera::verticalFovDegrees)
+        .Field("nearPlane", &Camera::nearPlane)
+        .Field("farPlane", &Camera::farPlane)
+        .Field("clearColor", &Camera::clearColor)
+        .Check([](const Camera& cam, engine::data::Checker& c) {
+            if (cam.verticalFovDegrees <= 0 || cam.verticalFovDegrees >= 180)
+                c.Fail("/verticalFovDegrees", "an angle between 0 and 180 degrees");
+            if (cam.nearPlane <= 0) c.Fail("/nearPlane", "a distance above 0 metres");
+            if (cam.farPlane <= cam.nearPlane) c.Fail("/farPlane", "a distance beyond nearPlane");
+        });
     r.Component<LineRenderer>("LineRenderer")
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
         .Field("width", &LineRenderer::width)

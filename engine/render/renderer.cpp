@@ -261,7 +261,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
         if (!f || !f->sharedMesh) continue;
         if (r->transparent) {
             const float depth = glm::dot(r->placement().position() - camera.position, forward);
-            sortEntries_.push_back({depth, 0, r});
+            sortEntries_.push_back({depth, int(sortEntries_.size()), 0, r});
             continue;
         }
         AppendMesh(opaqueVertices_, opaqueIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
@@ -271,7 +271,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
         if (!r->sharedMesh) continue;
         if (r->transparent) {
             const float depth = glm::dot(r->placement().position() - camera.position, forward);
-            sortEntries_.push_back({depth, 1, r});
+            sortEntries_.push_back({depth, int(sortEntries_.size()), 1, r});
             continue;
         }
         AppendMesh(opaqueVertices_, opaqueIndices_, *r->sharedMesh, nullptr,
@@ -286,9 +286,11 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             AppendTube(a, b, line->width * 0.5f, line->color);
         }
     }
-    // Far to near; equal depths keep registration order, so frames are reproducible.
-    std::stable_sort(sortEntries_.begin(), sortEntries_.end(),
-                     [](const SortEntry& x, const SortEntry& y) { return x.depth > y.depth; });
+    // Far to near; equal depths keep registration order, so frames are reproducible. (A plain
+    // sort with the order as tie-break: stable_sort takes a heap buffer every frame.)
+    std::sort(sortEntries_.begin(), sortEntries_.end(), [](const SortEntry& x, const SortEntry& y) {
+        return x.depth != y.depth ? x.depth > y.depth : x.order < y.order;
+    });
     for (const SortEntry& e : sortEntries_) {
         if (e.kind == 0) {
             const auto* r = static_cast<const MeshRenderer*>(e.renderer);

@@ -74,7 +74,8 @@ class Renderer {
     };
     struct SortEntry {
         float depth;
-        int kind;  // 0 mesh renderer, 1 skinned
+        int order;  // registration order, the tie-break
+        int kind;   // 0 mesh renderer, 1 skinned
         const void* renderer;
     };
 

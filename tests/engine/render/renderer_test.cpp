@@ -2,6 +2,7 @@
 // properties of the pixels.
 #include "render_fixture.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/headless_context.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_scene.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <test_world.h>
+
+#include <glm/gtc/constants.hpp>
 
 #include <cstdio>
 #include <fstream>
@@ -178,6 +181,40 @@ TEST_F(RendererTest, RenderSystemDrawsOnlyWhenARendererIsAttachedAndScreenshotsA
     EXPECT_EQ(std::string(sig + 1, 3), "PNG");
     std::remove(path.c_str());
     EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-dir/x.png"));
+}
+
+TEST_F(RendererTest, TheMainCameraComponentDecidesTheView) {
+    render_fixture::AddPrimitive(tw.world, "target", primitives::Box({2, 2, 2}), {0, 1, 10}, {1, 0, 0, 1});
+    engine::SceneObject& eye = tw.Create("Main Camera");
+    eye.placement().SetPosition({0, 1, 0});  // looking along +Z at the box
+    auto& cam = eye.AddComponent<Camera>();
+    cam.clearColor = {0, 0, 1, 1};
+    EXPECT_EQ(Camera::Main(tw.world), &cam);
+    const glm::vec3 s = cam.WorldToScreenPoint({0, 1, 10}, {kW, kH});
+    EXPECT_NEAR(s.x, kW / 2.0f, 0.5f);
+    EXPECT_NEAR(s.y, kH / 2.0f, 0.5f);
+    EXPECT_NEAR(s.z, 10.0f, 1e-4f);
+
+    auto& rs = tw.world.System<RenderSystem>();
+    rs.Attach(renderer.get());
+    tw.Step();
+    Rgb p = At(renderer->ReadPixels(), kW / 2, kH / 2);
+    EXPECT_GT(p.r, 150);
+    EXPECT_LT(p.b, 60);
+
+    // Turned round, the camera sees its own sky colour; disabled, the next camera takes over.
+    eye.placement().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    tw.Step();
+    p = At(renderer->ReadPixels(), kW / 2, kH / 2);
+    EXPECT_GT(p.b, 200);
+    EXPECT_LT(p.r, 60);
+    engine::SceneObject& other = tw.Create("Other Camera");
+    other.placement().SetPosition({0, 1, 0});
+    other.AddComponent<Camera>().clearColor = {0, 1, 0, 1};
+    cam.SetEnabled(false);
+    tw.Step();
+    EXPECT_GT(At(renderer->ReadPixels(), kW / 2, kH / 2).r, 150);  // the box again
+    rs.Attach(nullptr);
 }
 
 }  // namespace
