@@ -13,7 +13,6 @@ namespace engine::render {
 struct HeadlessContext::Egl {
     void* library = nullptr;
     PFNEGLGETPROCADDRESSPROC getProcAddress = nullptr;
-    PFNEGLTERMINATEPROC terminate = nullptr;
     PFNEGLMAKECURRENTPROC makeCurrent = nullptr;
     PFNEGLDESTROYCONTEXTPROC destroyContext = nullptr;
     EGLDisplay display = EGL_NO_DISPLAY;
@@ -42,9 +41,8 @@ Result<std::unique_ptr<HeadlessContext>> HeadlessContext::Create() {
     auto createContext = reinterpret_cast<PFNEGLCREATECONTEXTPROC>(get("eglCreateContext"));
     e.makeCurrent = reinterpret_cast<PFNEGLMAKECURRENTPROC>(get("eglMakeCurrent"));
     e.destroyContext = reinterpret_cast<PFNEGLDESTROYCONTEXTPROC>(get("eglDestroyContext"));
-    e.terminate = reinterpret_cast<PFNEGLTERMINATEPROC>(get("eglTerminate"));
     if (!getDisplay || !initialize || !bindApi || !chooseConfig || !createContext || !e.makeCurrent ||
-        !e.destroyContext || !e.terminate)
+        !e.destroyContext)
         return Error{"headless rendering: libEGL lacks the surfaceless platform functions"};
 
     e.display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -85,9 +83,11 @@ HeadlessContext::~HeadlessContext() {
             e.makeCurrent(e.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             e.destroyContext(e.display, e.context);
         }
-        e.terminate(e.display);
     }
-    // libEGL stays loaded: Mesa registers exit handlers that must not outlive its code.
+    // The display is not terminated and libEGL stays loaded. A display is one per process and is
+    // initialised again cheaply by the next context; terminating it makes Mesa unload its driver,
+    // after which whatever the driver keeps for the process can no longer be told apart from a
+    // leak of ours (and Mesa registers exit handlers that must not outlive its code).
 }
 
 }  // namespace engine::render
