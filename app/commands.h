@@ -24,4 +24,13 @@ struct RunSceneOptions {
 };
 int RunScene(const CommonOptions& options, const RunSceneOptions& run);
 
+struct ScreenshotOptions {
+    std::string scene;  // path under the assets folder
+    std::string out = "screenshot.png";
+    int frames = 50;  // frames stepped before the one drawn
+    float dt = 0.02f;
+    int width = 1280, height = 720;
+};
+int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot);
+
 }  // namespace app

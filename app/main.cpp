@@ -30,6 +30,16 @@ int main(int argc, char** argv) {
     runScene->add_option("--frames", run.frames, "Frames to step")->check(CLI::NonNegativeNumber);
     runScene->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
 
+    app::ScreenshotOptions shot;
+    auto* screenshot = cli.add_subcommand("screenshot", "Render a frame of a scene offscreen to a PNG file");
+    screenshot->add_option("PATH", shot.scene, "Scene path under the assets folder")->required();
+    screenshot->add_option("--out", shot.out, "PNG file to write");
+    screenshot->add_option("--frames", shot.frames, "Frames to step; the last one is drawn")
+        ->check(CLI::PositiveNumber);
+    screenshot->add_option("--dt", shot.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
+    screenshot->add_option("--width", shot.width, "Image width in pixels")->check(CLI::Range(16, 8192));
+    screenshot->add_option("--height", shot.height, "Image height in pixels")->check(CLI::Range(16, 8192));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -44,6 +54,7 @@ int main(int argc, char** argv) {
         return app::Validate(common);
     }
     if (*runScene) return app::RunScene(common, run);
+    if (*screenshot) return app::Screenshot(common, shot);
     // Until the game can be played, the default is to check the data.
     std::printf("%s", cli.help().c_str());
     return app::kExitOk;

@@ -46,8 +46,14 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string("window: cannot start the video system: ") + SDL_GetError()};
 
+    // The GL library (and with it the GL driver) is loaded once and kept for the process, as is
+    // the video system: unloading it at a window's end makes the driver drop its state, which
+    // reopening a window would only rebuild, and what the driver keeps for the process would then
+    // read as leaked from an unloaded module under the leak checker.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) return Error{std::string("window: cannot load the GL library: ") + SDL_GetError()};
+
     std::unique_ptr<Window> w(new Window());
-    w->ownsSdl_ = true;
     w->offscreen_ = o.offscreen;
     SDL_GLContext context = nullptr;
     GlFlavor flavor = GlFlavor::Es3;
@@ -71,7 +77,6 @@ Window::~Window() {
     renderer_.reset();  // GL objects go before their context
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    if (ownsSdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 std::string Window::glVersion() const {

@@ -68,7 +68,6 @@ class Window {
     Input input_;
     glm::ivec2 drawable_{1, 1};
     bool offscreen_ = false;
-    bool ownsSdl_ = false;
 };
 
 }  // namespace engine::render

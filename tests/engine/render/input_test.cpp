@@ -11,10 +11,6 @@
 
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 using namespace engine::render;
 
 namespace {
@@ -164,20 +160,9 @@ TEST_F(InputTest, LosingFocusOrMinimisingPausesGameTimeAndReleasesHeldPointers) 
     EXPECT_GT(clock.time, before);
 }
 
-// While it lives, allocations of this thread are not leak-checked. SDL unloads the GL driver when
-// its video system stops, and what the driver kept for the process then reads as leaked from an
-// unknown module; nothing of ours can be told apart there.
-struct DriverLeaksIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverLeaksIgnored() { __lsan_disable(); }
-    ~DriverLeaksIgnored() { __lsan_enable(); }
-#endif
-};
-
 // The game binary's platform layer on SDL's offscreen driver: a real window and GL context with
 // no display server. Skipped where the machine has no usable GL driver.
 TEST(WindowTest, OffscreenWindowRendersReadsBackAndPausesOnFocusLoss) {
-    [[maybe_unused]] DriverLeaksIgnored driverLeaks;
     WindowOptions options;
     options.width = 320;
     options.height = 200;
