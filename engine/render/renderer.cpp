@@ -21,7 +21,7 @@ namespace engine::render {
 
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 void ToBytes(const glm::vec4& c, std::uint8_t out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = ToByte(c[i]);
@@ -101,10 +101,6 @@ Result<void> Renderer::Init(const std::string& fontPath) {
     if (!ui) return ui.error();
     uiProgram_ = *ui;
     uViewProj_ = gl_.GetUniformLocation(litProgram_, "uViewProj");
-    uLightDir_ = gl_.GetUniformLocation(litProgram_, "uLightDir");
-    uLightColor_ = gl_.GetUniformLocation(litProgram_, "uLightColor");
-    uAmbient_ = gl_.GetUniformLocation(litProgram_, "uAmbient");
-    uCameraPos_ = gl_.GetUniformLocation(litProgram_, "uCameraPos");
     uScreen_ = gl_.GetUniformLocation(uiProgram_, "uScreen");
     uAtlas_ = gl_.GetUniformLocation(uiProgram_, "uAtlas");
 
@@ -120,9 +116,6 @@ Result<void> Renderer::Init(const std::string& fontPath) {
     gl_.EnableVertexAttribArray(1);
     gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride3,
                             reinterpret_cast<void*>(offsetof(Vertex3D, color)));
-    gl_.EnableVertexAttribArray(2);
-    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride3,
-                            reinterpret_cast<void*>(offsetof(Vertex3D, specular)));
 
     gl_.GenVertexArrays(1, &uiVao_);
     gl_.GenBuffers(1, &uiVbo_);
@@ -206,6 +199,38 @@ void Renderer::UseWindowTarget(int w, int h) {
 
 // ------------------------------------------------------------------ batches
 
+void Renderer::EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices,
+                            const glm::vec3 (&p)[3], const glm::vec4 (&base)[3], const glm::vec4 (&specular)[3]) {
+    // One face normal, turned towards the camera so that thin two-sided geometry (rings, planes
+    // seen from below) is lit on both sides; degenerate slivers take the up axis.
+    glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+    const float len = glm::length(n);
+    n = len > 1e-12f ? n / len : glm::vec3(0, 1, 0);
+    const glm::vec3 centre = (p[0] + p[1] + p[2]) / 3.0f;
+    const glm::vec3 toCamera = glm::normalize(lit_.cameraPosition - centre);
+    if (glm::dot(n, toCamera) < 0.0f) n = -n;
+    const float diffuse = std::max(glm::dot(n, lit_.towardLight), 0.0f);
+    const float facing = std::max(glm::dot(n, glm::normalize(lit_.towardLight + toCamera)), 0.0f);
+    const glm::vec3 lit = lit_.ambient + lit_.lightColor * diffuse;
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    float lastAlpha = -1.0f, spec = 0.0f;  // the highlight, reused while the shininess repeats
+    for (int k = 0; k < 3; ++k) {
+        glm::vec3 rgb = glm::vec3(base[k]) * lit;
+        const glm::vec3 specColor(specular[k]);
+        if (diffuse > 0.0f && specColor != glm::vec3(0.0f)) {
+            if (specular[k].w != lastAlpha) {
+                lastAlpha = specular[k].w;
+                spec = std::pow(facing, 8.0f + 56.0f * std::clamp(lastAlpha, 0.0f, 1.0f));
+            }
+            rgb += specColor * spec * lit_.lightColor;
+        }
+        Vertex3D& v = vertices.emplace_back();
+        v.position = p[k];
+        ToBytes(glm::vec4(rgb, base[k].w), v.color);
+    }
+    indices.insert(indices.end(), {first, first + 1, first + 2});
+}
+
 void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
                           const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint) {
     const std::size_t n = mesh.positions().size();
@@ -215,15 +240,22 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
     const auto& specular = streams && !streams->uv2().empty() ? streams->uv2() : mesh.uv2();
     const bool hasColors = colors.size() == n, hasSpecular = specular.size() == n;
 
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        Vertex3D& v = vertices.emplace_back();
-        v.position = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));
-        ToBytes(hasColors ? colors[i] * tint : tint, v.color);
-        ToBytes(hasSpecular ? specular[i] : glm::vec4(0.0f), v.specular);
+    worldPositions_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) worldPositions_[i] = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        const auto& list = mesh.GetIndices(s);
+        for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
+            glm::vec3 p[3];
+            glm::vec4 base[3], spec[3];
+            for (int k = 0; k < 3; ++k) {
+                const std::uint32_t i = list[t + std::size_t(k)];
+                p[k] = worldPositions_[i];
+                base[k] = hasColors ? colors[i] * tint : tint;
+                spec[k] = hasSpecular ? specular[i] : glm::vec4(0.0f);
+            }
+            EmitTriangle(vertices, indices, p, base, spec);
+        }
     }
-    for (int s = 0; s < mesh.subMeshCount(); ++s)
-        for (std::uint32_t i : mesh.GetIndices(s)) indices.push_back(base + i);
 }
 
 void Renderer::AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& color) {
@@ -235,21 +267,17 @@ void Renderer::AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, 
     const glm::vec3 helper = std::abs(d.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0);
     const glm::vec3 u = glm::normalize(glm::cross(helper, d));
     const glm::vec3 v = glm::cross(d, u);  // u x v = d: angles run counter-clockwise about d
-    const auto base = static_cast<std::uint32_t>(opaqueVertices_.size());
+    glm::vec3 ring[kSides];
     for (int k = 0; k < kSides; ++k) {
         const float t = 6.2831853f * float(k) / float(kSides);
-        const glm::vec3 offset = radius * (std::cos(t) * u + std::sin(t) * v);
-        for (const glm::vec3& end : {a, b}) {
-            Vertex3D& vert = opaqueVertices_.emplace_back();
-            vert.position = end + offset;
-            ToBytes(color, vert.color);
-            ToBytes(glm::vec4(0.0f), vert.specular);
-        }
+        ring[k] = radius * (std::cos(t) * u + std::sin(t) * v);
     }
+    const glm::vec4 base[3] = {color, color, color};
+    const glm::vec4 none[3] = {glm::vec4(0.0f), glm::vec4(0.0f), glm::vec4(0.0f)};
     for (int k = 0; k < kSides; ++k) {
-        const std::uint32_t s0 = base + std::uint32_t(2 * k), e0 = s0 + 1;
-        const std::uint32_t s1 = base + std::uint32_t(2 * ((k + 1) % kSides)), e1 = s1 + 1;
-        opaqueIndices_.insert(opaqueIndices_.end(), {s0, s1, e1, s0, e1, e0});
+        const glm::vec3 o0 = ring[k], o1 = ring[(k + 1) % kSides];
+        EmitTriangle(opaqueVertices_, opaqueIndices_, {a + o0, a + o1, b + o1}, base, none);
+        EmitTriangle(opaqueVertices_, opaqueIndices_, {a + o0, b + o1, b + o0}, base, none);
     }
 }
 
@@ -391,6 +419,10 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
     transparentIndices_.clear();
     uiVertices_.clear();
     uiIndices_.clear();
+    lit_.cameraPosition = camera.position;
+    lit_.towardLight = -glm::normalize(light.direction);
+    lit_.lightColor = light.color;
+    lit_.ambient = light.ambient;
     if (scene) BuildScene(*scene, camera);
     if (ui) BuildUi(*ui, camera);
 
@@ -411,11 +443,6 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         gl_.UseProgram(litProgram_);
         const glm::mat4 viewProj = camera.Projection(float(width_) / float(height_)) * camera.View();
         gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-        const glm::vec3 dir = glm::normalize(light.direction);
-        gl_.Uniform3fv(uLightDir_, 1, glm::value_ptr(dir));
-        gl_.Uniform3fv(uLightColor_, 1, glm::value_ptr(light.color));
-        gl_.Uniform3fv(uAmbient_, 1, glm::value_ptr(light.ambient));
-        gl_.Uniform3fv(uCameraPos_, 1, glm::value_ptr(camera.position));
         gl_.BindVertexArray(sceneVao_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVbo_);
         Stream(gl_, GL_ARRAY_BUFFER, sceneVboBytes_, opaqueVertices_.data(), opaqueVertices_.size() * sizeof(Vertex3D));

@@ -8,8 +8,10 @@
 //      colour from vertex colours, specular from channel 2, one directional light plus ambient);
 //   2. transparent pass: transparent meshes back to front, blended, depth test on, no writes;
 //   3. user-interface pass: shapes and text in screen pixels.
-// The vertices of each pass are transformed to world space on the CPU and streamed as one batch,
-// so a frame costs a handful of draw calls however many objects it shows.
+// The vertices of each pass are transformed to world space and lit per face on the CPU (every
+// triangle gets its own three vertices), then streamed as one batch: a frame costs a handful of
+// draw calls however many objects it shows, and the fragment work is a plain colour, which keeps
+// a software rasteriser fast.
 
 #include "engine/core/result.h"
 #include "engine/render/camera_view.h"
@@ -62,9 +64,8 @@ class Renderer {
 
   private:
     struct Vertex3D {
-        glm::vec3 position;        // world space
-        std::uint8_t color[4];     // base colour, RGBA8
-        std::uint8_t specular[4];  // specular colour, RGBA8
+        glm::vec3 position;     // world space
+        std::uint8_t color[4];  // the lit colour of its face, RGBA8
     };
     struct VertexUi {
         glm::vec2 position;  // pixels, origin bottom-left
@@ -86,13 +87,17 @@ class Renderer {
     void BuildUi(const UiDrawList& ui, const CameraView& camera);
     void AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
                     const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint);
+    // Appends one triangle with its own three vertices, lit flat on the CPU (face normal,
+    // directional light, ambient and a Blinn-Phong highlight from the specular colour).
+    void EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const glm::vec3 (&p)[3],
+                      const glm::vec4 (&base)[3], const glm::vec4 (&specular)[3]);
     void AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& color);
     void AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max);
 
     GlApi& gl_;
     std::unique_ptr<FontAtlas> font_;
     GLuint litProgram_ = 0, uiProgram_ = 0;
-    GLint uViewProj_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1, uCameraPos_ = -1;
+    GLint uViewProj_ = -1;
     GLint uScreen_ = -1, uAtlas_ = -1;
     GLuint sceneVao_ = 0, sceneVbo_ = 0, sceneIbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
@@ -101,7 +106,16 @@ class Renderer {
     std::size_t sceneVboBytes_ = 0, sceneIboBytes_ = 0, uiVboBytes_ = 0, uiIboBytes_ = 0;
     int width_ = 1, height_ = 1;
 
+    // The light of the frame being built, in world space.
+    struct LitFrame {
+        glm::vec3 cameraPosition{0.0f};
+        glm::vec3 towardLight{0, 1, 0};  // unit vector from a surface towards the light
+        glm::vec3 lightColor{1.0f};
+        glm::vec3 ambient{0.0f};
+    } lit_;
+
     // Per-frame storage, reused.
+    std::vector<glm::vec3> worldPositions_;
     std::vector<Vertex3D> opaqueVertices_, transparentVertices_;
     std::vector<std::uint32_t> opaqueIndices_, transparentIndices_;
     std::vector<VertexUi> uiVertices_;

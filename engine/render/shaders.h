@@ -4,46 +4,23 @@
 
 namespace engine::render::shaders {
 
-// Lit, flat-shaded pass. The face normal comes from the screen-space derivatives of the world
-// position, so meshes need no per-face vertices; it is turned towards the camera, so thin
-// two-sided geometry (rings, planes seen from below) is lit on both sides.
+// Lit, flat-shaded pass. The renderer lights every face on the CPU and hands over the result
+// as the vertex colour, so the shaders only place and fill.
 inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec4 aSpecular;
 uniform mat4 uViewProj;
-out vec3 vWorld;
 out vec4 vColor;
-out vec4 vSpecular;
 void main() {
-    vWorld = aPosition;
     vColor = aColor;
-    vSpecular = aSpecular;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec3 vWorld;
 in vec4 vColor;
-in vec4 vSpecular;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
 out vec4 fragColor;
-void main() {
-    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    vec3 toCamera = normalize(uCameraPos - vWorld);
-    if (dot(n, toCamera) < 0.0) n = -n;
-    vec3 l = -normalize(uLightDir);
-    float diffuse = max(dot(n, l), 0.0);
-    vec3 h = normalize(l + toCamera);
-    float shininess = mix(8.0, 64.0, vSpecular.a);
-    float spec = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) : 0.0;
-    vec3 rgb = vColor.rgb * (uAmbient + uLightColor * diffuse) + vSpecular.rgb * spec * uLightColor;
-    fragColor = vec4(min(rgb, vec3(1.0)), vColor.a);
-}
+void main() { fragColor = vColor; }
 )";
 
 // User interface: text samples the glyph atlas; shapes are a rounded box (or circle) distance
