@@ -33,4 +33,10 @@ struct ScreenshotOptions {
 };
 int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot);
 
+struct PlayOptions {
+    bool offscreen = false;  // SDL's offscreen driver, fixed 1/60 s frames (machines without a display)
+    int frames = -1;         // stop after this many frames; -1 = until the window closes
+};
+int Play(const CommonOptions& options, const PlayOptions& play);
+
 }  // namespace app

@@ -14,12 +14,28 @@ SceneSetup::SceneSetup(const CommonOptions& options) : db_(options.assetsDir) {
     prefsScope_.emplace(*preferences_);
 }
 
-int SceneSetup::Build(engine::World& world, const std::string& scenePath) {
-    // Nothing plays on bad data.
-    if (const auto errors = db_.LoadEverything(); !errors.empty()) {
-        for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+namespace {
+// Nothing plays on bad data.
+bool CheckEverything(engine::data::AssetDatabase& db) {
+    const auto errors = db.LoadEverything();
+    for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    return errors.empty();
+}
+}  // namespace
+
+int SceneSetup::BuildIndex(engine::World& world, int buildIndex) {
+    if (!CheckEverything(db_)) return kExitBadInput;
+    world.SetSceneLoader(db_.MakeSceneLoader());
+    auto op = world.LoadScene(buildIndex);
+    if (op->failed) {
+        std::fprintf(stderr, "%s\n", op->error.c_str());
         return kExitBadInput;
     }
+    return kExitOk;
+}
+
+int SceneSetup::Build(engine::World& world, const std::string& scenePath) {
+    if (!CheckEverything(db_)) return kExitBadInput;
     auto scene = db_.Load<engine::data::Scene>(scenePath);
     if (!scene) {
         std::fprintf(stderr, "%s\n", scene.error().message.c_str());

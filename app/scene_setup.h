@@ -21,6 +21,8 @@ class SceneSetup {
     // Checks every asset, then builds `scenePath` into `world`. Prints the errors and returns
     // kExitBadInput on bad data, kExitOk otherwise.
     int Build(engine::World& world, const std::string& scenePath);
+    // The same for the scene with a build index (0 = the start-up scene).
+    int BuildIndex(engine::World& world, int buildIndex);
 
   private:
     engine::data::AssetDatabase db_;
