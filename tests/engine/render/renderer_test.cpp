@@ -8,11 +8,13 @@
 #include "engine/render/render_scene.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 
 #include <gtest/gtest.h>
 #include <test_world.h>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cstdio>
 #include <fstream>
@@ -215,6 +217,29 @@ TEST_F(RendererTest, TheMainCameraComponentDecidesTheView) {
     tw.Step();
     EXPECT_GT(At(renderer->ReadPixels(), kW / 2, kH / 2).r, 150);  // the box again
     rs.Attach(nullptr);
+}
+
+TEST_F(RendererTest, SkinnedMeshIsDrawnInItsPoseAndMismatchedStreamsAreIgnored) {
+    engine::SceneObject& body = tw.Create("Body");
+    auto& skinned = body.AddComponent<SkinnedMeshRenderer>();
+    skinned.sharedMesh = primitives::Box({2, 2, 2});
+    skinned.color = {1, 0, 0, 1};
+    const glm::vec3 aside{5, 0, 0};
+    const glm::vec3 centre = camera.WorldToScreen({0, 0, 0}, {kW, kH});
+    const glm::vec3 moved = camera.WorldToScreen(aside, {kW, kH});
+    EXPECT_GT(At(Frame(), int(centre.x), int(centre.y)).r, 150);
+    skinned.SetPose(glm::translate(glm::mat4(1.0f), aside));  // e.g. a lean, exaggerated
+    auto px = Frame();
+    EXPECT_LT(At(px, int(centre.x), int(centre.y)).r, 150);
+    EXPECT_GT(At(px, int(moved.x), int(moved.y)).r, 150);
+
+    // Extra streams whose vertex count does not match the filter's mesh are not used.
+    auto& crate = render_fixture::AddPrimitive(tw.world, "crate", primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 1, 1, 1});
+    auto streams = std::make_shared<Mesh>();
+    streams->SetPositions(std::vector<glm::vec3>(3, glm::vec3(100.0f)));
+    crate.additionalVertexStreams = streams;
+    const Rgb p = At(Frame(), int(centre.x), int(centre.y));
+    EXPECT_GT(p.g, 100);  // the white crate where it stands
 }
 
 }  // namespace
