@@ -50,6 +50,9 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& o) {
     // the video system: unloading it at a window's end makes the driver drop its state, which
     // reopening a window would only rebuild, and what the driver keeps for the process would then
     // read as leaked from an unloaded module under the leak checker.
+    // The ES profile is asked for before loading, so that drivers which choose their GL library
+    // by the profile (X11: GLX or EGL) load the one that can make an ES context.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     if (!glLoaded) return Error{std::string("window: cannot load the GL library: ") + SDL_GetError()};
 
