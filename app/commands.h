@@ -2,7 +2,9 @@
 // The program's subcommands. Each returns the process exit code:
 // 0 success, 1 runtime failure, 2 bad arguments or bad data.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace app {
@@ -13,6 +15,10 @@ struct CommonOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;  // preferences and analytics; empty: the user's data folder
     std::uint64_t seed = 1;
+    // Command-line overrides of the local services (over the settings asset and the environment).
+    std::optional<float> adsFill;     // --ads-fill: share of ad loads that get an ad, 0..1
+    std::optional<float> adsLatency;  // --ads-latency: seconds from an ad load request to its answer
+    bool offline = false;             // --offline: the network reads as unreachable
 };
 
 int Validate(const CommonOptions& options);

@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
     CLI::App cli{"Grapple Arena: a 3D arena game of hooks, played with a floating joystick."};
     cli.require_subcommand(0, 1);
+    cli.fallthrough();  // common options may also follow the subcommand
 
     app::CommonOptions common;
     common.assetsDir = GA_ASSETS_DIR;
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", common.dataDir,
                    "Folder for preferences and analytics (default: the user's data folder)");
     cli.add_option("--seed", common.seed, "Seed of the random source");
+    cli.add_option("--ads-fill", common.adsFill, "Share of ad loads that get an ad (0..1), local ad service");
+    cli.add_option("--ads-latency", common.adsLatency, "Seconds from an ad load request to its answer");
+    cli.add_flag("--offline", common.offline, "Treat the network as unreachable");
 
     auto* validate = cli.add_subcommand("validate", "Load every asset, template and scene and print every error");
     std::string validateDir;

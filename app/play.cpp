@@ -1,19 +1,30 @@
 #include "commands.h"
-#include "scene_setup.h"
-
+#include "engine/core/frame_driver.h"
 #include "engine/render/window.h"
+#include "session.h"
 
-#include <SDL2/SDL_timer.h>
-
-#include <algorithm>
 #include <cstdio>
 
 namespace app {
 
 int Play(const CommonOptions& options, const PlayOptions& play) {
-    SceneSetup setup(options);
-    engine::World world;
-    if (const int code = setup.BuildIndex(world, 0); code != kExitOk) return code;
+    auto session = Session::Open(options);
+    if (!session) {
+        std::fprintf(stderr, "%s\n", session.error().message.c_str());
+        return kExitBadInput;
+    }
+    engine::World& world = session.value()->world();
+    // From the start-up scene (build index 0).
+    auto build = session.value()->assets().buildSettings();
+    if (!build || build.value()->scenes.empty()) {
+        std::fprintf(stderr, "%s\n",
+                     build ? "build.json: /scenes: expected the start-up scene" : build.error().message.c_str());
+        return kExitBadInput;
+    }
+    if (auto started = session.value()->Start(build.value()->scenes.front()); !started) {
+        std::fprintf(stderr, "%s\n", started.error().message.c_str());
+        return kExitBadInput;
+    }
 
     engine::render::WindowOptions windowOptions;
     windowOptions.offscreen = play.offscreen;
@@ -25,18 +36,13 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
     }
     engine::render::Window& w = *window.value();
     w.AttachTo(world);
-
-    // Real time drives the clock; a long stall (a debugger, a dragged window) counts as at most
-    // a tenth of a second so that the game never jumps. Losing focus pauses game time.
-    const double ticksPerSecond = double(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    for (int frame = 0; play.frames < 0 || frame < play.frames; ++frame) {
-        if (w.PumpEvents(world.clock()) || world.quitRequested()) break;
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = play.offscreen ? 1.0f / 60.0f : float(double(now - last) / ticksPerSecond);
-        last = now;
-        world.Tick(std::clamp(dt, 0.0f, 0.1f));
-    }
+    // Real time on a display; fixed 1/60 s frames offscreen, where nobody watches the clock.
+    // Window events come first in every frame: a focus loss pauses game time before it ticks.
+    engine::FrameDriver driver(
+        {.pace = play.offscreen ? engine::FramePace::AsFastAsPossible : engine::FramePace::RealTime,
+         .frameSeconds = 1.0f / 60.0f,
+         .maxFrames = play.frames});
+    driver.Run(world, [&] { return !w.PumpEvents(world.clock()); });
     w.DetachFrom(world);
     world.Quit();
     return kExitOk;

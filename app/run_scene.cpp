@@ -1,13 +1,35 @@
 #include "commands.h"
-#include "scene_setup.h"
+#include "engine/core/frame_driver.h"
+#include "engine/core/log.h"
+#include "session.h"
+
+#include <cstdio>
 
 namespace app {
 
 int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
-    SceneSetup setup(options);
-    engine::World world;
-    if (const int code = setup.Build(world, run.scene); code != kExitOk) return code;
-    for (int i = 0; i < run.frames && !world.quitRequested(); ++i) world.Tick(run.dt);
+    auto session = Session::Open(options);
+    if (!session) {
+        std::fprintf(stderr, "%s\n", session.error().message.c_str());
+        return kExitBadInput;
+    }
+    engine::World& world = session.value()->world();
+    if (auto started = session.value()->Start(run.scene); !started) {
+        std::fprintf(stderr, "%s\n", started.error().message.c_str());
+        return kExitBadInput;
+    }
+    engine::FrameDriver driver(
+        {.pace = engine::FramePace::AsFastAsPossible, .frameSeconds = run.dt, .maxFrames = run.frames});
+    // Each scene change is logged, so a headless run shows the start-up scene handing over.
+    int scene = world.currentSceneIndex();
+    driver.Run(world, [&] {
+        if (world.currentSceneIndex() != scene) {
+            scene = world.currentSceneIndex();
+            engine::log::Info("run-scene: frame " + std::to_string(world.frameCount()) + ": scene " +
+                              std::to_string(scene) + " loaded");
+        }
+        return true;
+    });
     world.Quit();
     return kExitOk;
 }

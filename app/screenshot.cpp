@@ -1,16 +1,22 @@
 #include "commands.h"
-#include "scene_setup.h"
-
 #include "engine/render/window.h"
+#include "session.h"
 
 #include <cstdio>
 
 namespace app {
 
 int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot) {
-    SceneSetup setup(options);
-    engine::World world;
-    if (const int code = setup.Build(world, shot.scene); code != kExitOk) return code;
+    auto session = Session::Open(options);
+    if (!session) {
+        std::fprintf(stderr, "%s\n", session.error().message.c_str());
+        return kExitBadInput;
+    }
+    engine::World& world = session.value()->world();
+    if (auto started = session.value()->Start(shot.scene); !started) {
+        std::fprintf(stderr, "%s\n", started.error().message.c_str());
+        return kExitBadInput;
+    }
 
     // SDL's offscreen video driver: a real GL context with no display server.
     engine::render::WindowOptions windowOptions;
@@ -23,19 +29,19 @@ int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot) {
         std::fprintf(stderr, "screenshot: %s\n", window.error().message.c_str());
         return kExitRuntime;
     }
-    // Frames before the last run headless; only the last one is drawn.
+    engine::render::Window& w = *window.value();
+    // Frames before the last run without drawing; only the last one is drawn.
     for (int i = 0; i + 1 < shot.frames && !world.quitRequested(); ++i) world.Tick(shot.dt);
-    window.value()->AttachTo(world);
+    w.AttachTo(world);
     world.Tick(shot.dt);
-    window.value()->DetachFrom(world);
-    auto saved = window.value()->renderer().SaveScreenshot(shot.out);
+    w.DetachFrom(world);
+    auto saved = w.renderer().SaveScreenshot(shot.out);
     world.Quit();
     if (!saved) {
         std::fprintf(stderr, "screenshot: %s\n", saved.error().message.c_str());
         return kExitRuntime;
     }
-    std::printf("%s: %dx%d, %s\n", shot.out.c_str(), window.value()->drawableSize().x, window.value()->drawableSize().y,
-                window.value()->glVersion().c_str());
+    std::printf("%s: %dx%d, %s\n", shot.out.c_str(), w.drawableSize().x, w.drawableSize().y, w.glVersion().c_str());
     return kExitOk;
 }
 

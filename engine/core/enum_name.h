@@ -57,6 +57,16 @@ inline constexpr auto kEnumNames = EnumNameTable<E>(std::make_integer_sequence<i
 
 }  // namespace detail
 
+// The member's name as a view of static storage, or an empty view for a value that is no member.
+// Never allocates: for hot paths such as a state machine's log line.
+template <class E>
+requires std::is_enum_v<E>
+constexpr std::string_view EnumNameView(E value) {
+    const auto n = static_cast<long long>(value);
+    if (n < kEnumNameMin || n > kEnumNameMax) return {};
+    return detail::kEnumNames<E>[static_cast<std::size_t>(n - kEnumNameMin)];
+}
+
 // The member's name; for a value that is no member, its number in decimal.
 template <class E>
 requires std::is_enum_v<E> std::string EnumName(E value) {

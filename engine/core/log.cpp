@@ -21,6 +21,13 @@ std::shared_ptr<spdlog::logger>& Logger() {
     return logger;
 }
 
+// Info lines are heard while any sink lets them through (the console unless silenced, captures).
+void UpdateHeard() {
+    bool heard = false;
+    for (const auto& sink : Logger()->sinks()) heard = heard || sink->should_log(spdlog::level::info);
+    detail::gInfoHeard.store(heard, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 struct Capture::Sink final : spdlog::sinks::base_sink<std::mutex> {
@@ -35,25 +42,30 @@ struct Capture::Sink final : spdlog::sinks::base_sink<std::mutex> {
     void flush_() override {}
 };
 
-void Info(std::string_view line) { Logger()->info("{}", line); }
+void Info(std::string_view line) {
+    if (InfoHeard()) Logger()->info("{}", line);
+}
 void Warn(std::string_view line) { Logger()->warn("warning: {}", line); }
 void Error(std::string_view line) { Logger()->error("error: {}", line); }
 
 void SetSilent(bool silent) {
     auto& sinks = Logger()->sinks();
     if (!sinks.empty()) sinks.front()->set_level(silent ? spdlog::level::off : spdlog::level::trace);
+    UpdateHeard();
 }
 
 Capture::Capture(bool quiet) : sink_(std::make_shared<Sink>()) {
     auto& sinks = Logger()->sinks();
     if (quiet && !sinks.empty()) sinks.front()->set_level(spdlog::level::off);
     sinks.push_back(sink_);
+    UpdateHeard();
 }
 
 Capture::~Capture() {
     auto& sinks = Logger()->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
     if (!sinks.empty()) sinks.front()->set_level(spdlog::level::trace);
+    UpdateHeard();
 }
 
 std::vector<std::string> Capture::lines() const {

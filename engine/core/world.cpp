@@ -20,6 +20,11 @@ World::~World() {
 
 template <class F>
 void World::Guarded(const Component& c, const char* handler, F&& f) {
+    ++handlerDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{handlerDepth_};
     try {
         f();
     } catch (const std::exception& e) {
@@ -106,14 +111,14 @@ void World::Destroy(SceneObject& object) {
         for (Placement* child : o->placement_.children()) stack.push_back(&child->object());
     }
     destroyQueue_.push_back(&object);
-    if (!inFrame_) FlushDestruction();
+    if (CanFlushNow()) FlushDestruction();
 }
 
 void World::Destroy(Component& component) {
     if (component.dying_) return;
     component.dying_ = true;
     componentDestroyQueue_.push_back(&component);
-    if (!inFrame_) FlushDestruction();
+    if (CanFlushNow()) FlushDestruction();
 }
 
 void World::DestroyImmediate(SceneObject& object) {

@@ -57,7 +57,9 @@ class World {
 
     // ---- objects ----
     SceneObject& CreateObject(std::string name, Placement* parent = nullptr);
-    // Deferred to the end of the frame (phase 8). Destroying twice is harmless.
+    // Deferred to the end of the frame (phase 8). Outside a frame it happens at once, unless a
+    // handler is running (then at the end of the next frame). The target is invisible to queries
+    // from the call on. Destroying twice is harmless.
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
     // At once, handlers included: for scene unloads and teardown, never from inside a handler
@@ -167,6 +169,12 @@ class World {
     int constructionDepth_ = 0;
     int currentScene_ = -1;
     bool inFrame_ = false;
+    // Handlers running right now (outside a frame: creation and enable handlers of objects being
+    // added). A destruction asked for while one runs waits for the end of the next frame, so the
+    // component whose handler is on the stack (and the reference AddComponent is about to return)
+    // stays valid; it is already invisible to queries.
+    int handlerDepth_ = 0;
+    bool CanFlushNow() const { return !inFrame_ && handlerDepth_ == 0; }
     bool quitRequested_ = false;
     bool handlersSuppressed_ = false;
 };

@@ -22,6 +22,12 @@ class SingletonSettingsAsset {
         return found;
     }
 
+    // Makes `asset` the instance (the game root does this with its own GameSettings field, so
+    // that the field and Instance() always yield the same asset).
+    static void Prefer(const std::shared_ptr<T>& asset) {
+        if (asset) instance_ = asset;
+    }
+
   private:
     static inline std::weak_ptr<T> instance_;
 };

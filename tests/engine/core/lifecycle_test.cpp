@@ -191,3 +191,26 @@ TEST(Lifecycle, AnExceptionInAHandlerIsLoggedAndTheLoopGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component that destroys itself in its creation handler (a second singleton does this).
+struct SelfDestroying : engine::Component {
+    void OnCreated() override { world().Destroy(*this); }
+    void OnEnabled() override { enabled = true; }
+    bool enabled = false;
+};
+
+TEST(Lifecycle, DestroyingItselfWhileBeingAddedOutsideAFrameIsSafe) {
+    testing_support::TestWorld w;
+    auto& object = w.Create("host");
+    auto& c = object.AddComponent<SelfDestroying>();
+    EXPECT_FALSE(c.enabled);  // still valid to read: freed at the end of the next frame
+    EXPECT_EQ(w.world.FindObjectOfType<SelfDestroying>(), nullptr);
+    auto handle = engine::HandleTo(c);
+    w.Step();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(object.GetComponent<SelfDestroying>(), nullptr);
+}
+
+}  // namespace

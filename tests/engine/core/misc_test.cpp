@@ -1,5 +1,6 @@
 #include "engine/core/enum_name.h"
 #include "engine/core/event.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,19 @@ TEST(EnumName, NamesMembersAndNumbersTheRest) {
     EXPECT_EQ(engine::EnumFromName<Owner::States>("EndGame"), Owner::States::EndGame);
     EXPECT_EQ(engine::EnumFromName<Owner::States>("endgame"), std::nullopt);
     EXPECT_EQ(engine::EnumMemberList<Sparse>(), "kA, kB, kC");
+}
+
+TEST(Log, SilencedLinesReachOnlyACapture) {
+    engine::log::SetSilent(true);
+    EXPECT_FALSE(engine::log::InfoHeard());  // hot paths may skip composing their lines
+    {
+        engine::log::Capture capture;
+        EXPECT_TRUE(engine::log::InfoHeard());
+        engine::log::Info("CURRENT STATE GameState");
+        EXPECT_EQ(capture.lines(), (std::vector<std::string>{"CURRENT STATE GameState"}));
+    }
+    engine::log::SetSilent(false);
+    EXPECT_TRUE(engine::log::InfoHeard());
 }
 
 TEST(Event, ListenersRunInSubscriptionOrderAndMayUnsubscribeWhileRaised) {

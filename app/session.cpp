@@ -1,0 +1,82 @@
+#include "session.h"
+
+#include "engine/core/random.h"
+#include "engine/services/service_settings.h"
+
+namespace app {
+namespace {
+
+// The services' settings asset (defaults for an assets folder without one), then the
+// environment, then the command line; every layer checked.
+engine::Result<engine::ServicesConfig> ServicesConfigFor(engine::data::AssetDatabase& db,
+                                                         const CommonOptions& options) {
+    engine::ServicesConfig config;
+    if (std::filesystem::exists(db.root() / engine::kServicesSettingsPath)) {
+        auto loaded = engine::LoadServicesConfig(db);
+        if (!loaded) return loaded.error();
+        config = loaded.value();
+    } else if (auto env = engine::ApplyServicesEnvironment(config); !env) {
+        return env.error();
+    }
+    if (options.adsFill) config.ads.fillRate = *options.adsFill;
+    if (options.adsLatency) config.ads.latencySeconds = *options.adsLatency;
+    if (options.offline) config.network.forceOffline = true;
+    if (auto checked = engine::CheckServicesConfig(config); !checked) return checked.error();
+    return config;
+}
+
+}  // namespace
+
+Session::Session(const CommonOptions& options, const std::filesystem::path& dataDir)
+    : db_(options.assetsDir),
+      preferences_(dataDir / "preferences.json"),
+      analytics_(dataDir),
+      preferencesScope_(preferences_),
+      analyticsScope_(analytics_) {
+    db_.MakeCurrent();
+    engine::random::Seed(options.seed);
+    world_.SetSceneLoader(db_.MakeSceneLoader());
+}
+
+Session::~Session() {
+    if (!world_.quitRequested()) world_.Quit();
+}
+
+engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& options) {
+    if (!std::filesystem::is_directory(options.assetsDir))
+        return engine::Error{options.assetsDir.string() + ": expected an assets folder"};
+    const auto dataDir = options.dataDir.empty() ? engine::Preferences::DefaultDataDir() : options.dataDir;
+    std::unique_ptr<Session> session(new Session(options, dataDir));
+    // Nothing plays on bad data.
+    if (const auto errors = session->db_.LoadEverything(); !errors.empty()) {
+        std::string text;
+        for (const auto& e : errors) text += (text.empty() ? "" : "\n") + e;
+        return engine::Error{text};
+    }
+    auto config = ServicesConfigFor(session->db_, options);
+    if (!config) return config.error();
+    session->services_ = std::make_unique<engine::ApplicationServices>(config.value());
+    session->services_->AttachTo(session->world_);
+    return session;
+}
+
+engine::Result<void> Session::Start(const std::string& scenePath) {
+    auto scene = db_.Load<engine::data::Scene>(scenePath);
+    if (!scene) return scene.error();
+    int index = -1;
+    if (auto build = db_.buildSettings()) {
+        const std::string& file = scene.value()->file;  // "assets/<path>"
+        const std::string relative = file.substr(file.find('/') + 1);
+        for (std::size_t i = 0; i < build.value()->scenes.size(); ++i)
+            if (build.value()->scenes[i] == relative) index = static_cast<int>(i);
+    }
+    if (index < 0) {
+        engine::data::BuildScene(world_, *scene.value());
+        return {};
+    }
+    auto op = world_.LoadScene(index);
+    if (op->failed) return engine::Error{scenePath + ": the scene could not be loaded"};
+    return {};
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// Session: everything a running game needs around its world: the designer data (checked in full
+// before anything plays), the device's preferences and analytics stores and the application's
+// services (network reachability, ad mediation) registered as services, the seeded random source,
+// and the world with the build's scene loader. The program's run
+// commands and the headless match tests share it.
+
+#include "commands.h"
+#include "engine/core/preferences.h"
+#include "engine/core/result.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/services/analytics_service.h"
+#include "engine/services/application_services.h"
+
+#include <memory>
+#include <string>
+
+namespace app {
+
+class Session {
+  public:
+    // Loads and checks every asset under options.assetsDir, then configures the services from
+    // their settings asset, the environment and the command-line overrides in `options`. On bad
+    // data the error holds every error line, one per line. Types must be registered before
+    // (RegisterAllTypes).
+    static engine::Result<std::unique_ptr<Session>> Open(const CommonOptions& options);
+    ~Session();
+
+    // Loads the scene at `scenePath` (under the assets folder). A scene the build lists loads under
+    // its build index, so that loads by index from the game (back to the start-up scene) find the
+    // same scenes; any other scene is built directly. The scene exists when this returns.
+    engine::Result<void> Start(const std::string& scenePath);
+
+    engine::World& world() { return world_; }
+    engine::data::AssetDatabase& assets() { return db_; }
+    engine::Preferences& preferences() { return preferences_; }
+    engine::AnalyticsService& analytics() { return analytics_; }
+    engine::ApplicationServices& services() { return *services_; }
+
+  private:
+    Session(const CommonOptions& options, const std::filesystem::path& dataDir);
+
+    engine::data::AssetDatabase db_;
+    engine::Preferences preferences_;
+    engine::AnalyticsService analytics_;
+    engine::ServiceScope<engine::Preferences> preferencesScope_;
+    engine::ServiceScope<engine::AnalyticsService> analyticsScope_;
+    std::unique_ptr<engine::ApplicationServices> services_;  // made once the data is known good
+    engine::World world_;  // last: its components are destroyed while the services still exist
+};
+
+}  // namespace app

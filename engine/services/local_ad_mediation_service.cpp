@@ -1,0 +1,196 @@
+#include "engine/services/local_ad_mediation_service.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/core/world_system.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace engine {
+
+// Delivers the service's notifications in the input phase of its world's frames.
+class AdMediationPump final : public WorldSystem {
+  public:
+    explicit AdMediationPump(World& w) : world(w) {}
+    ~AdMediationPump() override {
+        if (service) service->pump_ = nullptr;
+    }
+    void OnInputPhase() override {
+        if (service) service->Update(world.clock().time);
+    }
+
+    World& world;
+    LocalAdMediationService* service = nullptr;
+};
+
+namespace {
+
+// Calls each listener of a copy of the list, so that a listener may register more.
+template <class List, class... Args>
+void Notify(const List& listeners, const Args&... args) {
+    const List copy = listeners;
+    for (const auto& listener : copy) listener(args...);
+}
+
+}  // namespace
+
+LocalAdMediationService::LocalAdMediationService(AdMediationConfig config, const NetworkReachability* network)
+    : config_(std::move(config)), network_(network), random_(config_.seed) {}
+
+LocalAdMediationService::~LocalAdMediationService() {
+    if (pump_) pump_->service = nullptr;
+}
+
+void LocalAdMediationService::AttachTo(World& world) {
+    if (pump_) pump_->service = nullptr;
+    pump_ = &world.System<AdMediationPump>();
+    if (pump_->service && pump_->service != this) pump_->service->pump_ = nullptr;
+    pump_->service = this;
+    lastUpdate_ = world.clock().time;
+}
+
+double LocalAdMediationService::Now() const { return pump_ ? pump_->world.clock().time : lastUpdate_; }
+
+void LocalAdMediationService::Schedule(double delay, std::function<void()> deliver) {
+    pending_.push_back({Now() + std::max(0.0, delay), nextOrder_++, std::move(deliver)});
+}
+
+void LocalAdMediationService::Update(double now) {
+    lastUpdate_ = now;
+    // Due within a microsecond: frame times are float sums and must not miss a due time by
+    // rounding. Only what was scheduled before this update is due in it: a notification never answers a
+    // request made by a listener of the same update.
+    const std::uint64_t limit = nextOrder_;
+    auto isDue = [&](const Pending& p) { return p.order < limit && p.due <= now + 1e-6; };
+    // Most frames have nothing due: leave the list alone then (no allocation).
+    if (std::none_of(pending_.begin(), pending_.end(), isDue)) return;
+    std::vector<Pending> due, later;
+    for (auto& p : pending_) (isDue(p) ? due : later).push_back(std::move(p));
+    pending_ = std::move(later);
+    std::sort(due.begin(), due.end(),
+              [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    for (auto& p : due) p.deliver();
+}
+
+const char* LocalAdMediationService::KindName(Kind kind) {
+    return kind == Kind::Interstitial ? "interstitial" : "rewarded";
+}
+
+// ---------------------------------------------------------------- listeners
+
+void LocalAdMediationService::AddInitializedListener(InitializedListener l) {
+    initializedListeners_.push_back(std::move(l));
+}
+void LocalAdMediationService::AddInterstitialLoadedListener(AdListener l) {
+    interstitialLoaded_.push_back(std::move(l));
+}
+void LocalAdMediationService::AddInterstitialLoadFailedListener(AdErrorListener l) {
+    interstitialLoadFailed_.push_back(std::move(l));
+}
+void LocalAdMediationService::AddInterstitialDisplayFailedListener(AdErrorListener l) {
+    interstitialDisplayFailed_.push_back(std::move(l));
+}
+void LocalAdMediationService::AddInterstitialHiddenListener(AdListener l) {
+    interstitialHidden_.push_back(std::move(l));
+}
+void LocalAdMediationService::AddRewardedLoadedListener(AdListener l) { rewardedLoaded_.push_back(std::move(l)); }
+void LocalAdMediationService::AddRewardedLoadFailedListener(AdErrorListener l) {
+    rewardedLoadFailed_.push_back(std::move(l));
+}
+void LocalAdMediationService::AddRewardedDisplayFailedListener(AdErrorListener l) {
+    rewardedDisplayFailed_.push_back(std::move(l));
+}
+void LocalAdMediationService::AddRewardedDisplayedListener(AdListener l) { rewardedDisplayed_.push_back(std::move(l)); }
+void LocalAdMediationService::AddRewardedClickedListener(AdListener l) { rewardedClicked_.push_back(std::move(l)); }
+void LocalAdMediationService::AddRewardedHiddenListener(AdListener l) { rewardedHidden_.push_back(std::move(l)); }
+void LocalAdMediationService::AddRewardedReceivedRewardListener(RewardListener l) {
+    rewardedReward_.push_back(std::move(l));
+}
+
+// ---------------------------------------------------------------- operations
+
+void LocalAdMediationService::SetAccountKey(const std::string& key) { accountKey_ = key; }
+
+void LocalAdMediationService::Initialize() {
+    if (initializeRequested_) return;  // initialises once; the listeners hear of it once
+    initializeRequested_ = true;
+    Schedule(0.0, [this] {
+        initialized_ = true;
+        log::Info("ads: service initialised");
+        Notify(initializedListeners_, AdServiceConfiguration{config_.consentDialogState});
+    });
+}
+
+void LocalAdMediationService::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) {
+    for (const auto& id : ids)
+        if (std::find(testDeviceIds_.begin(), testDeviceIds_.end(), id) == testDeviceIds_.end())
+            testDeviceIds_.push_back(id);
+}
+
+void LocalAdMediationService::Failed(Kind kind, const std::string& adUnitId, std::int32_t code, const char* why) {
+    log::Info(std::string("ads: ") + KindName(kind) + " " + adUnitId + " failed to load: " + why);
+    Notify(kind == Kind::Interstitial ? interstitialLoadFailed_ : rewardedLoadFailed_, adUnitId, code);
+}
+
+void LocalAdMediationService::Load(Kind kind, const std::string& adUnitId) {
+    if (!initialized_) {
+        Schedule(0.0, [this, kind, adUnitId] { Failed(kind, adUnitId, kAdErrorNotInitialized, "not initialised"); });
+        return;
+    }
+    if (network_ && !network_->reachable()) {
+        Schedule(0.0, [this, kind, adUnitId] { Failed(kind, adUnitId, kAdErrorNoNetwork, "no network"); });
+        return;
+    }
+    // The draw is made at the request, so the outcome does not depend on frame timing.
+    const double draw = static_cast<double>(random_() >> 11) * 0x1.0p-53;
+    const bool filled = draw < static_cast<double>(config_.fillRate);
+    Schedule(config_.latencySeconds, [this, kind, adUnitId, filled] {
+        if (network_ && !network_->reachable()) return Failed(kind, adUnitId, kAdErrorNoNetwork, "no network");
+        if (!filled) return Failed(kind, adUnitId, kAdErrorNoFill, "no fill");
+        (kind == Kind::Interstitial ? interstitialReady_ : rewardedReady_)[adUnitId] = true;
+        log::Info(std::string("ads: ") + KindName(kind) + " " + adUnitId + " loaded");
+        Notify(kind == Kind::Interstitial ? interstitialLoaded_ : rewardedLoaded_, adUnitId);
+    });
+}
+
+void LocalAdMediationService::LoadInterstitial(const std::string& adUnitId) { Load(Kind::Interstitial, adUnitId); }
+void LocalAdMediationService::LoadRewardedAd(const std::string& adUnitId) { Load(Kind::Rewarded, adUnitId); }
+
+bool LocalAdMediationService::IsInterstitialReady(const std::string& adUnitId) const {
+    auto it = interstitialReady_.find(adUnitId);
+    return it != interstitialReady_.end() && it->second;
+}
+
+bool LocalAdMediationService::IsRewardedAdReady(const std::string& adUnitId) const {
+    auto it = rewardedReady_.find(adUnitId);
+    return it != rewardedReady_.end() && it->second;
+}
+
+void LocalAdMediationService::Show(Kind kind, const std::string& adUnitId) {
+    auto& ready = kind == Kind::Interstitial ? interstitialReady_ : rewardedReady_;
+    if (!ready[adUnitId]) {
+        Schedule(0.0, [this, kind, adUnitId] {
+            Notify(kind == Kind::Interstitial ? interstitialDisplayFailed_ : rewardedDisplayFailed_, adUnitId,
+                   static_cast<std::int32_t>(kAdErrorNotReady));
+        });
+        return;
+    }
+    ready[adUnitId] = false;  // an ad is shown once
+    Schedule(0.0, [this, kind, adUnitId] {
+        if (kind == Kind::Interstitial) {
+            Notify(interstitialHidden_, adUnitId);
+            return;
+        }
+        Notify(rewardedDisplayed_, adUnitId);
+        Notify(rewardedReward_, adUnitId, AdReward{config_.rewardLabel, config_.rewardAmount});
+        Notify(rewardedHidden_, adUnitId);
+    });
+}
+
+void LocalAdMediationService::ShowInterstitial(const std::string& adUnitId) { Show(Kind::Interstitial, adUnitId); }
+void LocalAdMediationService::ShowRewardedAd(const std::string& adUnitId) { Show(Kind::Rewarded, adUnitId); }
+
+void LocalAdMediationService::SetHasUserConsent(bool consent) { userConsent_ = consent ? 1 : 0; }
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// One on-screen leaderboard row: "<score> - <nick name>" on a background tinted by whether the
+// row shows the player. The row has no place of its own; the leaderboard decides which record
+// it shows.
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/data/registry.h"
+#include "game/match/settings.h"
+#include "game/ui_placeholders/placeholder_widgets.h"
+
+#include <memory>
+
+class LeaderBoardPlaceController : public engine::Component {
+  public:
+    engine::Handle<PlaceholderLabel> NickName;
+    engine::Handle<PlaceholderImage> Background;
+    engine::Color PlayerColor = engine::Color::White();
+    engine::Color BotColor = engine::Color::White();
+
+    // Shows `data`; an absent record leaves the row as it is.
+    void SetData(const std::shared_ptr<CharacterData>& data);
+
+    static void RegisterType(engine::data::Registry& r);
+};

@@ -1,0 +1,11 @@
+#include "game/leaderboard/register_leaderboard_types.h"
+
+#include "game/leaderboard/leader_board_controller.h"
+#include "game/leaderboard/leader_board_place_controller.h"
+#include "game/ui_placeholders/placeholder_widgets.h"
+
+void RegisterLeaderboardTypes(engine::data::Registry& r) {
+    RegisterUiPlaceholderTypes(r);
+    LeaderBoardPlaceController::RegisterType(r);
+    LeaderBoardController::RegisterType(r);
+}

@@ -1,0 +1,128 @@
+#include "game/match/game_root.h"
+
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "game/match/level_events_bridge.h"
+
+#include <cassert>
+
+namespace {
+
+constexpr const char* kLevelKey = "Level";
+constexpr int kStartupSceneIndex = 0;
+
+// The store the level number lives in; the application registers it at start-up. Without one
+// (a bare test world) reads give 0 and writes are reported and dropped.
+engine::Preferences* Store() { return engine::Services::Find<engine::Preferences>(); }
+
+// A designer-set state component as the machine sees it, or none.
+OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<StateComponent>& component) {
+    return component.get();
+}
+
+}  // namespace
+
+const ::DebugSettings& GameRoot::debugSettings() const {
+    static const ::DebugSettings kNone{};
+    const auto settings = ::GameSettings::Instance();
+    return settings ? settings->DebugSettings : kNone;
+}
+
+std::int32_t GameRoot::CurrentLevel() const {
+    const ::DebugSettings& debug = debugSettings();
+    if (!debug.Enabled) {
+        const engine::Preferences* store = Store();
+        return store ? store->GetInt(kLevelKey, 0) : 0;
+    }
+    if (!currentDebugLevel) currentDebugLevel = debug.Level;
+    return *currentDebugLevel;
+}
+
+void GameRoot::SetCurrentLevel(std::int32_t value) {
+    const ::DebugSettings& debug = debugSettings();
+    if (!debug.Enabled) {
+        if (engine::Preferences* store = Store())
+            store->SetInt(kLevelKey, value);
+        else
+            engine::log::Warn("no preferences store: the level number is not saved");
+        return;
+    }
+    if (debug.Loop) return;                       // the same level is played again
+    if (currentDebugLevel) ++*currentDebugLevel;  // the value itself is not used: callers pass level + 1
+}
+
+void GameRoot::Fire(Triggers trigger) {
+    assert(stateMachine && "GameRoot::Fire before the game root has started");
+    stateMachine->Fire(trigger);
+}
+
+void GameRoot::SendLevelStarted() { LevelStarted.Invoke(CurrentLevel()); }
+
+void GameRoot::SendLevelFinished(bool isWin, std::int32_t place) { LevelFinished.Invoke(isWin, place, CurrentLevel()); }
+
+void GameRoot::GoNextLevel() {
+    SetCurrentLevel(CurrentLevel() + 1);
+    world().LoadScene(kStartupSceneIndex);
+}
+
+void GameRoot::GoRetry() { world().LoadScene(kStartupSceneIndex); }
+
+void GameRoot::OnCreated() {
+    ComponentSingleton<GameRoot>::OnCreated();
+    // The field and GameSettings::Instance() must agree: the debug override is read through the
+    // latter.
+    ::GameSettings::Prefer(GameSettings);
+}
+
+void GameRoot::OnStart() {
+    // The scene loader refuses a game scene without settings or a level list, so reaching here
+    // without them is a programmer error (a scene built by hand).
+    assert(GameSettings && GameSettings->LevelSettings);
+    CurrentLevelData = GameSettings->LevelSettings->GetLevel(CurrentLevel());
+
+    // The loader guarantees the bridge exists in a game scene; a hand-built world may lack it.
+    if (auto* bridge = world().FindObjectOfType<LevelEventsBridge>())
+        bridge->Init();
+    else
+        engine::log::Warn("the game scene has no level-events bridge: level start and finish are not reported");
+
+    using OrrinStateMachine::ITransition;
+    stateMachine = std::make_unique<Machine>(States::Default);
+    stateMachine->Configure(States::Default, nullptr).Permit(Triggers::GameInitialized, States::LevelInitialization);
+    stateMachine->Configure(States::LevelInitialization, ControllerOf(_levelBuilderState))
+        .OnGetStateData([this](const std::shared_ptr<ITransition<States, Triggers>>&) {
+            auto data = std::make_shared<LevelBuilderEnterData>();
+            data->Level = CurrentLevel();
+            return data;
+        })
+        .Permit(Triggers::LevelInitialized, States::GameState);
+    stateMachine->Configure(States::GameState, ControllerOf(_gameState))
+        .OnGetStateData([this](const std::shared_ptr<ITransition<States, Triggers>>&) {
+            auto data = std::make_shared<GameStateEnterData>();
+            data->Level = CurrentLevel();
+            return data;
+        })
+        .Permit(Triggers::CanFinishLevel, States::EndGame);
+    stateMachine->Configure(States::EndGame, ControllerOf(_endGameState));
+
+    stateMachine->Fire(Triggers::GameInitialized);
+}
+
+void GameRoot::RegisterType(engine::data::Registry& r) {
+    r.Component<GameRoot>("GameRoot")
+        .Field("_levelBuilderState", &GameRoot::_levelBuilderState)
+        .Field("_gameState", &GameRoot::_gameState)
+        .Field("_endGameState", &GameRoot::_endGameState)
+        .Field("GameSettings", &GameRoot::GameSettings)
+        .Check([](const GameRoot& root, engine::data::Checker& c) {
+            if (!root.GameSettings)
+                c.Fail("/GameSettings", "expected a path to a GameSettings asset");
+            else if (!root.GameSettings->LevelSettings)
+                c.Fail("/GameSettings", "expected a GameSettings asset with LevelSettings");
+        });
+}
+
+void RegisterGameRootTypes(engine::data::Registry& r) { GameRoot::RegisterType(r); }

@@ -1,0 +1,75 @@
+#pragma once
+// GameRoot: the one root component of the game scene. It owns the match state machine (level
+// initialisation, play, end), knows which level is played and which comes next, stores the
+// level number on the device, and raises the level events that analytics reports. Other
+// components reach the scene's shared parts through GameRoot::Instance().
+
+#include "engine/core/event.h"
+#include "game/match/component_singleton.h"
+#include "game/match/match_records.h"
+#include "game/match/settings.h"
+#include "game/match/state_component.h"
+#include "game/statemachine/state_machine.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace engine::data {
+class Registry;
+}
+
+class GameRoot : public ComponentSingleton<GameRoot> {
+  public:
+    enum class States : std::int32_t { Default = 0, LevelInitialization = 1, GameState = 2, EndGame = 3 };
+    enum class Triggers : std::int32_t {
+        GameInitialized = 0,
+        LevelInitialized = 1,
+        CanFinishLevel = 2,
+        RestartRequest = 3
+    };
+    using Machine = OrrinStateMachine::StateMachine<States, Triggers>;
+
+    // ---- designer fields ----
+    // State components of LevelInitialization, GameState and EndGame (none: a state without one).
+    engine::Handle<StateComponent> _levelBuilderState;
+    engine::Handle<StateComponent> _gameState;
+    engine::Handle<StateComponent> _endGameState;
+    std::shared_ptr<::GameSettings> GameSettings;
+
+    // ---- run time ----
+    std::unique_ptr<Machine> stateMachine;
+    std::shared_ptr<LevelData> CurrentLevelData;
+    bool GameCanStarted = false;  // set when the countdown ends; never reset within a scene
+    engine::Event<> GameFinished;
+    engine::Event<std::int32_t> LevelStarted = engine::Event<std::int32_t>::WithNoOpListener();
+    engine::Event<bool, std::int32_t, std::int32_t> LevelFinished =
+        engine::Event<bool, std::int32_t, std::int32_t>::WithNoOpListener();  // won, place, level
+
+    // The debug override level of this run of the application; survives scene loads.
+    static inline std::optional<std::int32_t> currentDebugLevel;
+
+    // The level to play: the stored preference "Level", or the debug override.
+    std::int32_t CurrentLevel() const;
+    // Stores the level (override off), or advances the override (override on, Loop off).
+    void SetCurrentLevel(std::int32_t value);
+
+    void Fire(Triggers trigger);
+    void SendLevelStarted();
+    // Raises LevelFinished with the player's place (1 = first).
+    void SendLevelFinished(bool isWin, std::int32_t place);
+    // Bound to the result screen's controls.
+    void GoNextLevel();
+    void GoRetry();
+
+    static void RegisterType(engine::data::Registry& r);
+
+  protected:
+    void OnCreated() override;
+    void OnStart() override;
+
+  private:
+    const ::DebugSettings& debugSettings() const;
+};
+
+void RegisterGameRootTypes(engine::data::Registry& r);

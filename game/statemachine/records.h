@@ -1,0 +1,41 @@
+#pragma once
+// The records a state component receives on entry and hands back on exit, and the interface a
+// state component implements. Records are shared: the machine stores them in the transition
+// record, and any callback or component may keep them for as long as it likes.
+
+#include <functional>
+#include <memory>
+
+namespace OrrinStateMachine {
+
+// Base of every entry record. Each state component declares its own `EnterData` deriving from it.
+class EnterDataBase {
+  public:
+    virtual ~EnterDataBase() = default;
+};
+
+// Base of every exit record. Each state component declares its own `ExitData` deriving from it.
+class ExitDataBase {
+  public:
+    virtual ~ExitDataBase() = default;
+};
+
+// Implemented by the component that serves a state. The machine does not own it.
+class IStateController {
+  public:
+    // The state has been entered. `data` is the record the state's entry-data callback produced
+    // for this transition, or null when the state has no such callback.
+    virtual void OnEntered(const std::shared_ptr<EnterDataBase>& data) = 0;
+    // The state is being left. May return null.
+    virtual std::shared_ptr<ExitDataBase> OnExited() = 0;
+
+  protected:
+    ~IStateController() = default;
+};
+
+// Produces a state's entry record from the transition being performed (T = ITransition<...>).
+// May return null.
+template <class T>
+using StateDataDelegate = std::function<std::shared_ptr<EnterDataBase>(const std::shared_ptr<T>& transition)>;
+
+}  // namespace OrrinStateMachine

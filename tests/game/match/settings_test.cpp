@@ -1,0 +1,103 @@
+// Match settings: the level list's choice past its end, the data errors a designer can make, and
+// the two singleton registrations.
+
+#include "game/match/settings.h"
+#include "engine/core/random.h"
+#include "engine/data/asset_database.h"
+#include "game/match/component_singleton.h"
+#include "test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(LevelsSetting, GetLevelPlaysInOrderThenChoosesAtRandom) {
+    LevelsSetting levels;
+    for (int i = 0; i < 3; ++i) levels._levels.push_back(std::make_shared<LevelData>());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(levels.GetLevel(i), levels._levels[static_cast<std::size_t>(i)]);
+    // Past the end every call draws again among all records, the last one included.
+    engine::random::Seed(7);
+    std::set<const LevelData*> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(levels.GetLevel(3 + i % 5).get());
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+struct BadSettings {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* error;
+};
+
+class SettingsDataErrors : public testing::TestWithParam<BadSettings> {
+  protected:
+    void SetUp() override {
+        RegisterSettingsTypes(engine::data::Registry::Global());
+        root = fs::temp_directory_path() / (std::string("ga-settings-") + GetParam().name) / "assets";
+        fs::remove_all(root.parent_path());
+        Write("templates/character.json", R"({ "type": "Template", "root": { "name": "Character" } })");
+        Write("levels/ok.json", R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" } })");
+    }
+    void TearDown() override { fs::remove_all(root.parent_path()); }
+    void Write(const std::string& rel, const std::string& text) {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel) << text;
+    }
+    fs::path root;
+};
+
+TEST_P(SettingsDataErrors, AreReportedAtLoadWithFileFieldAndExpectation) {
+    const BadSettings& c = GetParam();
+    Write(c.file, c.text);
+    engine::data::AssetDatabase db(root);
+    const auto errors = db.LoadEverything();
+    EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end()) << "errors were:\n"
+                                                                              << testing::PrintToString(errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SettingsDataErrors,
+    testing::Values(
+        BadSettings{"EmptyLevelList", "settings/levels.json", R"({ "type": "LevelsSetting", "_levels": [] })",
+                    "assets/settings/levels.json: /_levels: expected at least one level"},
+        BadSettings{"NegativeTimer", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+                         "LevelTimer": -5 })",
+                    "assets/levels/bad.json: /LevelTimer: expected a match length of 0 seconds or more"},
+        BadSettings{"EnemyWithoutTemplate", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+                         "Enemies": [ { "Position": [1, 0, 1] } ] })",
+                    "assets/levels/bad.json: /Enemies/0/Character: expected a character template (a path under "
+                    "assets/)"},
+        BadSettings{"LevelWithoutPlayer", "levels/bad.json", R"({ "type": "LevelData" })",
+                    "assets/levels/bad.json: /Player/Character: expected a character template (a path under assets/)"},
+        BadSettings{"SettingsWithoutLevels", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
+                    "assets/settings/game.json: /LevelSettings: expected a path to the LevelsSetting asset"},
+        BadSettings{"NegativeDuration", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
+                    "assets/settings/game.json: /RespawnDelay: expected a duration of 0 seconds or more"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct Solo : ComponentSingleton<Solo> {};
+
+TEST(ComponentSingleton, TheFirstStaysRegisteredAndADestroyedOneReadsAsNone) {
+    testing_support::TestWorld w;
+    auto& first = w.Create("first").AddComponent<Solo>();
+    auto& secondObject = w.Create("second");
+    secondObject.AddComponent<Solo>();
+    w.Step();
+    EXPECT_EQ(Solo::Instance(), &first);
+    EXPECT_EQ(secondObject.GetComponent<Solo>(), nullptr);  // the component went, its object stays
+    w.world.Destroy(first.object());
+    w.Step();
+    EXPECT_EQ(Solo::Instance(), nullptr);
+    auto& third = w.Create("third").AddComponent<Solo>();
+    EXPECT_EQ(Solo::Instance(), &third);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The shipped start-up scene with the real local services: offline it reaches the game scene in
+// its first frames; online it waits for both ads, then loads. (The game scene is replaced by a
+// marker here, so that this test depends only on the start-up scene's data.)
+
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/data/asset_database.h"
+#include "engine/services/application_services.h"
+#include "game/ads/ads_events.h"
+#include "game/ads/register_ads_types.h"
+#include "game/startup/loading_screen_logic.h"
+#include "game/startup/register_startup_types.h"
+#include "register_types.h"
+#include "test_network.h"
+#include "test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+
+namespace {
+
+using Nimbo::Analytics::AdsEvents;
+
+struct StartupRun {
+    int gameSceneFrame = -1;  // frame at whose end the game scene was loaded
+    bool dialogShown = false;
+};
+
+StartupRun RunStartup(bool offline, float fill, float latency, int frames) {
+    AdsEvents::ResetStaticState();
+    // Scenes are built with the program-wide registry and the current asset database.
+    auto& registry = engine::data::Registry::Global();
+    RegisterAllTypes(registry);  // the shipped assets hold every type of the game
+    engine::data::AssetDatabase db(GA_ASSETS_DIR, registry);
+    db.MakeCurrent();
+    auto config = engine::LoadServicesConfig(db, engine::kServicesSettingsPath,
+                                             [](const char*) -> const char* { return nullptr; });
+    EXPECT_TRUE(config) << (config ? "" : config.error().message);
+    config->ads.fillRate = fill;
+    config->ads.latencySeconds = latency;
+    config->network = testing_support::TestNetworkConfig(offline);  // whatever this machine's network
+    engine::ApplicationServices services(config.value());
+    const auto prefsFile =
+        std::filesystem::temp_directory_path() / ("ga-startup-prefs-" + std::to_string(::getpid()) + ".json");
+    engine::Preferences prefs(prefsFile);
+    engine::ServiceScope<engine::Preferences> prefsScope(prefs);
+
+    testing_support::TestWorld t;
+    services.AttachTo(t.world);
+    StartupRun run;
+    t.world.SetSceneLoader([&](engine::World& w, int index) -> engine::Result<void> {
+        if (index == 0) {
+            auto scene = db.SceneAt(0);
+            if (!scene) return scene.error();
+            engine::data::BuildScene(w, *scene.value());
+        } else {
+            run.gameSceneFrame = static_cast<int>(w.frameCount());
+            w.CreateObject("GameSceneMarker");
+        }
+        return engine::Ok();
+    });
+    (void)t.world.LoadScene(0);
+    for (int i = 0; i < frames && run.gameSceneFrame < 0; ++i) t.Step();
+    if (auto* ads = AdsEvents::Instance(t.world); ads && ads->TermsDialog) run.dialogShown = ads->TermsDialog->shown();
+    t.world.Quit();
+    std::filesystem::remove(prefsFile);
+    AdsEvents::ResetStaticState();
+    return run;
+}
+
+TEST(StartupScene, OfflineReachesTheGameSceneInItsFirstFrames) {
+    const StartupRun run = RunStartup(true, 1.0f, 0.5f, 100);
+    EXPECT_EQ(run.gameSceneFrame, 2) << "load started in frame 1, completed at the end of frame 2";
+}
+
+TEST(StartupScene, OnlineWaitsForBothAdsThenLoads) {
+    engine::log::Capture log;
+    const StartupRun run = RunStartup(false, 1.0f, 0.5f, 400);
+    // Service ready in frame 2, ads requested then, loaded 0.5 s (25 frames) later, load one
+    // frame after that.
+    EXPECT_GE(run.gameSceneFrame, 27);
+    EXPECT_LE(run.gameSceneFrame, 30);
+    EXPECT_TRUE(log.contains("ads: interstitial 7e57000000000001 loaded"));
+    EXPECT_TRUE(log.contains("ads: rewarded 7e57000000000002 loaded"));
+    EXPECT_TRUE(run.dialogShown) << "consent applies in the shipped settings and nothing was accepted";
+}
+
+TEST(StartupScene, WithoutFillTheGameSceneLoadsAfterTheTimeLimit) {
+    const StartupRun run = RunStartup(false, 0.0f, 0.5f, 400);
+    EXPECT_GE(run.gameSceneFrame, 250);
+    EXPECT_LE(run.gameSceneFrame, 253);
+}
+
+}  // namespace
