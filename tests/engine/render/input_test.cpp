@@ -175,6 +175,9 @@ TEST(WindowTest, OffscreenWindowRendersReadsBackAndPausesOnFocusLoss) {
 
     testing_support::TestWorld tw;
     window.AttachTo(tw.world);
+    // A hidden offscreen window is not a minimised one: the game runs.
+    EXPECT_FALSE(window.PumpEvents(tw.world.clock()));
+    EXPECT_EQ(tw.world.clock().timeScale, 1.0f);
     tw.Step();
     const auto pixels = window.renderer().ReadPixels();
     ASSERT_EQ(pixels.size(), 320u * 200u * 4u);
