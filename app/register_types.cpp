@@ -4,6 +4,7 @@
 #include "engine/camera/register_camera.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/physics/register_physics.h"
+#include "engine/render/render_types.h"
 #include "engine/services/service_settings.h"
 #include "engine/ui/register_ui_types.h"
 #include "game/ads/register_ads_types.h"
@@ -13,6 +14,7 @@
 #include "game/leaderboard/register_leaderboard_types.h"
 #include "game/match/game_root.h"
 #include "game/match/settings.h"
+#include "game/meshutility/meshutility_types.h"
 #include "game/player/floating_joystick.h"
 #include "game/sdk/sdk_init.h"
 #include "game/startup/register_startup_types.h"
@@ -25,6 +27,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     engine::RegisterAnimationTypes(registry);
     engine::RegisterCameraTypes(registry);
     engine::ui::RegisterUiTypes(registry);
+    engine::render::RegisterRenderTypes(registry);
     RegisterSettingsTypes(registry);
     RegisterGameRootTypes(registry);
     RegisterAnalyticsTypes(registry);
@@ -35,4 +38,5 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterJoystickTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);
     RegisterSdkTypes(registry);
+    RegisterMeshUtilityTypes(registry);
 }
