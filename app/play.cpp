@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "engine/core/frame_driver.h"
 #include "engine/render/window.h"
+#include "screen_ui.h"
 #include "session.h"
 
 #include <cstdio>
@@ -36,6 +37,8 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
     }
     engine::render::Window& w = *window.value();
     w.AttachTo(world);
+    // The pointer, the keys and the screen size reach the user interface; frames draw it.
+    ConnectScreen(w, world);
     // Real time on a display; fixed 1/60 s frames offscreen, where nobody watches the clock.
     // Window events come first in every frame: a focus loss pauses game time before it ticks.
     engine::FrameDriver driver(

@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "engine/render/window.h"
+#include "screen_ui.h"
 #include "session.h"
 
 #include <cstdio>
@@ -30,9 +31,13 @@ int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot) {
         return kExitRuntime;
     }
     engine::render::Window& w = *window.value();
+    // The user interface is laid out for the picture's size from the first frame on.
+    auto& ui = world.System<engine::ui::UiSystem>();
+    ui.SetScreenSize(glm::vec2(w.drawableSize()));
     // Frames before the last run without drawing; only the last one is drawn.
     for (int i = 0; i + 1 < shot.frames && !world.quitRequested(); ++i) world.Tick(shot.dt);
     w.AttachTo(world);
+    ConnectScreen(w, world);
     world.Tick(shot.dt);
     w.DetachFrom(world);
     auto saved = w.renderer().SaveScreenshot(shot.out);

@@ -32,10 +32,15 @@ class Input {
 
     // Window size in SDL's coordinates and the drawable size in pixels (they differ on
     // high-density screens).
+    // A changed drawable size goes to sinks.resized.
     void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+        const bool changed = drawableSize != drawableSize_ || !sizeKnown_;
         windowSize_ = windowSize;
         drawableSize_ = drawableSize;
+        sizeKnown_ = true;
+        if (changed && sinks.resized) sinks.resized(drawableSize);
     }
+    glm::ivec2 drawableSize() const { return drawableSize_; }
 
     // Handles one event; returns true when it asked the program to quit (window closed).
     bool Handle(const SDL_Event& event);
@@ -60,6 +65,7 @@ class Input {
     void ReleaseAll();
 
     glm::ivec2 windowSize_{1, 1}, drawableSize_{1, 1};
+    bool sizeKnown_ = false;
     std::array<std::int64_t, kMaxFingers> fingers_{};
     std::array<bool, kMaxFingers> fingerUsed_{};
     std::array<glm::vec2, kMaxFingers> fingerLast_{};

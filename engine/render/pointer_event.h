@@ -22,9 +22,12 @@ struct PointerEvent {
 enum class Key { Digit1, Digit2, Escape };
 
 // Where the platform delivers input; the user-interface layer plugs its pointer queue in here.
+// `resized` hears of every change of the drawable size (pixels), before any pointer event that
+// comes after it, so that the user interface lays itself out for the screen the pointer is on.
 struct InputSinks {
     std::function<void(const PointerEvent&)> pointer;
     std::function<void(Key)> keyDown;
+    std::function<void(glm::ivec2 drawableSize)> resized;
 };
 
 }  // namespace engine::render

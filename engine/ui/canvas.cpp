@@ -4,6 +4,8 @@
 #include "engine/ui/ui_system.h"
 
 #include <cassert>
+#include <cmath>
+#include <glm/common.hpp>
 
 namespace engine::ui {
 
@@ -18,6 +20,26 @@ void Canvas::SetScaleFactor(float scaleFactor) {
     ApplyLayout();
 }
 
+void Canvas::SetReferenceSize(const glm::vec2& pixels, float matchHeight) {
+    assert(matchHeight >= 0.0f && matchHeight <= 1.0f);
+    referenceSize_ = pixels;
+    matchHeight_ = matchHeight;
+    ApplyLayout();
+}
+
+glm::vec2 Canvas::screenSize() const {
+    const UiSystem* ui = world().FindSystem<UiSystem>();
+    return ui ? ui->screenSize() : glm::vec2(1080.0f, 1920.0f);
+}
+
+float Canvas::scaleFactor() const {
+    if (!(referenceSize_.x > 0.0f && referenceSize_.y > 0.0f)) return scaleFactor_;
+    const glm::vec2 screen = glm::max(screenSize(), glm::vec2(1.0f));
+    const float logWidth = std::log(screen.x / referenceSize_.x);
+    const float logHeight = std::log(screen.y / referenceSize_.y);
+    return std::exp(logWidth + (logHeight - logWidth) * matchHeight_);
+}
+
 void Canvas::SetWorldCamera(std::shared_ptr<const UiCamera> camera) {
     camera_ = std::move(camera);
     ApplyLayout();
@@ -30,9 +52,7 @@ const UiCamera* Canvas::conversionCamera() const {
 glm::vec2 Canvas::size() const {
     // A canvas inside another canvas is laid out like any rectangle.
     if (parentRect()) return UiRect::size();
-    const UiSystem* ui = world().FindSystem<UiSystem>();
-    const glm::vec2 screen = ui ? ui->screenSize() : glm::vec2(1080.0f, 1920.0f);
-    return screen / scaleFactor_;
+    return screenSize() / scaleFactor();
 }
 
 void Canvas::ApplyOwnLayout() {
@@ -40,16 +60,16 @@ void Canvas::ApplyOwnLayout() {
         UiRect::ApplyOwnLayout();
         return;
     }
-    const UiSystem* ui = world().FindSystem<UiSystem>();
-    const glm::vec2 screen = ui ? ui->screenSize() : glm::vec2(1080.0f, 1920.0f);
+    const glm::vec2 screen = screenSize();
+    const float scale = scaleFactor();
     pivot_ = glm::vec2(0.5f);
     if (const UiCamera* camera = conversionCamera()) {
-        camera->PlaceCanvas(placement(), screen, scaleFactor_);
+        camera->PlaceCanvas(placement(), screen, scale);
         return;
     }
     placement().SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
     placement().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    placement().SetLocalScale({scaleFactor_, scaleFactor_, 1.0f});
+    placement().SetLocalScale({scale, scale, 1.0f});
 }
 
 void Canvas::OnCreated() {
@@ -67,8 +87,15 @@ void Canvas::RegisterType(data::Registry& r) {
     b.Field("renderMode", &Canvas::renderMode_)
         .Field("scaleFactor", &Canvas::scaleFactor_)
         .Field("sortingOrder", &Canvas::sortingOrder_)
+        .Field("referenceSize", &Canvas::referenceSize_)
+        .Field("matchHeight", &Canvas::matchHeight_)
         .Check([](const Canvas& c, data::Checker& check) {
             if (!(c.scaleFactor_ > 0.0f)) check.Fail("/scaleFactor", "a scale factor above 0");
+            const glm::vec2 ref = c.referenceSize_;
+            if (!((ref.x > 0.0f && ref.y > 0.0f) || (ref.x == 0.0f && ref.y == 0.0f)))
+                check.Fail("/referenceSize", "a reference screen size of two numbers above 0, or [0, 0] for none");
+            if (!(c.matchHeight_ >= 0.0f && c.matchHeight_ <= 1.0f))
+                check.Fail("/matchHeight", "a number from 0 (match the width) to 1 (match the height)");
         });
 }
 

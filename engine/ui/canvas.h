@@ -2,6 +2,12 @@
 // Canvas: the root of a user-interface tree. It is itself the tree's outermost rectangle and
 // covers the screen: its size is the screen size divided by `scaleFactor`, in canvas units.
 //
+// Scale: a canvas with a `referenceSize` (the screen its layout was designed for, in pixels)
+// follows the screen: its scale factor is (screenW / refW)^(1 - matchHeight) * (screenH /
+// refH)^matchHeight, so 0 keeps the reference width, 1 the reference height, and 0.5 (the
+// default) the geometric mean, which keeps widgets of a portrait phone layout at a sensible size
+// in a landscape desktop window. Without one, `scaleFactor` is used as it is.
+//
 // Overlay canvases are drawn over the scene: their root placement sits at the centre of the
 // screen with scale `scaleFactor`, so world positions of their rectangles are screen pixels
 // (z 0). Camera-space canvases are drawn through a camera (set from code, see SetWorldCamera):
@@ -27,8 +33,12 @@ class Canvas : public UiRect {
   public:
     RenderMode renderMode() const { return renderMode_; }
     void SetRenderMode(RenderMode mode);
-    float scaleFactor() const { return scaleFactor_; }
-    void SetScaleFactor(float scaleFactor);  // above 0
+    // The scale in force: from the screen size when a reference size is set, else the constant.
+    float scaleFactor() const;
+    void SetScaleFactor(float scaleFactor);  // above 0; used while no reference size is set
+    const glm::vec2& referenceSize() const { return referenceSize_; }
+    // (0, 0) turns screen-following off. `matchHeight` in 0..1.
+    void SetReferenceSize(const glm::vec2& pixels, float matchHeight = 0.5f);
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -48,8 +58,12 @@ class Canvas : public UiRect {
     void ApplyOwnLayout() override;
 
   private:
+    glm::vec2 screenSize() const;
+
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     float scaleFactor_ = 1.0f;
+    glm::vec2 referenceSize_{0.0f};
+    float matchHeight_ = 0.5f;
     int sortingOrder_ = 0;
     std::shared_ptr<const UiCamera> camera_;
 };

@@ -1,5 +1,6 @@
 #include "engine/ui/register_ui_types.h"
 
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
@@ -11,6 +12,7 @@ void RegisterUiTypes(data::Registry& r) {
     Canvas::RegisterType(r);
     Image::RegisterType(r);
     Label::RegisterType(r);
+    Button::RegisterType(r);
 }
 
 }  // namespace engine::ui

@@ -1,5 +1,5 @@
 #pragma once
-// Registers the user interface's component types (UiRect, Canvas, Image, Label).
+// Registers the user interface's component types (UiRect, Canvas, Image, Label, Button).
 
 #include "engine/data/registry.h"
 

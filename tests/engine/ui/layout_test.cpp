@@ -143,3 +143,40 @@ TEST_F(UiDrawList, GraphicsInDrawOrderWithTheirScreenRectangles) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ScaleCase {
+    glm::vec2 screen;
+    float matchHeight;
+    float scale;
+};
+
+struct CanvasScale : UiFixture, ::testing::WithParamInterface<ScaleCase> {};
+
+// A layout designed for a 1080 x 1920 portrait phone on other screens.
+TEST_P(CanvasScale, FollowsTheScreenFromTheReferenceSize) {
+    const ScaleCase& c = GetParam();
+    canvas.SetReferenceSize({1080, 1920}, c.matchHeight);
+    ui.SetScreenSize(c.screen);
+    EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
+    EXPECT_NEAR(canvas.size().x, c.screen.x / c.scale, 1e-2f);
+    auto& corner = AddRect(canvasObject, "corner", {100, 100}, {0, 0}, {1, 1});
+    ExpectRect(corner.screenRect(), c.screen - glm::vec2(50 * c.scale), glm::vec2(100 * c.scale), "top-right");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ui, CanvasScale,
+                         ::testing::Values(ScaleCase{{1080, 1920}, 0.5f, 1.0f},              // the reference itself
+                                           ScaleCase{{540, 960}, 0.5f, 0.5f},                // a smaller phone
+                                           ScaleCase{{1280, 720}, 0.5f, 2.0f / 3.0f},        // desktop: geometric mean
+                                           ScaleCase{{1280, 720}, 0.0f, 1280.0f / 1080.0f},  // width kept
+                                           ScaleCase{{1280, 720}, 1.0f, 0.375f}));           // height kept
+
+TEST_F(UiDrawList, AConstantScaleFactorIsKeptWithoutAReferenceSize) {
+    canvas.SetScaleFactor(2.0f);
+    ui.SetScreenSize({1000, 500});
+    EXPECT_FLOAT_EQ(canvas.scaleFactor(), 2.0f);
+    EXPECT_EQ(canvas.size(), glm::vec2(500, 250));
+}
+
+}  // namespace

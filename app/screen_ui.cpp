@@ -1,0 +1,157 @@
+#include "screen_ui.h"
+
+#include "engine/core/world.h"
+#include "engine/render/window.h"
+
+#include <optional>
+#include <string_view>
+
+namespace app {
+namespace {
+
+using engine::render::PointerEvent;
+
+// Which platform pointer holds the user interface's pointer 0 (see the header).
+class PointerRoute {
+  public:
+    std::optional<int> Map(const PointerEvent& e) {
+        const bool mouse = e.pointerId == engine::render::kMousePointer;
+        const int id = mouse ? 0 : e.pointerId;
+        if (id != 0) return id;
+        const Owner who = mouse ? Owner::Mouse : Owner::Finger;
+        if (e.kind == PointerEvent::Kind::Down) {
+            if (zero_ != Owner::None) return std::nullopt;
+            zero_ = who;
+            return 0;
+        }
+        if (zero_ != who) return std::nullopt;
+        if (e.kind == PointerEvent::Kind::Up) zero_ = Owner::None;
+        return 0;
+    }
+
+  private:
+    enum class Owner { None, Mouse, Finger };
+    Owner zero_ = Owner::None;
+};
+
+engine::ui::PointerPhase PhaseOf(PointerEvent::Kind kind) {
+    switch (kind) {
+        case PointerEvent::Kind::Down:
+            return engine::ui::PointerPhase::Down;
+        case PointerEvent::Kind::Drag:
+            return engine::ui::PointerPhase::Move;
+        case PointerEvent::Kind::Up:
+            break;
+    }
+    return engine::ui::PointerPhase::Up;
+}
+
+char KeyCode(engine::render::Key key) {
+    switch (key) {
+        case engine::render::Key::Digit1:
+            return '1';
+        case engine::render::Key::Digit2:
+            return '2';
+        case engine::render::Key::Escape:
+            break;
+    }
+    return '\x1b';
+}
+
+glm::vec4 ToVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+engine::render::UiShape ShapeOf(engine::ui::SpriteShape s) {
+    switch (s) {
+        case engine::ui::SpriteShape::Circle:
+            return engine::render::UiShape::Circle;
+        case engine::ui::SpriteShape::RoundedRect:
+            return engine::render::UiShape::RoundedRectangle;
+        case engine::ui::SpriteShape::None:
+            break;
+    }
+    return engine::render::UiShape::Rectangle;
+}
+
+engine::render::TextAlign AlignOf(engine::ui::TextAlignment a) {
+    switch (a) {
+        case engine::ui::TextAlignment::Left:
+            return engine::render::TextAlign::Left;
+        case engine::ui::TextAlignment::Right:
+            return engine::render::TextAlign::Right;
+        case engine::ui::TextAlignment::Center:
+            break;
+    }
+    return engine::render::TextAlign::Center;
+}
+
+constexpr float kLineSpacing = 1.2f;  // line height over font size
+
+void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList& out) {
+    const std::string_view text = *item.text;
+    if (text.empty() || item.fontSizePixels <= 0.0f) return;
+    std::size_t lines = 1;
+    for (char c : text) lines += c == '\n' ? 1 : 0;
+    const float lineHeight = item.fontSizePixels * kLineSpacing;
+    const engine::ui::Rect& box = item.screenRect;
+    float top = box.center().y + lineHeight * float(lines) * 0.5f;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const glm::vec2 lo{box.min.x, top - lineHeight}, hi{box.max().x, top};
+        out.AddText(text.substr(start, end - start), lo, hi, item.fontSizePixels, ToVec4(item.color),
+                    AlignOf(item.alignment));
+        top -= lineHeight;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui) {
+    input.sinks.pointer = [&ui, route = PointerRoute{}](const PointerEvent& e) mutable {
+        if (const std::optional<int> id = route.Map(e)) ui.PostPointer(PhaseOf(e.kind), *id, e.position);
+    };
+    input.sinks.keyDown = [&ui](engine::render::Key key) { ui.PostKeyDown(KeyCode(key)); };
+    input.sinks.resized = [&ui](glm::ivec2 size) { ui.SetScreenSize(glm::vec2(size)); };
+}
+
+void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out) {
+    for (const engine::ui::UiDrawItem& item : items) {
+        if (item.color.a <= 0.0f) continue;  // nothing to see
+        if (item.kind == engine::ui::UiDrawItem::Kind::Label) {
+            AppendLabel(item, out);
+            continue;
+        }
+        engine::render::UiQuad q;
+        q.min = item.screenRect.min;
+        q.max = item.screenRect.max();
+        q.color = ToVec4(item.color);
+        q.shape = ShapeOf(item.sprite);
+        q.cornerRadius = item.cornerRadiusPixels;
+        if (item.imageType == engine::ui::ImageType::Filled) {
+            q.fill = engine::render::UiFill::Horizontal;
+            q.fillAmount = item.fillAmount;
+        }
+        out.AddQuad(q);
+    }
+}
+
+void AddUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui) {
+    // The item list keeps its storage from frame to frame.
+    render.uiSources.push_back(
+        [&ui, items = std::vector<engine::ui::UiDrawItem>{}](engine::render::UiDrawList& out, glm::vec2 size) mutable {
+            if (ui.screenSize() != size) ui.SetScreenSize(size);
+            ui.CollectDrawList(items);
+            AppendUiDrawItems(items, out);
+        });
+}
+
+void ConnectScreen(engine::render::Window& window, engine::World& world) {
+    auto& ui = world.System<engine::ui::UiSystem>();
+    ui.SetScreenSize(glm::vec2(window.drawableSize()));
+    ConnectUiInput(window.input(), ui);
+    AddUiDrawing(world.System<engine::render::RenderSystem>(), ui);
+}
+
+}  // namespace app

@@ -1,0 +1,48 @@
+#pragma once
+// The seam between the platform layer (window, input, renderer) and a world's user interface.
+// Both sides already agree on screen space: drawable pixels, origin at the bottom-left corner,
+// y up (the platform layer flips SDL's y-down coordinates), so positions pass through as they
+// are.
+//
+// Pointers: the mouse becomes the user interface's pointer 0 (the primary pointer) and the
+// platform's finger slot i becomes pointer i, so the first finger on a phone is primary too. A
+// touch screen on a desktop can give pointer 0 twice at once (the mouse and the first finger):
+// whichever went down first keeps it until it lifts, and the other's events are dropped.
+// Keys: Digit 1 and 2 reach the user interface as '1' and '2', Escape as '\x1b'.
+
+#include "engine/render/input.h"
+#include "engine/render/render_system.h"
+#include "engine/render/ui_draw_list.h"
+#include "engine/ui/ui_system.h"
+
+#include <vector>
+
+namespace engine {
+class World;
+}
+namespace engine::render {
+class Window;
+}
+
+namespace app {
+
+// Sends `input`'s pointer, key and resize events to `ui` (replacing the input's sinks). `ui`
+// must outlive the connection (the input's next event after its end would reach a dead system).
+void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui);
+
+// Appends what the user interface lists for a frame to a renderer's draw list, in order: images
+// as quads (their shape, colour and horizontal fill), labels as text (one line per '\n', centred
+// vertically in the label's rectangle as a block). Rotated rectangles are drawn as their
+// screen-space bounding boxes.
+void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out);
+
+// Makes every frame of `render` draw `ui` over the 3D passes; the user interface's screen size
+// follows the render target's size.
+void AddUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui);
+
+// The two above for a window showing `world`: its input drives the world's user interface, its
+// frames draw it, and the user interface is laid out for the window's drawable size now. Call
+// once per window and world, after Window::AttachTo.
+void ConnectScreen(engine::render::Window& window, engine::World& world);
+
+}  // namespace app
