@@ -17,7 +17,7 @@ void Image::RegisterType(data::Registry& r) {
         .Field("raycastTarget", &Image::raycastTarget_)
         .Field("sprite", &Image::sprite_)
         .Field("cornerRadius", &Image::cornerRadius_)
-        .Field("type", &Image::type_)
+        .Field("imageType", &Image::type_)  // "type" names the component
         .Field("fillAmount", &Image::fillAmount_)
         .Check([](const Image& i, data::Checker& c) {
             if (!(i.fillAmount_ >= 0.0f && i.fillAmount_ <= 1.0f)) c.Fail("/fillAmount", "a fill amount from 0 to 1");

@@ -3,10 +3,8 @@
 #include "game/ads/ads_events.h"
 #include "game/ads/ads_settings.h"
 #include "game/ads/terms_of_service_dialog.h"
-#include "game/ui_placeholders/placeholder_widgets.h"
 
 void RegisterAdsTypes(engine::data::Registry& r) {
-    RegisterUiPlaceholderTypes(r);
     Nimbo::Analytics::AdsSettings::RegisterType(r);
     Nimbo::Analytics::TermsOfServiceDialog::RegisterType(r);
     Nimbo::Analytics::AdsEvents::RegisterType(r);

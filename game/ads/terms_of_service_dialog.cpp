@@ -14,8 +14,24 @@ void TermsOfServiceDialog::Close() {
     if (AdsEvents* ads = AdsEvents::Instance(world())) ads->TermsOfServiceDialogClosed();
 }
 
+void TermsOfServiceDialog::OnCreated() {
+    engine::ui::Button* button = CloseButton.get();
+    if (!button) return;
+    boundButton_ = CloseButton;
+    // Through a handle: the button may outlive the dialog's component.
+    closeSubscription_ = button->onClick.Subscribe([self = engine::HandleTo(*this)] {
+        if (TermsOfServiceDialog* dialog = self.get()) dialog->Close();
+    });
+}
+
+void TermsOfServiceDialog::OnDestroyed() {
+    if (engine::ui::Button* button = boundButton_.get()) button->onClick.Unsubscribe(closeSubscription_);
+}
+
 void TermsOfServiceDialog::RegisterType(engine::data::Registry& r) {
-    r.Component<TermsOfServiceDialog>("TermsOfServiceDialog").Field("Message", &TermsOfServiceDialog::Message);
+    r.Component<TermsOfServiceDialog>("TermsOfServiceDialog")
+        .Field("Message", &TermsOfServiceDialog::Message)
+        .Field("CloseButton", &TermsOfServiceDialog::CloseButton);
 }
 
 }  // namespace Nimbo::Analytics

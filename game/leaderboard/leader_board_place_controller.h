@@ -7,15 +7,15 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/data/registry.h"
+#include "engine/ui/graphic.h"
 #include "game/match/settings.h"
-#include "game/ui_placeholders/placeholder_widgets.h"
 
 #include <memory>
 
 class LeaderBoardPlaceController : public engine::Component {
   public:
-    engine::Handle<PlaceholderLabel> NickName;
-    engine::Handle<PlaceholderImage> Background;
+    engine::Handle<engine::ui::Label> NickName;
+    engine::Handle<engine::ui::Image> Background;
     engine::Color PlayerColor = engine::Color::White();
     engine::Color BotColor = engine::Color::White();
 

@@ -2,10 +2,8 @@
 
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/leaderboard/leader_board_place_controller.h"
-#include "game/ui_placeholders/placeholder_widgets.h"
 
 void RegisterLeaderboardTypes(engine::data::Registry& r) {
-    RegisterUiPlaceholderTypes(r);
     LeaderBoardPlaceController::RegisterType(r);
     LeaderBoardController::RegisterType(r);
 }

@@ -38,7 +38,7 @@ void LoadingScreenLogic::OnStart() {
 
 void LoadingScreenLogic::SetFill(float amount) {
     fill_ = amount;
-    if (PlaceholderImage* bar = _fillImage.get()) bar->SetFillAmount(amount);
+    if (engine::ui::Image* bar = _fillImage.get()) bar->SetFillAmount(amount);
 }
 
 void LoadingScreenLogic::CreepToward(float mark) {

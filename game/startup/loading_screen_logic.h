@@ -19,7 +19,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
-#include "game/ui_placeholders/placeholder_widgets.h"
+#include "engine/ui/graphic.h"
 
 #include <functional>
 #include <memory>
@@ -28,8 +28,8 @@ class LoadingScreenLogic : public engine::Component {
   public:
     static constexpr int kGameSceneIndex = 1;
 
-    engine::Handle<PlaceholderImage> _fillImage;  // the progress bar
-    float AdsWaitLimit = 5.0f;                    // seconds; 0 loads without waiting for ads
+    engine::Handle<engine::ui::Image> _fillImage;  // the progress bar (drawn filled from the left)
+    float AdsWaitLimit = 5.0f;                     // seconds; 0 loads without waiting for ads
 
     // How the game scene is loaded; the world's asynchronous load unless replaced (tests give a
     // load that completes when they say).

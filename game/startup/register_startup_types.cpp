@@ -2,10 +2,8 @@
 
 #include "game/startup/loading_screen_logic.h"
 #include "game/startup/test.h"
-#include "game/ui_placeholders/placeholder_widgets.h"
 
 void RegisterStartupTypes(engine::data::Registry& r) {
-    RegisterUiPlaceholderTypes(r);
     LoadingScreenLogic::RegisterType(r);
     Test::RegisterType(r);
     r.RequireInScene(0, "LoadingScreenLogic", "it loads the game scene");

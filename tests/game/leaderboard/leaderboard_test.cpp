@@ -28,8 +28,8 @@ std::shared_ptr<CharacterData> Record(std::string nick, int score = 0, bool isPl
 struct Board {
     TestWorld t;
     LeaderBoardController* board = nullptr;
-    std::vector<PlaceholderLabel*> labels;
-    std::vector<PlaceholderImage*> backgrounds;
+    std::vector<engine::ui::Label*> labels;
+    std::vector<engine::ui::Image*> backgrounds;
     std::vector<engine::SceneObject*> rowObjects;
 
     explicit Board(int rows = 3) {
@@ -37,8 +37,8 @@ struct Board {
         for (int i = 0; i < rows; ++i) {
             auto& o = t.Create("Row" + std::to_string(i));
             auto& row = o.AddComponent<LeaderBoardPlaceController>();
-            labels.push_back(&o.AddComponent<PlaceholderLabel>());
-            backgrounds.push_back(&o.AddComponent<PlaceholderImage>());
+            labels.push_back(&o.AddComponent<engine::ui::Label>());
+            backgrounds.push_back(&o.AddComponent<engine::ui::Image>());
             labels.back()->SetText("designer text");
             row.NickName = engine::HandleTo(labels.back());
             row.Background = engine::HandleTo(backgrounds.back());

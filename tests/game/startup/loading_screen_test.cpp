@@ -21,7 +21,7 @@ struct LoadingFixture : ::testing::Test {
     engine::ServiceScope<engine::AdMediation> adsScope{ads};
     engine::ServiceScope<engine::NetworkReachability> networkScope{network};
     LoadingScreenLogic* screen = nullptr;
-    PlaceholderImage* bar = nullptr;
+    engine::ui::Image* bar = nullptr;
     std::shared_ptr<engine::SceneLoadOperation> load;  // the game scene's load, once started
     std::int64_t loadFrame = -1;
     float fillAtLoad = -1;
@@ -29,7 +29,7 @@ struct LoadingFixture : ::testing::Test {
 
     void Create(float waitLimit = 5.0f) {
         auto& o = t.Create("LoadingScreen");
-        bar = &t.Create("Bar", &o).AddComponent<PlaceholderImage>();
+        bar = &t.Create("Bar", &o).AddComponent<engine::ui::Image>();
         screen = &o.AddComponent<LoadingScreenLogic>();
         screen->_fillImage = engine::HandleTo(bar);
         screen->AdsWaitLimit = waitLimit;
@@ -139,7 +139,7 @@ TEST(StartupScenes, EveryMatchReturnsThroughTheLoadingScreen) {
             ++startupVisits;
             auto& o = w.CreateObject("LoadingScreen");
             auto& screen = o.AddComponent<LoadingScreenLogic>();
-            screen._fillImage = engine::HandleTo(o.AddComponent<PlaceholderImage>());
+            screen._fillImage = engine::HandleTo(o.AddComponent<engine::ui::Image>());
             screen.AdsWaitLimit = 0.1f;
         } else {
             w.CreateObject("Game");
@@ -155,7 +155,7 @@ TEST(StartupScenes, EveryMatchReturnsThroughTheLoadingScreen) {
     auto* screen = t.world.FindObjectOfType<LoadingScreenLogic>();
     ASSERT_NE(screen, nullptr);
     t.Step();
-    EXPECT_NEAR(screen->GetComponent<PlaceholderImage>()->fillAmount(), 0.001f, 1e-6) << "from an empty bar again";
+    EXPECT_NEAR(screen->GetComponent<engine::ui::Image>()->fillAmount(), 0.001f, 1e-6) << "from an empty bar again";
     t.Step(6);
     EXPECT_EQ(t.world.currentSceneIndex(), 1);
     EXPECT_EQ(startupVisits, 2);

@@ -1,11 +1,13 @@
 // The shipped start-up scene with the real local services: offline it reaches the game scene in
 // its first frames; online it waits for both ads, then loads. (The game scene is replaced by a
-// marker here, so that this test depends only on the start-up scene's data.)
+// marker here, so that this test depends only on the start-up scene's data.) The terms-of-service
+// dialog that the shipped settings call for is closed by a press on its close button.
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/data/asset_database.h"
 #include "engine/services/application_services.h"
+#include "engine/ui/ui_system.h"
 #include "game/ads/ads_events.h"
 #include "game/ads/register_ads_types.h"
 #include "game/startup/loading_screen_logic.h"
@@ -26,9 +28,11 @@ using Nimbo::Analytics::AdsEvents;
 struct StartupRun {
     int gameSceneFrame = -1;  // frame at whose end the game scene was loaded
     bool dialogShown = false;
+    bool closedByButton = false;  // a press and release on the close button hid the dialog
+    int accepted = 0;             // the consent record afterwards
 };
 
-StartupRun RunStartup(bool offline, float fill, float latency, int frames) {
+StartupRun RunStartup(bool offline, float fill, float latency, int frames, bool pressClose = false) {
     AdsEvents::ResetStaticState();
     // Scenes are built with the program-wide registry and the current asset database.
     auto& registry = engine::data::Registry::Global();
@@ -63,7 +67,20 @@ StartupRun RunStartup(bool offline, float fill, float latency, int frames) {
     });
     (void)t.world.LoadScene(0);
     for (int i = 0; i < frames && run.gameSceneFrame < 0; ++i) t.Step();
-    if (auto* ads = AdsEvents::Instance(t.world); ads && ads->TermsDialog) run.dialogShown = ads->TermsDialog->shown();
+    if (auto* ads = AdsEvents::Instance(t.world); ads && ads->TermsDialog) {
+        run.dialogShown = ads->TermsDialog->shown();
+        const engine::ui::Button* close = ads->TermsDialog->CloseButton.get();
+        if (pressClose && run.dialogShown && close) {
+            // The button's centre on the default portrait screen, as a finger would press it.
+            const glm::vec2 at = close->object().GetComponent<engine::ui::UiRect>()->screenRect().center();
+            auto& ui = t.world.System<engine::ui::UiSystem>();
+            ui.PointerDown(0, at);
+            ui.PointerUp(0, at + glm::vec2(4, -3));
+            t.Step();
+            run.closedByButton = !ads->TermsDialog->shown();
+        }
+    }
+    run.accepted = prefs.GetInt("accepted");
     t.world.Quit();
     std::filesystem::remove(prefsFile);
     AdsEvents::ResetStaticState();
@@ -85,6 +102,13 @@ TEST(StartupScene, OnlineWaitsForBothAdsThenLoads) {
     EXPECT_TRUE(log.contains("ads: interstitial 7e57000000000001 loaded"));
     EXPECT_TRUE(log.contains("ads: rewarded 7e57000000000002 loaded"));
     EXPECT_TRUE(run.dialogShown) << "consent applies in the shipped settings and nothing was accepted";
+}
+
+TEST(StartupScene, TheTermsDialogsCloseButtonRecordsTheConsent) {
+    const StartupRun run = RunStartup(false, 1.0f, 0.5f, 400, true);
+    ASSERT_TRUE(run.dialogShown);
+    EXPECT_TRUE(run.closedByButton);
+    EXPECT_EQ(run.accepted, 1);
 }
 
 TEST(StartupScene, WithoutFillTheGameSceneLoadsAfterTheTimeLimit) {
