@@ -1,0 +1,105 @@
+// The shipped game scene's HUD, as `play` shows it: a finger anywhere on the screen brings up
+// the floating joystick's base under it, dragging moves the knob and steers, lifting hides it;
+// the leaderboard rows in the top-left corner let the press through. Portrait phone and desktop
+// window alike.
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_system.h"
+#include "game/leaderboard/leader_board_controller.h"
+#include "game/player/floating_joystick.h"
+#include "register_types.h"
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Screen {
+    glm::vec2 size;
+    float scale;  // the HUD's scale on it (designed for 1080 x 1920)
+};
+
+class GameHud : public ::testing::TestWithParam<Screen> {
+  protected:
+    void SetUp() override {
+        RegisterAllTypes(engine::data::Registry::Global());
+        dataDir = fs::temp_directory_path() / ("ga-hud-" + std::to_string(int(GetParam().size.x)));
+        fs::remove_all(dataDir);
+        app::CommonOptions options;
+        options.assetsDir = GA_ASSETS_DIR;
+        options.dataDir = dataDir;
+        options.offline = true;
+        auto opened = app::Session::Open(options);
+        ASSERT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().message);
+        session = std::move(opened.value());
+        ASSERT_TRUE(session->Start("scenes/game.json"));
+    }
+    void TearDown() override {
+        if (session) session->world().Quit();
+        session.reset();
+        fs::remove_all(dataDir);
+    }
+
+    fs::path dataDir;
+    std::unique_ptr<app::Session> session;
+};
+
+TEST_P(GameHud, TheFloatingJoystickAppearsUnderTheFingerAndSteers) {
+    const Screen screen = GetParam();
+    engine::World& world = session->world();
+    auto& ui = world.System<engine::ui::UiSystem>();
+    ui.SetScreenSize(screen.size);
+    world.Tick(0.02f);
+    auto* stick = world.FindObjectOfType<FloatingJoystick>();
+    ASSERT_NE(stick, nullptr);
+    auto* canvas = stick->object().GetComponentInParent<engine::ui::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_NEAR(canvas->scaleFactor(), screen.scale, 1e-4f);
+    auto* base = world.Find("Joystick")->placement().children().front();
+    EXPECT_FALSE(base->object().activeSelf()) << "nothing shows until a finger goes down";
+
+    std::vector<engine::ui::UiDrawItem> drawn;
+    ui.CollectDrawList(drawn);
+    const std::size_t before = drawn.size();
+
+    // The top-left corner, over a leaderboard row: the press still reaches the joystick.
+    const glm::vec2 press{100 * screen.scale, screen.size.y - 80 * screen.scale};
+    ui.PointerDown(0, press);
+    world.Tick(0.02f);
+    ASSERT_TRUE(stick->IsPressed);
+    ASSERT_TRUE(base->object().activeSelf());
+    ui.CollectDrawList(drawn);
+    ASSERT_EQ(drawn.size(), before + 2) << "the base and the knob";
+    const engine::ui::UiDrawItem& knob = drawn.back();
+    EXPECT_EQ(knob.sprite, engine::ui::SpriteShape::Circle);
+    EXPECT_NEAR(knob.screenRect.center().x, press.x, 0.5f);
+    EXPECT_NEAR(knob.screenRect.center().y, press.y, 0.5f);
+    EXPECT_NEAR(drawn[before].screenRect.size.x, 320 * screen.scale, 0.5f) << "the base, 320 units across";
+
+    // Right by the base's full radius (160 units), then farther: full input, the knob at the rim.
+    ui.PointerMove(0, press + glm::vec2(160 * screen.scale, 0));
+    world.Tick(0.02f);
+    EXPECT_NEAR(stick->Horizontal(), 1.0f, 1e-3f);
+    ui.PointerMove(0, press + glm::vec2(0, 400 * screen.scale));
+    world.Tick(0.02f);
+    EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-3f);
+    ui.CollectDrawList(drawn);
+    EXPECT_NEAR(drawn.back().screenRect.center().y, press.y + 160 * screen.scale, 0.5f);
+
+    ui.PointerUp(0, press);
+    world.Tick(0.02f);
+    EXPECT_FALSE(stick->IsPressed);
+    EXPECT_FALSE(base->object().activeSelf());
+    EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GameHud,
+                         ::testing::Values(Screen{{1080, 1920}, 1.0f},         // the phone it was laid out for
+                                           Screen{{1280, 720}, 2.0f / 3.0f}),  // a desktop window
+                         [](const auto& info) { return info.index == 0 ? "Phone" : "Desktop"; });
+
+}  // namespace
