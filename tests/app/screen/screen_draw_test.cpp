@@ -126,3 +126,49 @@ TEST_F(ScreenDraw, CanvasWidgetsAppearScaledToTheTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the renderer is handed, without a GL context.
+TEST(UiDrawItems, ShapesFillsAndLinesReachTheDrawList) {
+    const std::string text = "first\nsecond";
+    std::vector<engine::ui::UiDrawItem> items(3);
+    items[0].kind = engine::ui::UiDrawItem::Kind::Image;
+    items[0].screenRect = {{10, 20}, {100, 40}};
+    items[0].color = {1, 0, 0, 1};
+    items[0].sprite = engine::ui::SpriteShape::RoundedRect;
+    items[0].cornerRadiusPixels = 6;
+    items[0].imageType = engine::ui::ImageType::Filled;
+    items[0].fillAmount = 0.25f;
+    items[1] = items[0];
+    items[1].color.a = 0;  // invisible: left out
+    items[2].kind = engine::ui::UiDrawItem::Kind::Label;
+    items[2].screenRect = {{0, 0}, {200, 100}};
+    items[2].color = {1, 1, 1, 1};
+    items[2].text = &text;
+    items[2].fontSizePixels = 20;
+    items[2].alignment = engine::ui::TextAlignment::Right;
+
+    engine::render::UiDrawList list;
+    app::AppendUiDrawItems(items, list);
+    ASSERT_EQ(list.items().size(), 3u) << "one quad, two lines";
+    const engine::render::UiQuad& q = list.quad(0);
+    EXPECT_EQ(q.min, glm::vec2(10, 20));
+    EXPECT_EQ(q.max, glm::vec2(110, 60));
+    EXPECT_EQ(q.shape, engine::render::UiShape::RoundedRectangle);
+    EXPECT_EQ(q.cornerRadius, 6.0f);
+    EXPECT_EQ(q.fill, engine::render::UiFill::Horizontal);
+    EXPECT_EQ(q.fillAmount, 0.25f);
+    // Two lines of 24 pixels (1.2 x the font size), centred as a block: 26..50 and 50..74.
+    const engine::render::UiText& first = list.text(list.items()[1].index);
+    const engine::render::UiText& second = list.text(list.items()[2].index);
+    EXPECT_EQ(list.chars(first), "first");
+    EXPECT_EQ(list.chars(second), "second");
+    EXPECT_FLOAT_EQ(first.min.y, 50.0f);
+    EXPECT_FLOAT_EQ(first.max.y, 74.0f);
+    EXPECT_FLOAT_EQ(second.min.y, 26.0f);
+    EXPECT_EQ(second.align, engine::render::TextAlign::Right);
+    EXPECT_EQ(second.max.x, 200.0f);
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// Designer data of the user interface's components: what a canvas, an image and a button accept
+// and the error line for what they refuse.
+
+#include "engine/data/asset_database.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/register_ui_types.h"
+#include "test_world.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+struct DataCase {
+    const char* components;  // the JSON of the object's components, inside [ ]
+    const char* error;       // the one error expected, or "" for none
+};
+
+class UiData : public ::testing::TestWithParam<DataCase> {
+  protected:
+    void SetUp() override {
+        engine::ui::RegisterUiTypes(engine::data::Registry::Global());
+        root = std::filesystem::temp_directory_path() / "ga-ui-data" / "assets";
+        std::filesystem::remove_all(root.parent_path());
+        std::filesystem::create_directories(root);
+    }
+    void TearDown() override { std::filesystem::remove_all(root.parent_path()); }
+    std::filesystem::path root;
+};
+
+TEST_P(UiData, ChecksEveryField) {
+    std::ofstream(root / "ui.json") << R"({"type": "Template", "root": {"name": "Canvas", "components": [)"
+                                    << GetParam().components << "]}}";
+    engine::data::AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
+    if (*GetParam().error == '\0') {
+        EXPECT_EQ(errors, std::vector<std::string>{});
+    } else {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0], GetParam().error);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ui, UiData,
+    ::testing::Values(
+        DataCase{R"({"type": "Canvas", "referenceSize": [1080, 1920], "matchHeight": 1},
+                    {"type": "Image", "imageType": "Filled", "sprite": "RoundedRect", "fillAmount": 0.5},
+                    {"type": "Button", "interactable": false})",
+                 ""},
+        DataCase{R"({"type": "Canvas", "referenceSize": [1080, 0]})",
+                 "assets/ui.json: /root/components/0/referenceSize: expected a reference screen size of two numbers "
+                 "above 0, or [0, 0] for none"},
+        DataCase{R"({"type": "Canvas", "matchHeight": 1.5})",
+                 "assets/ui.json: /root/components/0/matchHeight: expected a number from 0 (match the width) to 1 "
+                 "(match the height)"},
+        DataCase{R"({"type": "Image", "imageType": "Radial"})",
+                 "assets/ui.json: /root/components/0/imageType: expected one of Simple, Filled, got \"Radial\""}));
+
+}  // namespace
