@@ -89,6 +89,10 @@ constexpr float kLineSpacing = 1.2f;  // line height over font size
 void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList& out) {
     const std::string_view text = *item.text;
     if (text.empty() || item.fontSizePixels <= 0.0f) return;
+    if (item.worldAnchored) {
+        out.AddWorldText(text, item.worldPoint, item.fontSizePixels, ToVec4(item.color));
+        return;
+    }
     std::size_t lines = 1;
     for (char c : text) lines += c == '\n' ? 1 : 0;
     const float lineHeight = item.fontSizePixels * kLineSpacing;

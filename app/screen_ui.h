@@ -32,8 +32,8 @@ void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui);
 
 // Appends what the user interface lists for a frame to a renderer's draw list, in order: images
 // as quads (their shape, colour and horizontal fill), labels as text (one line per '\n', centred
-// vertically in the label's rectangle as a block). Rotated rectangles are drawn as their
-// screen-space bounding boxes.
+// vertically in the label's rectangle as a block; labels in the world as text on their world
+// point). Rotated rectangles are drawn as their screen-space bounding boxes.
 void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out);
 
 // Makes every frame of `render` draw `ui` over the 3D passes; the user interface's screen size

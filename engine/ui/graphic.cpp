@@ -1,7 +1,9 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 
@@ -23,6 +25,16 @@ void Image::RegisterType(data::Registry& r) {
             if (!(i.fillAmount_ >= 0.0f && i.fillAmount_ <= 1.0f)) c.Fail("/fillAmount", "a fill amount from 0 to 1");
             if (!(i.cornerRadius_ >= 0.0f)) c.Fail("/cornerRadius", "a corner radius of 0 or more");
         });
+}
+
+void Label::OnEnabled() { world().System<UiSystem>().AddLabel(*this); }
+
+void Label::OnDisabled() {
+    if (auto* ui = world().FindSystem<UiSystem>()) ui->RemoveLabel(*this);
+}
+
+void Label::OnDestroyed() {
+    if (auto* ui = world().FindSystem<UiSystem>()) ui->RemoveLabel(*this);
 }
 
 void Label::RegisterType(data::Registry& r) {

@@ -62,6 +62,9 @@ class Image : public Graphic {
 
 enum class TextAlignment : std::int32_t { Left = 0, Center = 1, Right = 2 };
 
+// A label outside every canvas is a label in the world (a nick name over a character): it is
+// drawn centred on the screen point of its object's world position, `fontSize` pixels high,
+// under every canvas, and hidden while that point is behind the camera.
 class Label : public Graphic {
   public:
     Label() { raycastTarget_ = false; }  // text does not catch pointers unless asked to
@@ -73,6 +76,11 @@ class Label : public Graphic {
     void SetAlignment(TextAlignment a) { alignment_ = a; }
 
     static void RegisterType(data::Registry& r);
+
+  protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
   private:
     std::string text_;

@@ -48,6 +48,12 @@ void UiSystem::AddCanvas(Canvas& canvas) {
 
 void UiSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
+void UiSystem::AddLabel(Label& label) {
+    if (std::find(labels_.begin(), labels_.end(), &label) == labels_.end()) labels_.push_back(&label);
+}
+
+void UiSystem::RemoveLabel(Label& label) { std::erase(labels_, &label); }
+
 const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
     sorted_.assign(canvases_.begin(), canvases_.end());
     std::stable_sort(sorted_.begin(), sorted_.end(),
@@ -164,6 +170,20 @@ void UiSystem::Deliver(const Posted& e) {
 
 void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
     out.clear();
+    for (const Label* label : labels_) {
+        if (!label->isActiveAndEnabled() || label->object().destroyRequested()) continue;
+        if (label->object().GetComponentInParent<Canvas>()) continue;  // drawn with its canvas
+        UiDrawItem item;
+        item.kind = UiDrawItem::Kind::Label;
+        item.graphic = label;
+        item.color = label->color();
+        item.text = &label->text();
+        item.fontSizePixels = label->fontSize();
+        item.alignment = label->alignment();
+        item.worldAnchored = true;
+        item.worldPoint = label->placement().position();
+        out.push_back(item);
+    }
     for (const Canvas* canvas : SortedCanvases()) {
         if (!canvas->isActiveAndEnabled()) continue;
         const int order = canvas->sortingOrder();

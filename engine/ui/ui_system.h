@@ -34,6 +34,9 @@ namespace engine::ui {
 class Canvas;
 
 // One thing to draw, in draw order. Positions are screen pixels (origin bottom-left, y up).
+// Labels in the world (outside every canvas) come first, with `worldAnchored` set: the renderer
+// places them at the screen point of `worldPoint` through its camera; their corners and
+// rectangle are empty.
 struct UiDrawItem {
     enum class Kind : std::uint8_t { Image, Label };
     Kind kind = Kind::Image;
@@ -51,6 +54,8 @@ struct UiDrawItem {
     const std::string* text = nullptr;
     float fontSizePixels = 0.0f;
     TextAlignment alignment = TextAlignment::Center;
+    bool worldAnchored = false;
+    glm::vec3 worldPoint{0.0f};
 };
 
 enum class PointerPhase : std::uint8_t { Down, Move, Up };
@@ -83,8 +88,8 @@ class UiSystem final : public WorldSystem {
     // Whether a pointer is currently held (down delivered, no up yet).
     bool IsPointerHeld(int pointerId) const;
 
-    // Every graphic of active objects, in draw order. `out` is cleared and refilled (its
-    // storage is kept, so a steady frame allocates nothing).
+    // Labels in the world, then every graphic of active objects under the canvases, in draw order. `out` is cleared and
+    // refilled (its storage is kept, so a steady frame allocates nothing).
     void CollectDrawList(std::vector<UiDrawItem>& out) const;
 
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -94,6 +99,9 @@ class UiSystem final : public WorldSystem {
     // ---- used by Canvas ----
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
+    // ---- used by Label: enabled labels, in the order they were enabled ----
+    void AddLabel(Label& label);
+    void RemoveLabel(Label& label);
 
   private:
     struct Posted {
@@ -116,6 +124,7 @@ class UiSystem final : public WorldSystem {
     World* world_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
     std::vector<Canvas*> canvases_;  // creation order
+    std::vector<Label*> labels_;
     mutable std::vector<Canvas*> sorted_;
     std::vector<Posted> posted_;
     std::vector<Posted> delivering_;

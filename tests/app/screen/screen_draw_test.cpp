@@ -169,6 +169,21 @@ TEST(UiDrawItems, ShapesFillsAndLinesReachTheDrawList) {
     EXPECT_FLOAT_EQ(second.min.y, 26.0f);
     EXPECT_EQ(second.align, engine::render::TextAlign::Right);
     EXPECT_EQ(second.max.x, 200.0f);
+
+    // A label in the world: one line on its world point, placed by the renderer's camera.
+    items.resize(1);
+    items[0] = engine::ui::UiDrawItem{};
+    items[0].kind = engine::ui::UiDrawItem::Kind::Label;
+    items[0].text = &text;
+    items[0].fontSizePixels = 30;
+    items[0].worldAnchored = true;
+    items[0].worldPoint = {1, 2, 3};
+    list.Clear();
+    app::AppendUiDrawItems(items, list);
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_TRUE(list.text(0).worldAnchored);
+    EXPECT_EQ(list.text(0).worldPoint, glm::vec3(1, 2, 3));
+    EXPECT_EQ(list.text(0).pixelHeight, 30.0f);
 }
 
 }  // namespace

@@ -180,3 +180,37 @@ TEST_F(UiDrawList, AConstantScaleFactorIsKeptWithoutAReferenceSize) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiDrawList, LabelsInTheWorldComeFirstAtTheirWorldPoint) {
+    auto& inCanvas = AddRect(canvasObject, "text", {100, 20});
+    inCanvas.object().AddComponent<engine::ui::Label>().SetText("HUD");
+    auto& character = t.Create("Character");
+    character.placement().SetPosition({1, 2, 3});
+    auto& tag = t.Create("NickName", &character);
+    tag.placement().SetLocalPosition({0, 2.5f, 0});
+    auto& nick = tag.AddComponent<engine::ui::Label>();
+    nick.SetText("Bolt");
+    nick.SetFontSize(28);
+
+    std::vector<engine::ui::UiDrawItem> items;
+    ui.CollectDrawList(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].worldAnchored);
+    EXPECT_EQ(*items[0].text, "Bolt");
+    EXPECT_EQ(items[0].worldPoint, glm::vec3(1, 4.5f, 3));
+    EXPECT_FLOAT_EQ(items[0].fontSizePixels, 28.0f) << "pixels, whatever the canvases' scale";
+    EXPECT_FALSE(items[1].worldAnchored);
+    EXPECT_EQ(*items[1].text, "HUD");
+
+    character.SetActive(false);
+    ui.CollectDrawList(items);
+    EXPECT_EQ(items.size(), 1u) << "hidden with its character";
+    character.SetActive(true);
+    t.world.Destroy(tag);
+    ui.CollectDrawList(items);
+    EXPECT_EQ(items.size(), 1u) << "gone once destroyed";
+}
+
+}  // namespace
