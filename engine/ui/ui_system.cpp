@@ -56,8 +56,14 @@ void UiSystem::RemoveLabel(Label& label) { std::erase(labels_, &label); }
 
 const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
     sorted_.assign(canvases_.begin(), canvases_.end());
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // A stable insertion sort: a handful of canvases, and unlike std::stable_sort it never asks
+    // the heap for a buffer, so a steady frame allocates nothing.
+    for (std::size_t i = 1; i < sorted_.size(); ++i) {
+        Canvas* c = sorted_[i];
+        std::size_t j = i;
+        for (; j > 0 && sorted_[j - 1]->sortingOrder() > c->sortingOrder(); --j) sorted_[j] = sorted_[j - 1];
+        sorted_[j] = c;
+    }
     return sorted_;
 }
 
