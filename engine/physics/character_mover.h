@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class PhysicsWorld;
+
 // What the last move touched (bits).
 enum MoveCollision : std::uint32_t {
     kMoveCollisionNone = 0,
@@ -47,6 +49,11 @@ class CharacterMover : public CapsuleCollider {
     void OnEnabled() override;
 
   private:
+    // The nearest contact in the way of the capsule moving `reach` from `from` along `dir`, by
+    // exact casts; false when a shape nearby needs the library's general sweep instead.
+    bool ExactSweep(PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& dir, float reach,
+                    std::optional<cast::Contact>& nearest) const;
+
     glm::vec3 lastPosition_{0.0f};
     std::uint32_t flags_ = kMoveCollisionNone;
     bool placedByMove_ = false;
