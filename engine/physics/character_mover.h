@@ -5,7 +5,9 @@
 // - Move(d) sweeps the capsule along d and stops it `skinWidth` short of the first collider in
 //   the way (walls, floors and other characters; triggers and disabled colliders do not block),
 //   then slides the rest of the displacement along what it touched, up to four times per call.
-//   Being a continuous sweep, a large step never passes through a thin wall.
+//   Being a continuous sweep, a large step never passes through a thin wall. The sweep is exact
+//   against spheres, upright capsules and boxes turned about Y only (the arena's shapes); a tilted
+//   shape in the way makes that step use the collision library's general convex sweep.
 // - Pushing down against a flat floor keeps the character on it: the downward part is taken
 //   away by the floor and the rest slides along it.
 // - The capsule stays upright whatever the object's rotation.
