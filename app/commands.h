@@ -30,4 +30,19 @@ struct RunSceneOptions {
 };
 int RunScene(const CommonOptions& options, const RunSceneOptions& run);
 
+struct ScreenshotOptions {
+    std::string scene;  // path under the assets folder
+    std::string out = "screenshot.png";
+    int frames = 50;  // frames stepped before the one drawn
+    float dt = 0.02f;
+    int width = 1280, height = 720;
+};
+int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot);
+
+struct PlayOptions {
+    bool offscreen = false;  // SDL's offscreen driver, fixed 1/60 s frames (machines without a display)
+    int frames = -1;         // stop after this many frames; -1 = until the window closes
+};
+int Play(const CommonOptions& options, const PlayOptions& play);
+
 }  // namespace app

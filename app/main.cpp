@@ -34,6 +34,21 @@ int main(int argc, char** argv) {
     runScene->add_option("--frames", run.frames, "Frames to step")->check(CLI::NonNegativeNumber);
     runScene->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
 
+    app::PlayOptions playOptions;
+    auto* play = cli.add_subcommand("play", "Open a window and play from the start-up scene");
+    play->add_flag("--offscreen", playOptions.offscreen, "Draw offscreen (no display needed), 1/60 s per frame");
+    play->add_option("--frames", playOptions.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+
+    app::ScreenshotOptions shot;
+    auto* screenshot = cli.add_subcommand("screenshot", "Render a frame of a scene offscreen to a PNG file");
+    screenshot->add_option("PATH", shot.scene, "Scene path under the assets folder")->required();
+    screenshot->add_option("--out", shot.out, "PNG file to write");
+    screenshot->add_option("--frames", shot.frames, "Frames to step; the last one is drawn")
+        ->check(CLI::PositiveNumber);
+    screenshot->add_option("--dt", shot.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
+    screenshot->add_option("--width", shot.width, "Image width in pixels")->check(CLI::Range(16, 8192));
+    screenshot->add_option("--height", shot.height, "Image height in pixels")->check(CLI::Range(16, 8192));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -48,6 +63,8 @@ int main(int argc, char** argv) {
         return app::Validate(common);
     }
     if (*runScene) return app::RunScene(common, run);
+    if (*screenshot) return app::Screenshot(common, shot);
+    if (*play) return app::Play(common, playOptions);
     // Until the game can be played, the default is to check the data.
     std::printf("%s", cli.help().c_str());
     return app::kExitOk;

@@ -4,13 +4,19 @@
 #include "engine/camera/register_camera.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/physics/register_physics.h"
+#include "engine/render/render_types.h"
 #include "engine/services/service_settings.h"
+#include "engine/ui/register_ui_types.h"
 #include "game/ads/register_ads_types.h"
 #include "game/analytics/lvl_events.h"
+#include "game/animations/tween_append_sequence.h"
 #include "game/hook/register_hook.h"
 #include "game/leaderboard/register_leaderboard_types.h"
 #include "game/match/game_root.h"
 #include "game/match/settings.h"
+#include "game/meshutility/meshutility_types.h"
+#include "game/player/floating_joystick.h"
+#include "game/sdk/sdk_init.h"
 #include "game/startup/register_startup_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {
@@ -20,6 +26,8 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     engine::RegisterNavigationTypes(registry);
     engine::RegisterAnimationTypes(registry);
     engine::RegisterCameraTypes(registry);
+    engine::ui::RegisterUiTypes(registry);
+    engine::render::RegisterRenderTypes(registry);
     RegisterSettingsTypes(registry);
     RegisterGameRootTypes(registry);
     RegisterAnalyticsTypes(registry);
@@ -27,4 +35,8 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterAdsTypes(registry);
     RegisterStartupTypes(registry);
     RegisterHookTypes(registry);
+    RegisterJoystickTypes(registry);
+    Nimbo::Animations::RegisterAnimationTypes(registry);
+    RegisterSdkTypes(registry);
+    RegisterMeshUtilityTypes(registry);
 }

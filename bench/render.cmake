@@ -1,0 +1,1 @@
+ga_add_bench(render_bench SOURCES render_bench.cpp LIBS ga_render)

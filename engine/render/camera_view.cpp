@@ -1,0 +1,34 @@
+#include "engine/render/camera_view.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine::render {
+
+glm::mat4 CameraView::View() const {
+    const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
+    const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
+    return glm::lookAt(position, position + forward, up);
+}
+
+glm::mat4 CameraView::Projection(float aspect) const {
+    return glm::perspective(glm::radians(verticalFovDegrees), aspect, nearPlane, farPlane);
+}
+
+glm::vec3 CameraView::WorldToScreen(const glm::vec3& world, const glm::vec2& screenSize) const {
+    const glm::vec4 clip = Projection(screenSize.x / screenSize.y) * View() * glm::vec4(world, 1.0f);
+    if (clip.w <= 0.0f) return {0.0f, 0.0f, clip.w};
+    const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+    return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, clip.w};
+}
+
+CameraView CameraView::LookAt(const glm::vec3& eye, const glm::vec3& target, float fov) {
+    CameraView v;
+    v.position = eye;
+    v.verticalFovDegrees = fov;
+    const glm::vec3 f = glm::normalize(target - eye);
+    // quatLookAt looks along -Z; our cameras look along +Z, so look away from the target.
+    v.rotation = glm::quatLookAtRH(-f, glm::vec3(0, 1, 0));
+    return v;
+}
+
+}  // namespace engine::render

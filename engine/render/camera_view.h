@@ -1,0 +1,39 @@
+#pragma once
+// CameraView: what the main camera sees, as the renderer needs it. The camera looks along the
+// +Z axis of its rotation with +Y up (the engine's forward), perspective projection.
+// Screen points are drawable pixels with the origin at the bottom-left corner.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine::render {
+
+struct CameraView {
+    glm::vec3 position{0.0f, 10.0f, -10.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float verticalFovDegrees = 60.0f;
+    float nearPlane = 0.1f;
+    float farPlane = 200.0f;
+    glm::vec4 clearColor{0.53f, 0.70f, 0.88f, 1.0f};
+
+    glm::mat4 View() const;
+    glm::mat4 Projection(float aspect) const;
+    // World point -> screen point (x, y in pixels, z = distance along the view direction;
+    // z <= 0 means behind the camera).
+    glm::vec3 WorldToScreen(const glm::vec3& world, const glm::vec2& screenSize) const;
+
+    // A camera at `eye` looking at `target`.
+    static CameraView LookAt(const glm::vec3& eye, const glm::vec3& target, float verticalFovDegrees = 60.0f);
+};
+
+// The single directional light and the ambient term of the lit pass.
+struct LightSettings {
+    glm::vec3 direction{-0.4f, -1.0f, 0.3f};  // the way the light travels (normalised on use)
+    glm::vec3 color{0.85f, 0.85f, 0.8f};
+    glm::vec3 ambient{0.38f, 0.40f, 0.45f};
+};
+
+}  // namespace engine::render

@@ -1,0 +1,73 @@
+#pragma once
+// Input: turns SDL events into pointer events, key presses and the pause state. Input is read
+// from events only (never from polled device state), so tests push events with SDL_PushEvent
+// and see exactly what a player's hands would produce.
+//
+// Touch is never delivered twice: SDL's synthetic mouse events for touches (and touch events
+// synthesised from the mouse) are dropped, and the platform sets SDL_HINT_TOUCH_MOUSE_EVENTS=0.
+//
+// Pause: when the window loses keyboard focus or is minimised, game time stops
+// (Clock::timeScale = 0); when it is focused and shown again, the time scale it had returns.
+
+#include "engine/render/pointer_event.h"
+
+#include <glm/vec2.hpp>
+
+#include <SDL2/SDL_events.h>
+
+#include <array>
+#include <cstdint>
+
+namespace engine {
+struct Clock;
+}
+
+namespace engine::render {
+
+class Input {
+  public:
+    static constexpr int kMaxFingers = 10;
+
+    InputSinks sinks;
+
+    // Window size in SDL's coordinates and the drawable size in pixels (they differ on
+    // high-density screens).
+    void SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+        windowSize_ = windowSize;
+        drawableSize_ = drawableSize;
+    }
+
+    // Handles one event; returns true when it asked the program to quit (window closed).
+    bool Handle(const SDL_Event& event);
+    // Drains SDL's queue through Handle; returns true when a quit was asked.
+    bool PumpEvents();
+
+    // Applies the pause state to `clock` (call once per frame before the world ticks).
+    void ApplyPause(Clock& clock);
+    bool paused() const { return !focused_ || minimised_; }
+
+    // Fingers currently down.
+    int fingersDown() const;
+
+  private:
+    glm::vec2 FromWindow(float x, float y) const;      // SDL window coordinates -> pixels, y up
+    glm::vec2 FromNormalised(float x, float y) const;  // touch 0..1 -> pixels, y up
+    int FingerSlot(std::int64_t fingerId, bool allocate);
+    void Emit(PointerEvent::Kind kind, int id, glm::vec2 p) {
+        if (sinks.pointer) sinks.pointer(PointerEvent{kind, id, p});
+    }
+    // A pointer held while the window loses focus would never see its up: end it there.
+    void ReleaseAll();
+
+    glm::ivec2 windowSize_{1, 1}, drawableSize_{1, 1};
+    std::array<std::int64_t, kMaxFingers> fingers_{};
+    std::array<bool, kMaxFingers> fingerUsed_{};
+    std::array<glm::vec2, kMaxFingers> fingerLast_{};
+    glm::vec2 mouseLast_{0.0f};
+    bool mouseDown_ = false;
+    bool focused_ = true, minimised_ = false;
+    bool pauseApplied_ = false;
+    float savedTimeScale_ = 1.0f;
+};
+
+}  // namespace engine::render

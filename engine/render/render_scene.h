@@ -1,0 +1,54 @@
+#pragma once
+// RenderScene: the list of what is drawable in a world (mesh renderers, skinned-mesh renderers,
+// line renderers), kept by the components themselves while they are enabled on active objects.
+// It holds no graphics state and exists headless too; only a RenderSystem with a renderer
+// attached ever draws it.
+
+#include "engine/core/world_system.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class LineRenderer;
+class Camera;
+
+class RenderScene : public WorldSystem {
+  public:
+    explicit RenderScene(World&) {}
+
+    const std::vector<MeshRenderer*>& meshes() const { return meshes_; }
+    const std::vector<SkinnedMeshRenderer*>& skinnedMeshes() const { return skinned_; }
+    const std::vector<LineRenderer*>& lines() const { return lines_; }
+    // Enabled cameras in the order they were enabled; the first is the main camera.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    void Add(MeshRenderer* r) { meshes_.push_back(r); }
+    void Add(SkinnedMeshRenderer* r) { skinned_.push_back(r); }
+    void Add(LineRenderer* r) { lines_.push_back(r); }
+    void Add(Camera* c) { cameras_.push_back(c); }
+    void Remove(MeshRenderer* r) { Erase(meshes_, r); }
+    void Remove(SkinnedMeshRenderer* r) { Erase(skinned_, r); }
+    void Remove(LineRenderer* r) { Erase(lines_, r); }
+    void Remove(Camera* c) { Erase(cameras_, c); }
+
+  private:
+    // Keeps the order of registration, so frames come out the same every time.
+    template <class T>
+    static void Erase(std::vector<T*>& v, T* r) {
+        v.erase(std::remove(v.begin(), v.end(), r), v.end());
+    }
+    std::vector<MeshRenderer*> meshes_;
+    std::vector<SkinnedMeshRenderer*> skinned_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<Camera*> cameras_;
+};
+
+}  // namespace engine::render

@@ -1,0 +1,69 @@
+#include "engine/render/render_types.h"
+
+#include "engine/data/registry.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+
+namespace engine::render {
+
+namespace {
+
+void CheckSize(const MeshPart& p, engine::data::Checker& c) {
+    if (p.size.x < 0 || p.size.y < 0 || p.size.z < 0) c.Fail("/size", "sizes of 0 metres or more");
+}
+
+void CheckColor(const glm::vec4& color, engine::data::Checker& c) {
+    for (int i = 0; i < 4; ++i)
+        if (color[i] < 0 || color[i] > 1) return c.Fail("/color", "[r, g, b, a] in 0..1");
+}
+
+}  // namespace
+
+void RegisterRenderTypes(engine::data::Registry& r) {
+    r.Struct<MeshPart>("MeshPart")
+        .Field("primitive", &MeshPart::primitive)
+        .Field("size", &MeshPart::size)
+        .Field("position", &MeshPart::position)
+        .Field("rotation", &MeshPart::rotation)
+        .Check(CheckSize);
+    r.Component<MeshFilter>("MeshFilter")
+        .Field("primitive", &MeshFilter::primitive)
+        .Field("primitiveSize", &MeshFilter::primitiveSize)
+        .Field("parts", &MeshFilter::parts)
+        .Check([](const MeshFilter& f, engine::data::Checker& c) {
+            CheckSize(MeshPart{f.primitive, f.primitiveSize, {}, {}}, c);
+        });
+    r.Component<MeshRenderer>("MeshRenderer")
+        .Field("color", &MeshRenderer::color)
+        .Field("transparent", &MeshRenderer::transparent)
+        .Check([](const MeshRenderer& m, engine::data::Checker& c) { CheckColor(m.color, c); });
+    r.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
+        .Field("color", &SkinnedMeshRenderer::color)
+        .Field("transparent", &SkinnedMeshRenderer::transparent)
+        .Field("parts", &SkinnedMeshRenderer::parts)
+        .Check([](const SkinnedMeshRenderer& m, engine::data::Checker& c) { CheckColor(m.color, c); });
+    r.Component<Camera>("Camera")
+        .Field("verticalFovDegrees", &Camera::verticalFovDegrees)
+        .Field("nearPlane", &Camera::nearPlane)
+        .Field("farPlane", &Camera::farPlane)
+        .Field("clearColor", &Camera::clearColor)
+        .Check([](const Camera& cam, engine::data::Checker& c) {
+            if (cam.verticalFovDegrees <= 0 || cam.verticalFovDegrees >= 180)
+                c.Fail("/verticalFovDegrees", "an angle between 0 and 180 degrees");
+            if (cam.nearPlane <= 0) c.Fail("/nearPlane", "a distance above 0 metres");
+            if (cam.farPlane <= cam.nearPlane) c.Fail("/farPlane", "a distance beyond nearPlane");
+        });
+    r.Component<LineRenderer>("LineRenderer")
+        .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+        .Field("width", &LineRenderer::width)
+        .Field("color", &LineRenderer::color)
+        .Check([](const LineRenderer& l, engine::data::Checker& c) {
+            if (l.width < 0) c.Fail("/width", "a width of 0 metres or more");
+            CheckColor(l.color, c);
+        });
+}
+
+}  // namespace engine::render

@@ -1,0 +1,73 @@
+#pragma once
+// Window: the platform layer of the game binary. An SDL2 window with an OpenGL ES 3.0 context
+// (desktop GL 3.3 core where ES is absent), high-DPI drawable size, vsync, resizing; the GL
+// functions, the renderer and the input translator that go with it.
+//
+// Offscreen (screenshots, machines without a display): pass `offscreen`, which selects SDL's
+// offscreen video driver (the same as SDL_VIDEODRIVER=offscreen); frames then go into an
+// offscreen target that can always be read back.
+
+#include "engine/core/result.h"
+#include "engine/render/gl_api.h"
+#include "engine/render/input.h"
+#include "engine/render/renderer.h"
+
+#include <glm/vec2.hpp>
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+struct Clock;
+class World;
+}  // namespace engine
+
+namespace engine::render {
+
+struct WindowOptions {
+    std::string title = "Grapple Arena";
+    int width = 1280, height = 720;  // window size in SDL's coordinates
+    bool vsync = true;
+    bool offscreen = false;
+    std::string fontPath = kDefaultFontPath;
+};
+
+class Window {
+  public:
+    static Result<std::unique_ptr<Window>> Open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    GlApi& gl() { return gl_; }
+    Renderer& renderer() { return *renderer_; }
+    Input& input() { return input_; }
+    glm::ivec2 drawableSize() const { return drawable_; }
+    // "OpenGL ES 3.2 Mesa ..." or the core profile's version string.
+    std::string glVersion() const;
+
+    // Makes the world draw into this window in its render phase (and swap afterwards).
+    void AttachTo(World& world);
+    void DetachFrom(World& world);
+
+    // Reads every pending event: resizes retarget the renderer, the rest goes to the input
+    // translator, and the pause state is applied to `clock`. Returns true when a quit was asked.
+    bool PumpEvents(Clock& clock);
+    void Swap();
+
+  private:
+    Window() = default;
+    void RefreshSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;  // SDL_GLContext
+    GlApi gl_;
+    std::unique_ptr<Renderer> renderer_;
+    Input input_;
+    glm::ivec2 drawable_{1, 1};
+    bool offscreen_ = false;
+};
+
+}  // namespace engine::render

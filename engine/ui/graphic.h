@@ -1,0 +1,83 @@
+#pragma once
+// Graphics: what a renderer draws for a rectangle. Each sits on an object with a UiRect and is
+// drawn over that rectangle's screen rectangle (UiRect::screenRect / ScreenCorners). Nothing
+// here draws: the renderer walks UiSystem::CollectDrawList.
+
+#include "engine/core/color.h"
+#include "engine/core/component.h"
+#include "engine/data/registry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace engine::ui {
+
+class UiRect;
+
+class Graphic : public Component {
+  public:
+    const Color& color() const { return color_; }
+    void SetColor(const Color& c) { color_ = c; }
+    // Whether a pointer over this graphic hits its rectangle (and blocks what lies below).
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool v) { raycastTarget_ = v; }
+    UiRect* rect() const;
+
+  protected:
+    Color color_ = Color::White();
+    bool raycastTarget_ = true;
+};
+
+// The shape an image is drawn with.
+enum class SpriteShape : std::int32_t {
+    None = 0,         // a plain rectangle
+    Circle = 1,       // an ellipse filling the rectangle
+    RoundedRect = 2,  // corners rounded by `cornerRadius` canvas units
+};
+
+enum class ImageType : std::int32_t {
+    Simple = 0,  // the whole rectangle
+    Filled = 1,  // the left `fillAmount` fraction of the width (progress bars)
+};
+
+class Image : public Graphic {
+  public:
+    SpriteShape sprite() const { return sprite_; }
+    void SetSprite(SpriteShape s) { sprite_ = s; }
+    float cornerRadius() const { return cornerRadius_; }
+    ImageType type() const { return type_; }
+    void SetType(ImageType t) { type_ = t; }
+    // 0 .. 1; values outside are clamped.
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);
+
+    static void RegisterType(data::Registry& r);
+
+  private:
+    SpriteShape sprite_ = SpriteShape::None;
+    float cornerRadius_ = 0.0f;
+    ImageType type_ = ImageType::Simple;
+    float fillAmount_ = 1.0f;
+};
+
+enum class TextAlignment : std::int32_t { Left = 0, Center = 1, Right = 2 };
+
+class Label : public Graphic {
+  public:
+    Label() { raycastTarget_ = false; }  // text does not catch pointers unless asked to
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    float fontSize() const { return fontSize_; }  // canvas units
+    void SetFontSize(float size) { fontSize_ = size; }
+    TextAlignment alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment a) { alignment_ = a; }
+
+    static void RegisterType(data::Registry& r);
+
+  private:
+    std::string text_;
+    float fontSize_ = 36.0f;
+    TextAlignment alignment_ = TextAlignment::Center;
+};
+
+}  // namespace engine::ui

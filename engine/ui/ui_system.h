@@ -1,0 +1,129 @@
+#pragma once
+// UiSystem: the user interface of one world. It knows the screen size, keeps the canvases,
+// routes pointer events to rectangles in the input phase of the frame loop, keeps the
+// per-frame input flags, and lists what a renderer draws.
+//
+// Routing. Posted events wait for the next input phase and are delivered there in posting
+// order. A pointer-down goes to the topmost enabled rectangle under the pointer: among the
+// rectangles of active objects whose UiRect is enabled and which carry an enabled raycast
+// graphic (Image, or Label with raycastTarget) or an enabled pointer handler, the last one in
+// draw order (canvases by sorting order, then each tree depth-first, children over parents,
+// later siblings over earlier ones). The event then goes to the first enabled pointer handler
+// on that object or its ancestors; when there is none the down is swallowed (the rectangle
+// blocks what lies below). The handler that took a pointer's down gets that pointer's drags
+// and its pointer-up, and nothing of other pointers. Pointer 0 is the primary pointer.
+
+#include "engine/core/handle.h"
+#include "engine/core/world_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer.h"
+#include "engine/ui/ui_rect.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace engine::ui {
+
+class Canvas;
+
+// One thing to draw, in draw order. Positions are screen pixels (origin bottom-left, y up).
+struct UiDrawItem {
+    enum class Kind : std::uint8_t { Image, Label };
+    Kind kind = Kind::Image;
+    const Graphic* graphic = nullptr;
+    std::array<glm::vec2, 4> corners{};  // bottom-left, top-left, top-right, bottom-right
+    Rect screenRect;                     // bounding box of the corners
+    Color color;
+    int sortingOrder = 0;  // of the canvas
+    // Images
+    SpriteShape sprite = SpriteShape::None;
+    ImageType imageType = ImageType::Simple;
+    float fillAmount = 1.0f;
+    float cornerRadiusPixels = 0.0f;
+    // Labels
+    const std::string* text = nullptr;
+    float fontSizePixels = 0.0f;
+    TextAlignment alignment = TextAlignment::Center;
+};
+
+enum class PointerPhase : std::uint8_t { Down, Move, Up };
+
+class UiSystem final : public WorldSystem {
+  public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+
+    // Screen size in pixels (headless default: 1080 x 1920, a portrait phone).
+    const glm::vec2& screenSize() const { return screenSize_; }
+    void SetScreenSize(const glm::vec2& pixels);  // re-lays every canvas
+
+    // ---- input (from the platform layer or tests) ----
+    void PostPointer(PointerPhase phase, int pointerId, const glm::vec2& screen);
+    void PointerDown(int pointerId, const glm::vec2& screen) { PostPointer(PointerPhase::Down, pointerId, screen); }
+    void PointerMove(int pointerId, const glm::vec2& screen) { PostPointer(PointerPhase::Move, pointerId, screen); }
+    void PointerUp(int pointerId, const glm::vec2& screen) { PostPointer(PointerPhase::Up, pointerId, screen); }
+    // A key went down (ASCII code; digits are '0'..'9').
+    void PostKeyDown(char key);
+    // Delivers everything posted so far at once (the input phase does this every frame).
+    void DispatchPosted();
+
+    // ---- per-frame flags, set in the input phase from the events it delivered ----
+    bool primaryPressBegan() const { return primaryPressBegan_; }
+    bool keyDown(char key) const;
+
+    // The topmost enabled rectangle under a screen point, as routing sees it, or null.
+    UiRect* RaycastTop(const glm::vec2& screen) const;
+    // Whether a pointer is currently held (down delivered, no up yet).
+    bool IsPointerHeld(int pointerId) const;
+
+    // Every graphic of active objects, in draw order. `out` is cleared and refilled (its
+    // storage is kept, so a steady frame allocates nothing).
+    void CollectDrawList(std::vector<UiDrawItem>& out) const;
+
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+    void OnInputPhase() override;
+
+    // ---- used by Canvas ----
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
+  private:
+    struct Posted {
+        PointerPhase phase;
+        int pointerId;
+        glm::vec2 position;
+    };
+    struct Held {
+        int pointerId = -1;
+        Handle<Component> handler;  // empty: swallowed (no handler), still held
+        PointerHandler* target = nullptr;
+        glm::vec2 pressPosition{0.0f};
+        glm::vec2 lastPosition{0.0f};
+    };
+    void Deliver(const Posted& e);
+    Held* FindHeld(int pointerId);
+    const Held* FindHeld(int pointerId) const;
+    const std::vector<Canvas*>& SortedCanvases() const;  // draw order; reuses its storage
+
+    World* world_;
+    glm::vec2 screenSize_{1080.0f, 1920.0f};
+    std::vector<Canvas*> canvases_;  // creation order
+    mutable std::vector<Canvas*> sorted_;
+    std::vector<Posted> posted_;
+    std::vector<Posted> delivering_;
+    std::vector<Held> held_;
+    std::vector<char> postedKeys_;
+    std::bitset<128> keysDown_;
+    bool primaryPressBegan_ = false;
+    bool dispatching_ = false;
+};
+
+}  // namespace engine::ui

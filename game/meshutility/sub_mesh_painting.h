@@ -1,0 +1,32 @@
+#pragma once
+// What both recolouring components share: the distinct vertices of each sub-mesh, and painting
+// one colour per sub-mesh into a per-vertex stream.
+
+#include "engine/core/color.h"
+#include "engine/render/mesh.h"
+
+#include <glm/vec4.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace Corvel::Runtime::MeshUtility {
+
+// One array per sub-mesh of `m`, in sub-mesh order: the sub-mesh's index list with repeats
+// dropped (the first occurrence of each index kept, in list order), sorted ascending when `sort`.
+std::vector<std::vector<int>> OneVertexArrPerSubmesh(const engine::render::Mesh& m, bool sort);
+
+// A fresh stream of `vertexCount` entries, all zero, then for each sub-mesh i in ascending order
+// every vertex of `subMeshVertices[i]` set to `colorOf(i)`: a vertex shared by several sub-meshes
+// ends with the highest one's colour, a vertex of no sub-mesh stays (0, 0, 0, 0). Indices at or
+// beyond `vertexCount` are skipped.
+std::vector<glm::vec4> PaintSubMeshes(int vertexCount, const std::vector<std::vector<int>>& subMeshVertices,
+                                      const std::function<engine::Color(int subMesh)>& colorOf);
+
+inline glm::vec4 ToVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The colours an entry gets when a component creates its colour list itself.
+inline constexpr engine::Color kDefaultBaseColor{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color kDefaultSpecularColor{0.5f, 0.5f, 0.5f, 0.5f};
+
+}  // namespace Corvel::Runtime::MeshUtility

@@ -1,0 +1,101 @@
+// Procedural primitives and mesh parts: the shapes the arena, characters and effects are built
+// from must be well-formed (indices in range, outward-facing triangles, the size asked for).
+#include "engine/render/mesh_part.h"
+#include "engine/render/primitives.h"
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include <functional>
+
+using namespace engine::render;
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::function<MeshPtr()> build;
+    glm::vec3 min, max;  // expected bounds
+    bool flatUp;         // a flat shape facing +Y (else closed, faces point away from the centre)
+};
+
+class Primitive : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Primitive, IsOneWellFormedSubMeshOfTheRequestedSizeFacingOutward) {
+    const ShapeCase& c = GetParam();
+    MeshPtr m = c.build();
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->subMeshCount(), 1);
+    ASSERT_EQ(m->normals().size(), m->positions().size());
+    const auto& idx = m->GetIndices(0);
+    ASSERT_FALSE(idx.empty());
+    ASSERT_EQ(idx.size() % 3, 0u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const glm::vec3& p : m->positions()) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    for (int a = 0; a < 3; ++a) {
+        EXPECT_NEAR(lo[a], c.min[a], 1e-4f) << c.name << " axis " << a;
+        EXPECT_NEAR(hi[a], c.max[a], 1e-4f) << c.name << " axis " << a;
+    }
+    int inward = 0;
+    for (std::size_t t = 0; t < idx.size(); t += 3) {
+        ASSERT_LT(idx[t + 2], m->positions().size());
+        const glm::vec3 a = m->positions()[idx[t]], b = m->positions()[idx[t + 1]], d = m->positions()[idx[t + 2]];
+        const glm::vec3 n = glm::cross(b - a, d - a);
+        if (glm::length(n) < 1e-9f) continue;  // degenerate slivers at poles are harmless
+        const glm::vec3 out = c.flatUp ? glm::vec3(0, 1, 0) : (a + b + d) / 3.0f;
+        if (glm::dot(n, out) <= 0.0f) ++inward;
+    }
+    EXPECT_EQ(inward, 0) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Primitive,
+    ::testing::Values(
+        ShapeCase{"box",
+                  [] {
+                      return primitives::Box({2, 1, 4});
+                  },
+                  {-1, -0.5f, -2},
+                  {1, 0.5f, 2},
+                  false},
+        ShapeCase{"plane",
+                  [] {
+                      return primitives::Plane({10, 6}, 4);
+                  },
+                  {-5, 0, -3},
+                  {5, 0, 3},
+                  true},
+        ShapeCase{"sphere", [] { return primitives::Sphere(0.5f); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, false},
+        ShapeCase{"capsule", [] { return primitives::Capsule(0.5f, 2); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, false},
+        ShapeCase{"cylinder", [] { return primitives::Cylinder(1, 2); }, {-1, -1, -1}, {1, 1, 1}, false},
+        ShapeCase{"cone", [] { return primitives::Cone(1, 2); }, {-1, -1, -1}, {1, 1, 1}, false},
+        ShapeCase{"ring", [] { return primitives::Ring(1, 2); }, {-2, 0, -2}, {2, 0, 2}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshParts, EachPartIsASubMeshPlacedWhereItSays) {
+    const std::vector<MeshPart> parts{
+        {PrimitiveKind::Capsule, {0.4f, 1.6f, 0}, {0, 0.8f, 0}, {}},
+        {PrimitiveKind::None, {}, {}, {}},  // builds nothing and takes no sub-mesh
+        {PrimitiveKind::Sphere, {0.3f, 0, 0}, {0, 1.9f, 0}, {}},
+    };
+    MeshPtr m = BuildParts(parts);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->subMeshCount(), 2);
+    float headLow = 1e9f;
+    for (std::uint32_t i : m->GetIndices(1)) headLow = std::min(headLow, m->positions()[i].y);
+    EXPECT_NEAR(headLow, 1.6f, 1e-4f);
+    for (std::uint32_t i : m->GetIndices(0)) EXPECT_LT(i, m->GetIndices(1).front());  // no shared vertices
+    EXPECT_FALSE(BuildParts(std::vector<MeshPart>{{PrimitiveKind::None, {}, {}, {}}}));
+
+    // A copy is a new mesh with the same data and no upload yet.
+    m->UploadMeshData();
+    MeshPtr copy = m->Copy();
+    EXPECT_NE(copy->id(), m->id());
+    EXPECT_EQ(copy->positions(), m->positions());
+    EXPECT_EQ(copy->uploadCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// Renders small fixture scenes offscreen (surfaceless EGL + framebuffer object) and checks
+// properties of the pixels.
+#include "render_fixture.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/headless_context.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+
+#include <gtest/gtest.h>
+#include <test_world.h>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cstdio>
+#include <fstream>
+
+using namespace engine::render;
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+
+struct Rgb {
+    int r, g, b;
+};
+
+class RendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto ctx = HeadlessContext::Create();
+        if (!ctx) GTEST_SKIP() << ctx.error().message;
+        context = std::move(*ctx);
+        auto r = Renderer::Create(context->gl());
+        ASSERT_TRUE(r) << r.error().message;
+        renderer = std::move(*r);
+        ASSERT_TRUE(renderer->UseOffscreenTarget(kW, kH));
+        camera = CameraView::LookAt({0, 12, -12}, {0, 0, 0});
+    }
+    void TearDown() override { renderer.reset(); }
+
+    std::vector<std::uint8_t> Frame(const UiDrawList* ui = nullptr) {
+        lastStats = renderer->Render(tw.world.FindSystem<RenderScene>(), camera, LightSettings{}, ui);
+        return renderer->ReadPixels();
+    }
+    // Pixel at screen point (x, y) with y up, as the renderer's screen space counts it.
+    static Rgb At(const std::vector<std::uint8_t>& px, int x, int y) {
+        const std::size_t i = (std::size_t(kH - 1 - y) * kW + std::size_t(x)) * 4;
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+
+    testing_support::TestWorld tw;
+    std::unique_ptr<HeadlessContext> context;
+    std::unique_ptr<Renderer> renderer;
+    CameraView camera;
+    FrameStats lastStats;
+};
+
+TEST_F(RendererTest, FixtureSceneShowsFloorCapsuleAndLabelAndRepeatsExactly) {
+    render_fixture::AddPrimitive(tw.world, "floor", primitives::Plane({20, 20}), {0, 0, 0},
+                                 render_fixture::kFloorColor);
+    const glm::vec3 capsuleAt{4, 1, 0};
+    render_fixture::AddPrimitive(tw.world, "capsule", primitives::Capsule(0.5f, 2.0f), capsuleAt,
+                                 render_fixture::kCapsuleColor);
+    UiDrawList ui;
+    ui.AddText("SCORE 12", {10, 190}, {160, 230}, 32, {1, 1, 1, 1}, TextAlign::Left, TextVAlign::Middle);
+
+    const auto px = Frame(&ui);
+    EXPECT_EQ(lastStats.drawCalls, 2);  // one lit batch and one user-interface batch
+
+    // The floor's colour at the centre of the screen: green dominates, lit above ambient.
+    const Rgb floor = At(px, kW / 2, kH / 2);
+    EXPECT_GT(floor.g, floor.r + 40);
+    EXPECT_GT(floor.g, floor.b + 40);
+
+    // The capsule where it stands: red dominates at the screen point of its centre.
+    const glm::vec3 s = camera.WorldToScreen(capsuleAt, {kW, kH});
+    ASSERT_GT(s.z, 0.0f);
+    const Rgb capsule = At(px, int(s.x), int(s.y));
+    EXPECT_GT(capsule.r, capsule.g + 80) << s.x << "," << s.y;
+    EXPECT_GT(capsule.r, capsule.b + 80);
+
+    // The label: bright white glyph pixels inside its box, none outside it on the sky.
+    int white = 0, whiteOutside = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb p = At(px, x, y);
+            const bool isWhite = p.r > 230 && p.g > 230 && p.b > 230;
+            const bool inBox = x >= 10 && x < 160 && y >= 190 && y < 230;
+            (inBox ? white : whiteOutside) += isWhite ? 1 : 0;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_EQ(whiteOutside, 0);
+
+    // Every pixel is opaque in the read-back, and a second render is identical.
+    for (std::size_t i = 3; i < px.size(); i += 4) ASSERT_EQ(px[i], 255);
+    EXPECT_EQ(Frame(&ui), px);
+}
+
+TEST_F(RendererTest, TransparentQuadBlendsOverOpaqueAndHiddenObjectsAreNotDrawn) {
+    render_fixture::AddPrimitive(tw.world, "floor", primitives::Plane({20, 20}), {0, 0, 0}, {1, 1, 1, 1});
+    auto& glass =
+        render_fixture::AddPrimitive(tw.world, "glass", primitives::Box({3, 0.1f, 3}), {0, 0.5f, 0}, {0, 0, 1, 0.5f});
+    glass.transparent = true;
+    auto& hidden = render_fixture::AddPrimitive(tw.world, "hidden", primitives::Sphere(1.5f), {0, 1, 0}, {1, 0, 0, 1});
+    hidden.object().SetActive(false);
+
+    const auto px = Frame();
+    EXPECT_EQ(lastStats.drawCalls, 2);  // opaque and transparent batches
+    const Rgb centre = At(px, kW / 2, kH / 2);
+    // Half blue over a white floor: blue stays high, red and green are roughly halved, no red sphere.
+    EXPECT_GT(centre.b, centre.r + 40);
+    EXPECT_GT(centre.r, 40);
+    EXPECT_NEAR(centre.r, centre.g, 6);
+}
+
+TEST_F(RendererTest, RopeIsDrawnAsATubeBetweenItsPoints) {
+    engine::SceneObject& o = tw.Create("rope");
+    auto& line = o.AddComponent<LineRenderer>();
+    line.width = 0.3f;
+    line.color = {1, 1, 0, 1};
+    line.SetPosition(0, {-5, 0.5f, 0});
+    line.SetPosition(1, {5, 0.5f, 0});
+    const auto px = Frame();
+    const glm::vec3 mid = camera.WorldToScreen({0, 0.5f, 0}, {kW, kH});
+    const Rgb p = At(px, int(mid.x), int(mid.y));
+    EXPECT_GT(p.r, 150);
+    EXPECT_GT(p.g, 150);
+    EXPECT_LT(p.b, 60);
+    // A rope collapsed to a point draws nothing.
+    line.SetPosition(1, {-5, 0.5f, 0});
+    const auto empty = Frame();
+    EXPECT_EQ(lastStats.triangles, 0);
+}
+
+TEST_F(RendererTest, UiShapesCoverWhatTheirFillSays) {
+    UiDrawList ui;
+    UiQuad bar;
+    bar.min = {20, 20};
+    bar.max = {220, 40};
+    bar.color = {1, 0, 0, 1};
+    bar.fill = UiFill::Horizontal;
+    bar.fillAmount = 0.25f;
+    ui.AddQuad(bar);
+    UiQuad circle;
+    circle.min = {200, 100};
+    circle.max = {300, 200};
+    circle.shape = UiShape::Circle;
+    circle.color = {0, 0, 1, 1};
+    ui.AddQuad(circle);
+    const auto px = Frame(&ui);
+    EXPECT_GT(At(px, 40, 30).r, 240);     // inside the filled quarter
+    EXPECT_LT(At(px, 150, 30).r, 200);    // beyond the fill: sky
+    EXPECT_GT(At(px, 250, 150).b, 240);   // circle centre
+    const Rgb corner = At(px, 203, 103);  // inside the box, outside the circle
+    EXPECT_LT(corner.b - corner.r, 200);
+}
+
+TEST_F(RendererTest, RenderSystemDrawsOnlyWhenARendererIsAttachedAndScreenshotsArePng) {
+    render_fixture::AddPrimitive(tw.world, "floor", primitives::Plane({20, 20}), {0, 0, 0},
+                                 render_fixture::kFloorColor);
+    auto& rs = tw.world.System<RenderSystem>();
+    tw.Step();
+    EXPECT_EQ(rs.lastFrame().drawCalls, 0);
+    int presented = 0;
+    rs.Attach(renderer.get(), [&] { ++presented; });
+    rs.camera = camera;
+    rs.uiSources.push_back([](UiDrawList& ui, glm::vec2) { ui.AddText("hi", {0, 0}, {50, 50}, 20, {1, 1, 1, 1}); });
+    tw.Step();
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(rs.lastFrame().drawCalls, 2);
+    rs.Attach(nullptr);
+
+    const std::string path = ::testing::TempDir() + "render_test_shot.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    std::ifstream in(path, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+    std::remove(path.c_str());
+    EXPECT_FALSE(renderer->SaveScreenshot("/nonexistent-dir/x.png"));
+}
+
+TEST_F(RendererTest, TheMainCameraComponentDecidesTheView) {
+    render_fixture::AddPrimitive(tw.world, "target", primitives::Box({2, 2, 2}), {0, 1, 10}, {1, 0, 0, 1});
+    engine::SceneObject& eye = tw.Create("Main Camera");
+    eye.placement().SetPosition({0, 1, 0});  // looking along +Z at the box
+    auto& cam = eye.AddComponent<Camera>();
+    cam.clearColor = {0, 0, 1, 1};
+    EXPECT_EQ(Camera::Main(tw.world), &cam);
+    const glm::vec3 s = cam.WorldToScreenPoint({0, 1, 10}, {kW, kH});
+    EXPECT_NEAR(s.x, kW / 2.0f, 0.5f);
+    EXPECT_NEAR(s.y, kH / 2.0f, 0.5f);
+    EXPECT_NEAR(s.z, 10.0f, 1e-4f);
+
+    auto& rs = tw.world.System<RenderSystem>();
+    rs.Attach(renderer.get());
+    tw.Step();
+    Rgb p = At(renderer->ReadPixels(), kW / 2, kH / 2);
+    EXPECT_GT(p.r, 150);
+    EXPECT_LT(p.b, 60);
+
+    // Turned round, the camera sees its own sky colour; disabled, the next camera takes over.
+    eye.placement().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+    tw.Step();
+    p = At(renderer->ReadPixels(), kW / 2, kH / 2);
+    EXPECT_GT(p.b, 200);
+    EXPECT_LT(p.r, 60);
+    engine::SceneObject& other = tw.Create("Other Camera");
+    other.placement().SetPosition({0, 1, 0});
+    other.AddComponent<Camera>().clearColor = {0, 1, 0, 1};
+    cam.SetEnabled(false);
+    tw.Step();
+    EXPECT_GT(At(renderer->ReadPixels(), kW / 2, kH / 2).r, 150);  // the box again
+    rs.Attach(nullptr);
+}
+
+TEST_F(RendererTest, SkinnedMeshIsDrawnInItsPoseAndMismatchedStreamsAreIgnored) {
+    engine::SceneObject& body = tw.Create("Body");
+    auto& skinned = body.AddComponent<SkinnedMeshRenderer>();
+    skinned.sharedMesh = primitives::Box({2, 2, 2});
+    skinned.color = {1, 0, 0, 1};
+    const glm::vec3 aside{5, 0, 0};
+    const glm::vec3 centre = camera.WorldToScreen({0, 0, 0}, {kW, kH});
+    const glm::vec3 moved = camera.WorldToScreen(aside, {kW, kH});
+    EXPECT_GT(At(Frame(), int(centre.x), int(centre.y)).r, 150);
+    skinned.SetPose(glm::translate(glm::mat4(1.0f), aside));  // e.g. a lean, exaggerated
+    auto px = Frame();
+    EXPECT_LT(At(px, int(centre.x), int(centre.y)).r, 150);
+    EXPECT_GT(At(px, int(moved.x), int(moved.y)).r, 150);
+
+    // Extra streams whose vertex count does not match the filter's mesh are not used.
+    auto& crate = render_fixture::AddPrimitive(tw.world, "crate", primitives::Box({2, 2, 2}), {0, 0, 0}, {1, 1, 1, 1});
+    auto streams = std::make_shared<Mesh>();
+    streams->SetPositions(std::vector<glm::vec3>(3, glm::vec3(100.0f)));
+    crate.additionalVertexStreams = streams;
+    const Rgb p = At(Frame(), int(centre.x), int(centre.y));
+    EXPECT_GT(p.g, 100);  // the white crate where it stands
+}
+
+}  // namespace

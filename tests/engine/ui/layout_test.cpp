@@ -1,0 +1,145 @@
+#include "engine/ui/conversions.h"
+#include "ui_fixture.h"
+
+#include <vector>
+
+namespace {
+
+using engine::ui::Rect;
+using ui_test::UiFixture;
+
+void ExpectRect(const Rect& r, glm::vec2 min, glm::vec2 size, const char* what) {
+    EXPECT_NEAR(r.min.x, min.x, 1e-3f) << what;
+    EXPECT_NEAR(r.min.y, min.y, 1e-3f) << what;
+    EXPECT_NEAR(r.size.x, size.x, 1e-3f) << what;
+    EXPECT_NEAR(r.size.y, size.y, 1e-3f) << what;
+}
+
+using UiLayout = UiFixture;
+
+TEST_F(UiLayout, RectanglesFollowAnchorsPivotAndScaleFactor) {
+    canvas.SetScaleFactor(2.0f);  // canvas: 200 x 400 units over 400 x 800 pixels
+    EXPECT_EQ(canvas.size(), glm::vec2(200, 400));
+    // bottom-left corner anchor, pivot at its own bottom-left, 10 units in
+    auto& corner = AddRect(canvasObject, "corner", {50, 20}, {10, 10}, {0, 0});
+    corner.SetPivot({0, 0});
+    ExpectRect(corner.screenRect(), {20, 20}, {100, 40}, "corner");
+    // stretched across the top with 5-unit insets, 30 high
+    auto& bar = AddRect(canvasObject, "bar", {-10, 30}, {0, 0}, {0, 1});
+    bar.SetAnchorMax({1, 1});
+    bar.SetPivot({0.5f, 1});
+    ExpectRect(bar.screenRect(), {10, 740}, {380, 60}, "bar");
+    EXPECT_EQ(bar.size(), glm::vec2(190, 30));
+    // a child of the bar, centred, under a placement scale (tweened panels)
+    auto& dot = AddRect(bar.object(), "dot", {10, 10});
+    bar.placement().SetLocalScale({0.5f, 0.5f, 1});
+    ExpectRect(dot.screenRect(), {195, 780}, {10, 10}, "dot under a half-scaled parent");
+}
+
+TEST_F(UiLayout, ScreenResizeAndParentChangesRelayTheTree) {
+    auto& bar = AddRect(canvasObject, "bar", {0, 100}, {0, 0}, {0, 0});
+    bar.SetAnchorMax({1, 0});
+    bar.SetPivot({0, 0});
+    auto& knob = AddRect(bar.object(), "knob", {20, 20}, {0, 0}, {1, 1});
+    ui.SetScreenSize({1000, 500});
+    ExpectRect(bar.screenRect(), {0, 0}, {1000, 100}, "bar after resize");
+    ExpectRect(knob.screenRect(), {990, 90}, {20, 20}, "knob after resize");
+    bar.SetSizeDelta({0, 200});
+    ExpectRect(knob.screenRect(), {990, 190}, {20, 20}, "knob after the bar grew");
+}
+
+TEST_F(UiLayout, ARectangleUnderAnInactiveParentIsLaidOutWithTheCanvas) {
+    // Built the way a scene is: fields first, handlers when the construction scope closes.
+    testing_support::TestWorld w;
+    w.world.System<engine::ui::UiSystem>().SetScreenSize({400, 800});
+    engine::ui::UiRect* inner = nullptr;
+    {
+        engine::World::ConstructionScope scope(w.world);
+        auto& c = w.Create("Canvas");
+        c.AddComponent<engine::ui::Canvas>();
+        auto& panel = w.Create("Panel", &c);
+        panel.AddComponent<engine::ui::UiRect>();
+        panel.SetActive(false);
+        auto& o = w.Create("Inner", &panel);
+        inner = &o.AddComponent<engine::ui::UiRect>();
+    }
+    ExpectRect(inner->screenRect(), {150, 350}, {100, 100}, "inner");
+}
+
+TEST_F(UiLayout, ScreenToLocalAndBack) {
+    auto& r = AddRect(canvasObject, "r", {100, 50}, {50, 0});
+    r.SetPivot({0, 0});
+    canvas.SetScaleFactor(2.0f);
+    // pivot at canvas (0 + 50, 0) from the centre (200, 400) in pixels: x = 200 + 100
+    const glm::vec2 pivotOnScreen = engine::ui::WorldToScreenPoint(nullptr, r.placement().position());
+    EXPECT_NEAR(pivotOnScreen.x, 300.0f, 1e-3f);
+    EXPECT_NEAR(pivotOnScreen.y, 400.0f, 1e-3f);
+    glm::vec2 local;
+    ASSERT_TRUE(engine::ui::ScreenPointToLocalPointInRectangle(r, {320, 410}, nullptr, local));
+    EXPECT_NEAR(local.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(local.y, 5.0f, 1e-3f);
+    r.placement().SetLocalEulerAngles({0, 90, 0});  // edge-on: no point of its plane
+    EXPECT_FALSE(engine::ui::ScreenPointToLocalPointInRectangle(r, {320, 410}, nullptr, local));
+}
+
+// A camera that shows the canvas shifted by (1000, 0) pixels: conversions must go through it.
+struct ShiftedCamera : engine::ui::UiCamera {
+    glm::vec2 WorldToScreenPoint(const glm::vec3& w) const override { return {w.x + 1000.0f, w.y}; }
+    engine::ui::Ray ScreenPointToRay(const glm::vec2& s) const override {
+        return {{s.x - 1000.0f, s.y, -10.0f}, {0, 0, 1}};
+    }
+    void PlaceCanvas(engine::Placement& p, const glm::vec2& screen, float scale) const override {
+        p.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 5.0f});
+        p.SetLocalScale({scale, scale, 1});
+    }
+};
+
+TEST_F(UiLayout, ACameraSpaceCanvasConvertsThroughItsCamera) {
+    auto& r = AddRect(canvasObject, "r", {100, 100});
+    canvas.SetWorldCamera(std::make_shared<ShiftedCamera>());
+    EXPECT_EQ(canvas.conversionCamera(), nullptr) << "an overlay ignores the camera";
+    canvas.SetRenderMode(engine::ui::RenderMode::ScreenSpaceCamera);
+    ASSERT_NE(canvas.conversionCamera(), nullptr);
+    ExpectRect(r.screenRect(), {1150, 350}, {100, 100}, "through the camera");
+    EXPECT_EQ(ui.RaycastTop({1200, 400}), nullptr) << "no graphic: not a target";
+    r.object().AddComponent<engine::ui::Image>();
+    EXPECT_EQ(ui.RaycastTop({1200, 400}), &r);
+    EXPECT_EQ(ui.RaycastTop({200, 400}), nullptr);
+}
+
+using UiDrawList = UiFixture;
+
+TEST_F(UiDrawList, GraphicsInDrawOrderWithTheirScreenRectangles) {
+    canvas.SetScaleFactor(2.0f);
+    auto& back = AddRect(canvasObject, "back", {100, 20});
+    auto& bar = back.object().AddComponent<engine::ui::Image>();
+    bar.SetType(engine::ui::ImageType::Filled);
+    bar.SetFillAmount(1.5f);  // clamped
+    bar.SetSprite(engine::ui::SpriteShape::RoundedRect);
+    bar.SetColor({1, 0, 0, 1});
+    auto& text = AddRect(back.object(), "text", {100, 20});
+    text.object().AddComponent<engine::ui::Label>().SetText("Fight!");
+    auto& hidden = AddRect(canvasObject, "hidden", {10, 10});
+    hidden.object().AddComponent<engine::ui::Image>();
+    hidden.object().SetActive(false);
+    auto& overlay = t.Create("Top");
+    overlay.AddComponent<engine::ui::Canvas>().SetSortingOrder(-1);  // drawn first
+    AddRect(overlay, "under", {10, 10})
+        .object()
+        .AddComponent<engine::ui::Image>()
+        .SetSprite(engine::ui::SpriteShape::Circle);
+
+    std::vector<engine::ui::UiDrawItem> items;
+    ui.CollectDrawList(items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].sprite, engine::ui::SpriteShape::Circle);
+    EXPECT_EQ(items[1].kind, engine::ui::UiDrawItem::Kind::Image);
+    EXPECT_FLOAT_EQ(items[1].fillAmount, 1.0f);
+    EXPECT_EQ(items[1].color, (engine::Color{1, 0, 0, 1}));
+    ExpectRect(items[1].screenRect, {100, 380}, {200, 40}, "bar");
+    EXPECT_EQ(items[2].kind, engine::ui::UiDrawItem::Kind::Label);
+    EXPECT_EQ(*items[2].text, "Fight!");
+    EXPECT_FLOAT_EQ(items[2].fontSizePixels, 72.0f) << "36 canvas units at scale 2";
+}
+
+}  // namespace
