@@ -8,7 +8,7 @@ endfunction()
 # ga_add_subdirectories(): adds every direct subfolder that has a CMakeLists.txt, so that each
 # subsystem owns its build file and nobody edits a shared list to add one.
 macro(ga_add_subdirectories)
-  file(GLOB _ga_children RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  file(GLOB _ga_children CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT _ga_children)
   foreach(_ga_child IN LISTS _ga_children)
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_ga_child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_ga_child}/CMakeLists.txt")

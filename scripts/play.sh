@@ -9,6 +9,7 @@ exe=build/default/app/grapple-arena
 if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$exe" --help | grep -q '^  play'; then exec "$exe" play; fi
 if "$exe" --help | grep -q '^  simulate'; then exec "$exe" simulate --matches 1; fi
-# Until the match can be simulated: check the designer data and run the game scene headless.
+# Until the match can be simulated: check the designer data, then run headless from the start-up
+# scene, whose loading screen waits for the ads and loads the game scene (the log shows each step).
 "$exe" validate
-exec "$exe" run-scene scenes/game.json --frames 300
+exec "$exe" run-scene scenes/startup.json --frames 300

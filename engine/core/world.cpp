@@ -13,7 +13,9 @@ World::World() = default;
 World::~World() {
     // Teardown: destruction handlers run for everything still alive, roots in creation order.
     inFrame_ = false;
+    ++batchDepth_;  // one flush for all roots: flushing per root is quadratic in the object count
     for (SceneObject* root : roots()) Destroy(*root);
+    --batchDepth_;
     FlushDestruction();
     systems_.clear();
 }
@@ -349,8 +351,10 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(int buildIndex) {
 
 void World::PerformSceneLoad(const std::shared_ptr<SceneLoadOperation>& op) {
     for (auto& [type, system] : systems_) system->OnSceneUnloading();
+    ++batchDepth_;  // queue every root, then flush once
     for (SceneObject* root : roots())
         if (!root->outlivesSceneLoads_ && !root->dying_) Destroy(*root);
+    --batchDepth_;
     const bool wasInFrame = inFrame_;
     inFrame_ = false;
     FlushDestruction();

@@ -175,7 +175,8 @@ class World {
     // component whose handler is on the stack (and the reference AddComponent is about to return)
     // stays valid; it is already invisible to queries.
     int handlerDepth_ = 0;
-    bool CanFlushNow() const { return !inFrame_ && handlerDepth_ == 0; }
+    int batchDepth_ = 0;  // teardown and scene unloads queue many roots, then flush once
+    bool CanFlushNow() const { return !inFrame_ && handlerDepth_ == 0 && batchDepth_ == 0; }
     bool quitRequested_ = false;
     bool handlersSuppressed_ = false;
 };

@@ -24,4 +24,15 @@ std::optional<cast::Contact> CapsuleCollider::CastSphere(const cast::Ray& ray) c
     return cast::CastCapsule(ray, syncedPosition() - half, syncedPosition() + half, d.x);
 }
 
+// Two upright capsules: their segments add up to one longer upright segment.
+bool CapsuleCollider::CastUprightCapsule(const cast::Ray& ray, float halfSegment,
+                                         std::optional<cast::Contact>& contact) const {
+    const glm::vec3 axis = syncedRotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    if (std::abs(axis.y) < 0.99999f) return false;
+    const glm::vec4& d = syncedDimensions();
+    const glm::vec3 h(0.0f, d.y * 0.5f - d.x + halfSegment, 0.0f);
+    contact = cast::CastCapsule(ray, syncedPosition() - h, syncedPosition() + h, d.x);
+    return true;
+}
+
 }  // namespace engine

@@ -6,8 +6,10 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sweep_filter.h"
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 namespace engine {
@@ -53,6 +55,28 @@ std::uint32_t ClassifyNormal(const glm::vec3& n) {
 
 }  // namespace
 
+bool CharacterMover::ExactSweep(PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& dir, float reach,
+                                std::optional<cast::Contact>& nearest) const {
+    const glm::vec4& d = syncedDimensions();
+    const float radius = d.x, halfSegment = d.y * 0.5f - d.x;
+    const glm::vec3 to = from + dir * reach;
+    const glm::vec3 extent(radius, halfSegment + radius, radius);
+    const btVector3 lo = ToBullet(glm::min(from, to) - extent), hi = ToBullet(glm::max(from, to) + extent);
+    const cast::Ray ray{from, dir, reach, radius};
+    nearest.reset();
+    for (Collider* c : physics.colliders()) {
+        if (c == this || c->isTrigger || (collisionMask & LayerBit(c->effectiveLayer())) == 0) continue;
+        const btBroadphaseProxy* proxy = c->bulletObject().getBroadphaseHandle();
+        if (proxy && !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+        std::optional<cast::Contact> contact;
+        if (!c->CastUprightCapsule(ray, halfSegment, contact)) return false;
+        // Only what stands in the way: a surface the capsule rests on or moves away from is not.
+        if (!contact || glm::dot(contact->normal, dir) > -1e-4f) continue;
+        if (!nearest || contact->t < nearest->t) nearest = contact;
+    }
+    return true;
+}
+
 void CharacterMover::OnEnabled() {
     CapsuleCollider::OnEnabled();
     placedByMove_ = false;  // whatever moved in meanwhile is pushed out at the next move
@@ -97,15 +121,22 @@ std::uint32_t CharacterMover::Move(const glm::vec3& displacement) {
         const float reach = length + skinWidth;
         const btTransform from(upright, ToBullet(position));
         const btTransform to(upright, ToBullet(position + dir * reach));
-        FilteredSweepCallback callback(from.getOrigin(), to.getOrigin(), collisionMask, self, true);
-        physics.bullet().convexSweepTest(&shape, from, to, callback);
-        if (!callback.hasHit()) {
+        std::optional<cast::Contact> contact;
+        if (!ExactSweep(physics, position, dir, reach, contact)) {
+            // A tilted shape nearby: the library's general sweep.
+            FilteredSweepCallback callback(from.getOrigin(), to.getOrigin(), collisionMask, self, true);
+            physics.bullet().convexSweepTest(&shape, from, to, callback);
+            if (callback.hasHit())
+                contact = cast::Contact{callback.m_closestHitFraction * reach,
+                                        glm::normalize(FromBullet(callback.m_hitNormalWorld)), glm::vec3(0.0f)};
+        }
+        if (!contact) {
             position += remaining;
             break;
         }
-        const float travel = glm::clamp(callback.m_closestHitFraction * reach - skinWidth, 0.0f, length);
+        const float travel = glm::clamp(contact->t - skinWidth, 0.0f, length);
         position += dir * travel;
-        const glm::vec3 normal = glm::normalize(FromBullet(callback.m_hitNormalWorld));
+        const glm::vec3 normal = contact->normal;
         flags |= ClassifyNormal(normal);
 
         // Slide what is left along the surface; in a crease of two surfaces, along the crease.

@@ -5,7 +5,9 @@
 // - Move(d) sweeps the capsule along d and stops it `skinWidth` short of the first collider in
 //   the way (walls, floors and other characters; triggers and disabled colliders do not block),
 //   then slides the rest of the displacement along what it touched, up to four times per call.
-//   Being a continuous sweep, a large step never passes through a thin wall.
+//   Being a continuous sweep, a large step never passes through a thin wall. The sweep is exact
+//   against spheres, upright capsules and boxes turned about Y only (the arena's shapes); a tilted
+//   shape in the way makes that step use the collision library's general convex sweep.
 // - Pushing down against a flat floor keeps the character on it: the downward part is taken
 //   away by the floor and the rest slides along it.
 // - The capsule stays upright whatever the object's rotation.
@@ -19,6 +21,8 @@
 #include <cstdint>
 
 namespace engine {
+
+class PhysicsWorld;
 
 // What the last move touched (bits).
 enum MoveCollision : std::uint32_t {
@@ -47,6 +51,11 @@ class CharacterMover : public CapsuleCollider {
     void OnEnabled() override;
 
   private:
+    // The nearest contact in the way of the capsule moving `reach` from `from` along `dir`, by
+    // exact casts; false when a shape nearby needs the library's general sweep instead.
+    bool ExactSweep(PhysicsWorld& physics, const glm::vec3& from, const glm::vec3& dir, float reach,
+                    std::optional<cast::Contact>& nearest) const;
+
     glm::vec3 lastPosition_{0.0f};
     std::uint32_t flags_ = kMoveCollisionNone;
     bool placedByMove_ = false;

@@ -62,6 +62,11 @@ class Collider : public Component {
     // The first contact of a moving sphere with this shape where it was last synced (see
     // sphere_cast.h); queries sync first.
     virtual std::optional<cast::Contact> CastSphere(const cast::Ray& ray) const = 0;
+    // The same for an upright capsule: `ray` carries its centre and radius, `halfSegment` is half
+    // the distance between its cap centres. False when this shape's orientation makes that cast
+    // inexact (a tilted box or capsule): the caller then uses the library's general sweep.
+    virtual bool CastUprightCapsule(const cast::Ray& ray, float halfSegment,
+                                    std::optional<cast::Contact>& contact) const = 0;
 
     btCollisionObject& bulletObject() const { return *body_; }
     const btCollisionShape& bulletShape() const;

@@ -56,7 +56,9 @@ class PhysicsWorld : public WorldSystem {
     static void SetGravity(const glm::vec3& gravity);
     void OnSceneUnloading() override { SetGravity(kDefaultGravity); }
 
-    // The first collider the sphere meets (triggers are passed through), or none.
+    // The first collider the sphere meets (triggers are passed through), or none. A collider the
+    // sphere already overlaps where it starts is met at distance 0, unless the sphere moves away
+    // from it. Exact for our shapes (no collision margins).
     std::optional<SweepHit> SphereSweep(const SphereSweepQuery& query);
     std::optional<SweepHit> SphereSweep(const glm::vec3& origin, const glm::vec3& direction, float radius, float length,
                                         LayerMask mask = kDefaultQueryMask,

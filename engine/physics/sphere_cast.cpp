@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace engine::cast {
 namespace {
@@ -120,7 +121,7 @@ std::optional<Contact> CastBox(const Ray& ray, const glm::vec3& center, const gl
     }
 
     // Slabs of the box grown by r: the entry face, if the ray meets it at all.
-    float tEnter = 0.0f, tExit = ray.length;
+    float tEnter = -std::numeric_limits<float>::max(), tExit = ray.length;
     int enterAxis = -1;
     for (int i = 0; i < 3; ++i) {
         const float lo = -h[i] - r, hi = h[i] + r;
@@ -132,10 +133,11 @@ std::optional<Contact> CastBox(const Ray& ray, const glm::vec3& center, const gl
         if (t0 > t1) std::swap(t0, t1);
         if (t0 > tEnter) tEnter = t0, enterAxis = i;
         tExit = std::min(tExit, t1);
-        if (tEnter > tExit) return std::nullopt;
     }
-    // (Starting within the grown box but clear of the rounded box: a corner gap, edges below.)
-    if (enterAxis >= 0) {
+    if (tEnter > tExit || tExit < 0.0f || tEnter > ray.length) return std::nullopt;
+    // Starting within the grown box but clear of the rounded one (tEnter < 0) is a corner gap:
+    // the edges below decide. Starting on a grown face (tEnter = 0) enters through it.
+    if (enterAxis >= 0 && tEnter >= 0.0f) {
         const glm::vec3 p = o + d * tEnter;
         bool onFace = true;
         for (int i = 0; i < 3; ++i)

@@ -20,4 +20,11 @@ std::optional<cast::Contact> SphereCollider::CastSphere(const cast::Ray& ray) co
     return cast::CastSphere(ray, syncedPosition(), syncedDimensions().x);
 }
 
+bool SphereCollider::CastUprightCapsule(const cast::Ray& ray, float halfSegment,
+                                        std::optional<cast::Contact>& contact) const {
+    const glm::vec3 h(0.0f, halfSegment, 0.0f);
+    contact = cast::CastCapsule(ray, syncedPosition() - h, syncedPosition() + h, syncedDimensions().x);
+    return true;
+}
+
 }  // namespace engine

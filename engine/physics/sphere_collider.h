@@ -11,6 +11,8 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     std::optional<cast::Contact> CastSphere(const cast::Ray& ray) const override;
+    bool CastUprightCapsule(const cast::Ray& ray, float halfSegment,
+                            std::optional<cast::Contact>& contact) const override;
 
   protected:
     glm::vec4 ScaledDimensions(const glm::vec3& lossyScale) const override;

@@ -1,15 +1,15 @@
 #include "game/hook/nick_name_controller.h"
 
-#include "engine/camera/camera.h"
 #include "engine/camera/look_rotation.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 
 void NickNameController::SetNickName(std::string value) {
     if (NickNameText* label = NickNameLabel.get()) label->SetText(std::move(value));
 }
 
 void NickNameController::OnStart() {
-    engine::Camera* camera = engine::Camera::Main(world());
+    engine::render::Camera* camera = engine::render::Camera::Main(world());
     mainCamera = camera ? camera->object().handle() : engine::Handle<engine::SceneObject>();
 }
 

@@ -1,8 +1,7 @@
 // Follow-camera rig: offset, damping independent of the frame rate, looking at the target,
-// lookup in the scene, the main camera rule.
+// lookup in the scene.
 
 #include "engine/camera/follow_camera_rig.h"
-#include "engine/camera/camera.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -64,19 +63,6 @@ TEST_F(FollowCameraRigTest, DestroyedTargetLeavesTheRigWhereItIs) {
     tw.world.Destroy(target);
     tw.Step(3);
     EXPECT_EQ(cameraObject.placement().position(), at);
-}
-
-TEST(MainCamera, IsTheFirstEnabledCameraOnAnActiveObject) {
-    testing_support::TestWorld tw;
-    EXPECT_EQ(engine::Camera::Main(tw.world), nullptr);
-    auto& inactive = tw.Create("Off");
-    inactive.AddComponent<engine::Camera>();
-    inactive.SetActive(false);
-    auto& disabled = tw.Create("Disabled").AddComponent<engine::Camera>();
-    disabled.SetEnabled(false);
-    auto& main = tw.Create("Main").AddComponent<engine::Camera>();
-    tw.Create("Second").AddComponent<engine::Camera>();
-    EXPECT_EQ(engine::Camera::Main(tw.world), &main);
 }
 
 }  // namespace

@@ -73,6 +73,26 @@ TEST_F(CharacterMoverTest, NeverTunnelsThroughAThinWallWithALargeStep) {
     EXPECT_LT(Feet(m).z, 1.5f - kRadius + 0.01f);
 }
 
+TEST_F(CharacterMoverTest, TurnedAndTiltedWallsBlockToo) {
+    // A long wall turned about Y (the exact sweep's case) and one rolled about its length (the
+    // library's general sweep's case); the mover walks into each and slides, never through.
+    struct Case {
+        glm::vec3 wallAt, euler, feet;
+    };
+    const Case cases[] = {{{0, 1, 3}, {0, 30, 0}, {0, 0, 0}}, {{0, 1, -6}, {0, 0, 10}, {0, 0, -9}}};
+    for (const auto& c : cases) {
+        auto& wall = Box("wall", c.wallAt, {20, 2, 0.2f});
+        wall.placement().SetEulerAngles(c.euler);
+        auto& m = Mover(c.feet);
+        for (int i = 0; i < 5; ++i) m.Move({0, -0.1f, 2});
+        // Still on the near side of the wall, a radius and half its thickness from its middle.
+        const glm::vec3 n = wall.placement().forward();
+        EXPECT_LT(glm::dot(Feet(m) + glm::vec3(0, 1, 0) - c.wallAt, n), -(0.1f + kRadius - 0.05f)) << c.euler.y;
+        EXPECT_NEAR(Feet(m).y, 0.0f, 0.03f) << c.euler.y;
+        EXPECT_NE(m.collisionFlags() & engine::kMoveCollisionSides, 0u) << c.euler.y;
+    }
+}
+
 TEST_F(CharacterMoverTest, AnotherCharacterBlocksUnlessDisabled) {
     auto& other = Capsule("other", {3, 0, 0});
     auto& m = Mover({0, 0, 0});

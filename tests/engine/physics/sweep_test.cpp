@@ -216,6 +216,74 @@ TEST_F(SphereSweep, AgreesWithTheLibrarysConvexSweep) {
     EXPECT_LE(disagreements, compared / 100) << disagreements << " of " << compared;
 }
 
+// The character mover's exact casts (an upright capsule against spheres, upright capsules and
+// boxes turned about Y) agree with the library's convex sweep of the same capsule.
+TEST_F(SphereSweep, UprightCapsuleCastsAgreeWithTheLibrarysConvexSweep) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    std::vector<engine::Collider*> all;
+    for (int i = 0; i < 30; ++i) {
+        SceneObject& o = tw.Create("shape" + std::to_string(i));
+        o.placement().SetPosition({u(rng) * 8, u(rng) * 2, u(rng) * 8});
+        o.placement().SetEulerAngles({0, u(rng) * 180, 0});
+        if (i % 3 == 0) {
+            auto& b = o.AddComponent<engine::BoxCollider>();
+            b.size = {1.0f + u(rng) * 0.8f, 1.0f + u(rng) * 0.8f, 1.0f + u(rng) * 0.8f};
+            all.push_back(&b);
+        } else if (i % 3 == 1) {
+            auto& s = o.AddComponent<engine::SphereCollider>();
+            s.radius = 0.4f + 0.3f * u(rng);
+            all.push_back(&s);
+        } else {
+            auto& c = o.AddComponent<engine::CapsuleCollider>();
+            c.radius = 0.35f + 0.1f * u(rng);
+            c.height = 2.0f + 0.5f * u(rng);
+            all.push_back(&c);
+        }
+    }
+    physics().SyncColliders();
+    int hits = 0, disagreements = 0;
+    const int casts = 1000;
+    for (int i = 0; i < casts; ++i) {
+        const glm::vec3 origin(u(rng) * 10, u(rng) * 2, u(rng) * 10);
+        const glm::vec3 aim =
+            all[static_cast<std::size_t>(i) % all.size()]->worldCenter() + glm::vec3(u(rng), u(rng), u(rng)) * 1.2f;
+        const glm::vec3 dir = glm::normalize(aim - origin);
+        const float radius = 0.5f, halfSegment = 0.5f, length = 10.0f;
+        std::optional<engine::cast::Contact> ours;
+        for (engine::Collider* c : all) {
+            std::optional<engine::cast::Contact> contact;
+            ASSERT_TRUE(c->CastUprightCapsule({origin, dir, length, radius}, halfSegment, contact));
+            if (contact && (!ours || contact->t < ours->t)) ours = contact;
+        }
+        btCapsuleShape capsule(radius, 2.0f * halfSegment);
+        const btTransform from(btQuaternion::getIdentity(), btVector3(origin.x, origin.y, origin.z));
+        const glm::vec3 e = origin + dir * length;
+        const btTransform to(btQuaternion::getIdentity(), btVector3(e.x, e.y, e.z));
+        engine::FilteredSweepCallback theirs(from.getOrigin(), to.getOrigin(), engine::kAllLayers, {}, false);
+        physics().bullet().convexSweepTest(&capsule, from, to, theirs);
+        if (ours.has_value() != theirs.hasHit() ||
+            (ours && std::abs(ours->t - theirs.m_closestHitFraction * length) > 0.03f)) {
+            ++disagreements;  // grazing contacts fall either way with the library's margins
+            continue;
+        }
+        if (ours) ++hits;
+    }
+    EXPECT_GT(hits, 300);
+    EXPECT_LE(disagreements, casts / 100) << disagreements << " of " << casts;
+}
+
+TEST_F(SphereSweep, TiltedShapesAreLeftToTheLibrarysSweep) {
+    auto& box = Box("tilted", {0, 0, 3}, {1, 1, 1});
+    box.placement().SetEulerAngles({30, 0, 0});
+    auto& capsule = Capsule("leaning", {3, 0, 0});
+    capsule.placement().SetEulerAngles({0, 0, 20});
+    physics().SyncColliders();
+    std::optional<engine::cast::Contact> contact;
+    EXPECT_FALSE(box.CastUprightCapsule({{0, 0, 0}, {0, 0, 1}, 5, 0.5f}, 0.5f, contact));
+    EXPECT_FALSE(capsule.CastUprightCapsule({{0, 0, 0}, {1, 0, 0}, 5, 0.5f}, 0.5f, contact));
+}
+
 TEST_F(SphereSweep, StartingInsideTouchesAtOnceUnlessMovingAway) {
     Box("box", {0, 0, 0.2f}, {1, 1, 1});
     auto& capsule = Capsule("capsule", {3, -1, 0.1f});

@@ -1,9 +1,9 @@
 // The hook subsystem's small helpers: the ballistic velocity, the bone follower and the
 // nick-name label that faces the main camera.
 
-#include "engine/camera/camera.h"
 #include "engine/camera/follow_camera_rig.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
 #include "game/hook/bone_attacher.h"
 #include "game/hook/camera_controller.h"
 #include "game/hook/nick_name_controller.h"
@@ -90,7 +90,7 @@ TEST_F(HelpersWorld, BoneAttacherFollowsItsBonesPositionButKeepsItsOwnRotation) 
 
 TEST_F(HelpersWorld, NickNameLabelKeepsFacingTheCameraWhileItsCharacterTurnsAndMoves) {
     auto& cameraObject = tw.Create("Main Camera");
-    cameraObject.AddComponent<engine::Camera>();
+    cameraObject.AddComponent<engine::render::Camera>();
     auto& rig = cameraObject.AddComponent<engine::FollowCameraRig>();
     rig.offset = {0, 10, -8};
     rig.damping = 0.0f;
@@ -125,7 +125,7 @@ TEST_F(HelpersWorld, NickNameLabelWithoutAMainCameraDoesNotTurn) {
     nick.SetNickName("nobody listens");  // no label: nothing happens
     tw.Step();
     // A camera that appears later is not looked for again.
-    tw.Create("Late Camera").AddComponent<engine::Camera>();
+    tw.Create("Late Camera").AddComponent<engine::render::Camera>();
     tw.Step(3);
     EXPECT_FALSE(nick.mainCamera);
     EXPECT_NEAR(labelObject.placement().eulerAngles().y, 45.0f, 1e-3f);
