@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -27,7 +28,8 @@ class GameHud : public ::testing::TestWithParam<Screen> {
   protected:
     void SetUp() override {
         RegisterAllTypes(engine::data::Registry::Global());
-        dataDir = fs::temp_directory_path() / ("ga-hud-" + std::to_string(int(GetParam().size.x)));
+        dataDir = fs::temp_directory_path() /
+                  ("ga-hud-" + std::to_string(::getpid()) + "-" + std::to_string(int(GetParam().size.x)));
         fs::remove_all(dataDir);
         app::CommonOptions options;
         options.assetsDir = GA_ASSETS_DIR;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -24,7 +25,10 @@ class UiData : public ::testing::TestWithParam<DataCase> {
   protected:
     void SetUp() override {
         engine::ui::RegisterUiTypes(engine::data::Registry::Global());
-        root = std::filesystem::temp_directory_path() / "ga-ui-data" / "assets";
+        // One folder per case: CTest runs the cases side by side.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = std::filesystem::temp_directory_path() /
+               ("ga-ui-data-" + std::to_string(::getpid()) + "-" + name.substr(name.rfind('/') + 1)) / "assets";
         std::filesystem::remove_all(root.parent_path());
         std::filesystem::create_directories(root);
     }
