@@ -31,7 +31,7 @@ class Graphic : public Component {
 // The shape an image is drawn with.
 enum class SpriteShape : std::int32_t {
     None = 0,         // a plain rectangle
-    Circle = 1,       // an ellipse filling the rectangle
+    Circle = 1,       // a circle inscribed in the rectangle (centred, the shorter side across)
     RoundedRect = 2,  // corners rounded by `cornerRadius` canvas units
 };
 
