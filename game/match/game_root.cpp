@@ -117,6 +117,10 @@ void GameRoot::RegisterType(engine::data::Registry& r) {
         .Field("_gameState", &GameRoot::_gameState)
         .Field("_endGameState", &GameRoot::_endGameState)
         .Field("GameSettings", &GameRoot::GameSettings)
+        .Field("Joystick", &GameRoot::Joystick)
+        .Field("EnemyBoxCollider", &GameRoot::EnemyBoxCollider)
+        .Field("AlliesBoxCollider", &GameRoot::AlliesBoxCollider)
+        .Field("LeaderBoardController", &GameRoot::LeaderBoardController)
         .Check([](const GameRoot& root, engine::data::Checker& c) {
             if (!root.GameSettings)
                 c.Fail("/GameSettings", "expected a path to a GameSettings asset");

@@ -5,10 +5,13 @@
 // components reach the scene's shared parts through GameRoot::Instance().
 
 #include "engine/core/event.h"
+#include "engine/physics/box_collider.h"
+#include "game/leaderboard/leader_board_controller.h"
 #include "game/match/component_singleton.h"
 #include "game/match/match_records.h"
 #include "game/match/settings.h"
 #include "game/match/state_component.h"
+#include "game/player/floating_joystick.h"
 #include "game/statemachine/state_machine.h"
 
 #include <cstdint>
@@ -36,6 +39,13 @@ class GameRoot : public ComponentSingleton<GameRoot> {
     engine::Handle<StateComponent> _gameState;
     engine::Handle<StateComponent> _endGameState;
     std::shared_ptr<::GameSettings> GameSettings;
+    // The scene's shared parts, reached through GameRoot::Instance(): the on-screen joystick (the
+    // player's states), the areas the enemy and ally bots wander in, and the leaderboard. (The
+    // bots' move points join them with the bots.)
+    engine::Handle<FloatingJoystick> Joystick;
+    engine::Handle<engine::BoxCollider> EnemyBoxCollider;
+    engine::Handle<engine::BoxCollider> AlliesBoxCollider;
+    engine::Handle<::LeaderBoardController> LeaderBoardController;
 
     // ---- run time ----
     std::unique_ptr<Machine> stateMachine;

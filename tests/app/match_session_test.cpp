@@ -164,6 +164,25 @@ TEST_F(MatchSession, DebugOverrideAdvancesAcrossSceneLoadsWithoutTouchingTheStor
     settings.value()->DebugSettings = {};
 }
 
+TEST_F(MatchSession, TheShippedGameSceneWiresTheGameRootsSharedParts) {
+    app::CommonOptions options;
+    options.assetsDir = GA_ASSETS_DIR;
+    options.dataDir = dataDir;
+    options.offline = true;
+    auto session = app::Session::Open(options);
+    ASSERT_TRUE(session.ok()) << session.error().message;
+    ASSERT_TRUE(session.value()->Start("scenes/game.json").ok());
+    session.value()->world().Tick(0.02f);
+    GameRoot* root = GameRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->Joystick.get(), nullptr);
+    EXPECT_NE(root->LeaderBoardController.get(), nullptr);
+    ASSERT_NE(root->EnemyBoxCollider.get(), nullptr);
+    ASSERT_NE(root->AlliesBoxCollider.get(), nullptr);
+    EXPECT_NE(root->EnemyBoxCollider.get(), root->AlliesBoxCollider.get());
+    EXPECT_TRUE(root->stateMachine->IsInState(GameRoot::States::LevelInitialization));
+}
+
 TEST_F(MatchSession, AGameSceneWithoutTheAnalyticsBridgeIsADataError) {
     const fs::path assets = dataDir / "assets";
     fs::create_directories(assets);
