@@ -326,21 +326,21 @@ bool AssetDatabase::ParseNode(const Json& j, TemplateNode& node, ReadContext& ct
                     ctx.Fail("a component {\"type\": <component type>, fields...}", cj);
                     continue;
                 }
-                TemplateNode::ComponentSpec spec;
-                spec.type = registry_.FindComponent(cj["type"].get<std::string>());
-                if (!spec.type) {
+                TemplateNode::ComponentEntry entry;
+                entry.type = registry_.FindComponent(cj["type"].get<std::string>());
+                if (!entry.type) {
                     ReadContext::Scope ts(ctx, "type");
                     ctx.Fail("a known component type (" + registry_.ComponentList() + ")", cj["type"]);
                     continue;
                 }
                 if (cj.contains("enabled")) {
                     ReadContext::Scope es(ctx, "enabled");
-                    ReadValue(cj["enabled"], spec.enabled, ctx);
+                    ReadValue(cj["enabled"], entry.enabled, ctx);
                 }
-                spec.fields = cj;
-                spec.pointer = ctx.pointer();
-                spec.file = ctx.file();
-                node.components.push_back(std::move(spec));
+                entry.fields = cj;
+                entry.pointer = ctx.pointer();
+                entry.file = ctx.file();
+                node.components.push_back(std::move(entry));
             }
         } else if (key == "children") {
             if (!value.is_array()) {

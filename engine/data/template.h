@@ -35,7 +35,7 @@ namespace engine::data {
 struct ComponentTypeInfo;
 
 struct TemplateNode {
-    struct ComponentSpec {
+    struct ComponentEntry {
         const ComponentTypeInfo* type = nullptr;
         Json fields;          // the component's JSON object (with "type" and "enabled")
         std::string pointer;  // where it stands in its file
@@ -51,7 +51,7 @@ struct TemplateNode {
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentEntry> components;
     std::vector<TemplateNode> children;
     std::string file;           // file the node (and its component fields) came from
     bool templateRoot = false;  // the root of a template: reference paths below start here

@@ -5,7 +5,7 @@ namespace {
 
 struct BuiltComponent {
     Component* component;
-    const TemplateNode::ComponentSpec* spec;
+    const TemplateNode::ComponentEntry* entry;
     const TypeInfo* type;
     SceneObject* boundary;  // where its reference paths start; null: the scene's roots
 };
@@ -21,10 +21,10 @@ SceneObject& BuildNode(World& world, const TemplateNode& node, Placement* parent
     o.placement().SetLocalScale(node.scale);
     // Paths inside a template start at its root, wherever the template is built.
     if (node.templateRoot) boundary = &o;
-    for (auto& spec : node.components) {
-        Component& c = spec.type->add(o);
-        c.SetEnabled(spec.enabled);
-        built.push_back({&c, &spec, spec.type, boundary});
+    for (auto& entry : node.components) {
+        Component& c = entry.type->add(o);
+        c.SetEnabled(entry.enabled);
+        built.push_back({&c, &entry, entry.type, boundary});
     }
     for (auto& child : node.children) BuildNode(world, child, &o.placement(), boundary, built);
     // Activation last, so handlers (when the scope closes) see the final hierarchy.
@@ -66,16 +66,16 @@ std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const Templ
     std::vector<std::pair<std::size_t, std::size_t>> refOwners;  // [first, last) of refs per component
     const std::string file = ctx.file();
     for (auto& b : built) {
-        ctx.SetFile(b.spec->file);
-        ctx.SetPointer(b.spec->pointer);
+        ctx.SetFile(b.entry->file);
+        ctx.SetPointer(b.entry->pointer);
         const std::size_t first = refs.size();
         ctx.CollectReferences(&refs);
-        b.type->ReadObject(b.component, b.spec->fields, ctx, {"type", "enabled"});
+        b.type->ReadObject(b.component, b.entry->fields, ctx, {"type", "enabled"});
         ctx.CollectReferences(nullptr);
         refOwners.emplace_back(first, refs.size());
     }
     for (std::size_t i = 0; i < built.size(); ++i) {
-        ctx.SetFile(built[i].spec->file);
+        ctx.SetFile(built[i].entry->file);
         for (std::size_t r = refOwners[i].first; r < refOwners[i].second; ++r) {
             PendingReference& ref = refs[r];
             ctx.SetPointer(ref.pointer);

@@ -213,16 +213,16 @@ void Renderer::EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::ui
     const float facing = std::max(glm::dot(n, glm::normalize(lit_.towardLight + toCamera)), 0.0f);
     const glm::vec3 lit = lit_.ambient + lit_.lightColor * diffuse;
     const auto first = static_cast<std::uint32_t>(vertices.size());
-    float lastAlpha = -1.0f, spec = 0.0f;  // the highlight, reused while the shininess repeats
+    float lastAlpha = -1.0f, highlight = 0.0f;  // the highlight, reused while the shininess repeats
     for (int k = 0; k < 3; ++k) {
         glm::vec3 rgb = glm::vec3(base[k]) * lit;
         const glm::vec3 specColor(specular[k]);
         if (diffuse > 0.0f && specColor != glm::vec3(0.0f)) {
             if (specular[k].w != lastAlpha) {
                 lastAlpha = specular[k].w;
-                spec = std::pow(facing, 8.0f + 56.0f * std::clamp(lastAlpha, 0.0f, 1.0f));
+                highlight = std::pow(facing, 8.0f + 56.0f * std::clamp(lastAlpha, 0.0f, 1.0f));
             }
-            rgb += specColor * spec * lit_.lightColor;
+            rgb += specColor * highlight * lit_.lightColor;
         }
         Vertex3D& v = vertices.emplace_back();
         v.position = p[k];
@@ -246,14 +246,14 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
         const auto& list = mesh.GetIndices(s);
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
             glm::vec3 p[3];
-            glm::vec4 base[3], spec[3];
+            glm::vec4 base[3], highlight[3];
             for (int k = 0; k < 3; ++k) {
                 const std::uint32_t i = list[t + std::size_t(k)];
                 p[k] = worldPositions_[i];
                 base[k] = hasColors ? colors[i] * tint : tint;
-                spec[k] = hasSpecular ? specular[i] : glm::vec4(0.0f);
+                highlight[k] = hasSpecular ? specular[i] : glm::vec4(0.0f);
             }
-            EmitTriangle(vertices, indices, p, base, spec);
+            EmitTriangle(vertices, indices, p, base, highlight);
         }
     }
 }

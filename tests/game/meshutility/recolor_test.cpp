@@ -117,9 +117,9 @@ TEST(SkinnedMeshRecolorable, SharedVertexTakesTheHighestSubMeshAndUnusedVertexSt
     const auto& colors = rig.shown().colors();
     const auto& uv2 = rig.shown().uv2();
     const std::vector<glm::vec4> base{V(kRed), V(kRed), V(kBlue), V(kBlue), V(kGreen), V(kBlue), kZero};
-    const std::vector<glm::vec4> spec{V(kGrey), V(kGrey), V(kRed), V(kRed), V(kBlue), V(kRed), kZero};
+    const std::vector<glm::vec4> specular{V(kGrey), V(kGrey), V(kRed), V(kRed), V(kBlue), V(kRed), kZero};
     EXPECT_EQ(colors, base);
-    EXPECT_EQ(uv2, spec);
+    EXPECT_EQ(uv2, specular);
     EXPECT_EQ(rig.recolorable->subMeshVerticies, (std::vector<std::vector<int>>{{0, 1, 2}, {3, 4, 5}, {2, 3, 5}}));
 }
 
