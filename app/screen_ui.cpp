@@ -1,5 +1,6 @@
 #include "screen_ui.h"
 
+#include "engine/core/color.h"
 #include "engine/core/world.h"
 #include "engine/render/window.h"
 
@@ -58,8 +59,6 @@ char KeyCode(engine::render::Key key) {
     return '\x1b';
 }
 
-glm::vec4 ToVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 engine::render::UiShape ShapeOf(engine::ui::SpriteShape s) {
     switch (s) {
         case engine::ui::SpriteShape::Circle:
@@ -90,7 +89,7 @@ void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList&
     const std::string_view text = *item.text;
     if (text.empty() || item.fontSizePixels <= 0.0f) return;
     if (item.worldAnchored) {
-        out.AddWorldText(text, item.worldPoint, item.fontSizePixels, ToVec4(item.color));
+        out.AddWorldText(text, item.worldPoint, item.fontSizePixels, engine::ToVec4(item.color));
         return;
     }
     std::size_t lines = 1;
@@ -103,7 +102,7 @@ void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList&
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
         const glm::vec2 lo{box.min.x, top - lineHeight}, hi{box.max().x, top};
-        out.AddText(text.substr(start, end - start), lo, hi, item.fontSizePixels, ToVec4(item.color),
+        out.AddText(text.substr(start, end - start), lo, hi, item.fontSizePixels, engine::ToVec4(item.color),
                     AlignOf(item.alignment));
         top -= lineHeight;
         start = end + 1;
@@ -130,7 +129,7 @@ void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine:
         engine::render::UiQuad q;
         q.min = item.screenRect.min;
         q.max = item.screenRect.max();
-        q.color = ToVec4(item.color);
+        q.color = engine::ToVec4(item.color);
         q.shape = ShapeOf(item.sprite);
         q.cornerRadius = item.cornerRadiusPixels;
         if (item.imageType == engine::ui::ImageType::Filled) {

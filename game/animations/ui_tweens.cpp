@@ -10,12 +10,9 @@ glm::vec4 ReadAnchored(void* target) {
 void WriteAnchored(void* target, const glm::vec4& v) {
     static_cast<engine::ui::UiRect*>(target)->SetAnchoredPosition({v.x, v.y});
 }
-glm::vec4 ReadColor(void* target) {
-    const engine::Color c = static_cast<engine::ui::Graphic*>(target)->color();
-    return {c.r, c.g, c.b, c.a};
-}
+glm::vec4 ReadColor(void* target) { return engine::ToVec4(static_cast<engine::ui::Graphic*>(target)->color()); }
 void WriteColor(void* target, const glm::vec4& v) {
-    static_cast<engine::ui::Graphic*>(target)->SetColor({v.x, v.y, v.z, v.w});
+    static_cast<engine::ui::Graphic*>(target)->SetColor(engine::ToColor(v));
 }
 
 const engine::tween::CustomProperty kAnchored{&ReadAnchored, &WriteAnchored};
@@ -30,7 +27,7 @@ engine::tween::Tween AnchoredMove(engine::tween::TweenSystem& tweens, engine::ui
 
 engine::tween::Tween ColorTo(engine::tween::TweenSystem& tweens, engine::ui::Graphic& graphic, const engine::Color& end,
                              float duration) {
-    return tweens.To(kColor, &graphic, graphic.anchor(), &graphic, {end.r, end.g, end.b, end.a}, duration);
+    return tweens.To(kColor, &graphic, graphic.anchor(), &graphic, engine::ToVec4(end), duration);
 }
 
 }  // namespace ui_tweens

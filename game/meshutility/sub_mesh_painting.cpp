@@ -25,7 +25,7 @@ std::vector<glm::vec4> PaintSubMeshes(int vertexCount, const std::vector<std::ve
                                       const std::function<engine::Color(int subMesh)>& colorOf) {
     std::vector<glm::vec4> stream(static_cast<std::size_t>(std::max(0, vertexCount)), glm::vec4(0.0f));
     for (std::size_t s = 0; s < subMeshVertices.size(); ++s) {
-        const glm::vec4 c = ToVec4(colorOf(static_cast<int>(s)));
+        const glm::vec4 c = engine::ToVec4(colorOf(static_cast<int>(s)));
         for (int v : subMeshVertices[s])
             if (v >= 0 && v < vertexCount) stream[static_cast<std::size_t>(v)] = c;
     }

@@ -23,8 +23,6 @@ std::vector<std::vector<int>> OneVertexArrPerSubmesh(const engine::render::Mesh&
 std::vector<glm::vec4> PaintSubMeshes(int vertexCount, const std::vector<std::vector<int>>& subMeshVertices,
                                       const std::function<engine::Color(int subMesh)>& colorOf);
 
-inline glm::vec4 ToVec4(const engine::Color& c) { return {c.r, c.g, c.b, c.a}; }
-
 // The colours an entry gets when a component creates its colour list itself.
 inline constexpr engine::Color kDefaultBaseColor{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Color kDefaultSpecularColor{0.5f, 0.5f, 0.5f, 0.5f};
