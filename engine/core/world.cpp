@@ -257,13 +257,17 @@ void World::RunStartPhase() {
     startQueue_.clear();
 }
 
-void World::RunPhysicsStep() {
-    for (auto& [type, system] : systems_) system->OnPhysicsStep();
+void World::RunStartedHook(const char* handler, void (Component::*hook)()) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, "OnPhysicsStep", [&] { c->OnPhysicsStep(); });
+        if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, handler, [&] { (c->*hook)(); });
     }
+}
+
+void World::RunPhysicsStep() {
+    for (auto& [type, system] : systems_) system->OnPhysicsStep();
+    RunStartedHook("OnPhysicsStep", &Component::OnPhysicsStep);
     ++clock_.physicsStepCount;
 }
 
@@ -288,13 +292,7 @@ void World::Tick(float dt) {
     }
     if (clock_.physicsAccumulator < 0) clock_.physicsAccumulator = 0;
 
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, "OnFrame", [&] { c->OnFrame(); });
-        }
-    }
+    RunStartedHook("OnFrame", &Component::OnFrame);
 
     routines_.ResumeDue();
     RunDelayedCalls();
@@ -302,13 +300,7 @@ void World::Tick(float dt) {
     for (auto& [type, system] : systems_) system->OnTweenPhase(clock_.deltaTime);
     for (auto& [type, system] : systems_) system->OnNavigationPhase(clock_.deltaTime);
     for (auto& [type, system] : systems_) system->OnCameraPhase(clock_.deltaTime);
-    {
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, "OnLateFrame", [&] { c->OnLateFrame(); });
-        }
-    }
+    RunStartedHook("OnLateFrame", &Component::OnLateFrame);
 
     FlushDestruction();
     inFrame_ = false;

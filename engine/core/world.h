@@ -139,6 +139,9 @@ class World {
     void CloseConstruction();
     void RunStartPhase();
     void RunPhysicsStep();
+    // Calls `hook` on every started, active and enabled component; components created meanwhile
+    // wait for the next phase.
+    void RunStartedHook(const char* handler, void (Component::*hook)());
     void RunDelayedCalls();
     void FlushDestruction();
     void DestroyTree(SceneObject& root);
