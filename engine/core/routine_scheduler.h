@@ -31,7 +31,6 @@ class RoutineScheduler {
 
     // Used by the awaiters.
     const Clock& clock() const { return clock_; }
-    RoutineHandle HandleOf(std::uint32_t slot) const { return {slot, slots_[slot].generation}; }
     void SetAwaitedBy(RoutineHandle inner, std::uint32_t outerSlot);
     void Resume(std::uint32_t slot);
     Component& OwnerOf(std::uint32_t slot) const;

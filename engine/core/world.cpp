@@ -271,8 +271,6 @@ void World::RunPhysicsStep() {
     ++clock_.physicsStepCount;
 }
 
-void World::StepPhysics() { RunPhysicsStep(); }
-
 void World::Tick(float dt) {
     assert(!inFrame_ && "Tick is not re-entrant");
     inFrame_ = true;

@@ -98,8 +98,6 @@ class World {
 
     // ---- frame loop ----
     void Tick(float dt);
-    // One physics step by hand (systems, then components), outside Tick.
-    void StepPhysics();
     std::int64_t frameCount() const { return clock_.frameCount; }
     bool inFrame() const { return inFrame_; }
 

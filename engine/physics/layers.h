@@ -6,7 +6,6 @@
 // leave alone by default (decorations, helper volumes). Pass a mask that includes it to see them.
 
 #include <cstdint>
-#include <string_view>
 
 namespace engine {
 
@@ -20,17 +19,5 @@ inline constexpr LayerMask kAllLayers = 0xFFFFFFFFu;
 inline constexpr LayerMask kDefaultQueryMask = kAllLayers & ~(LayerMask{1} << kIgnoreQueriesLayer);
 
 constexpr LayerMask LayerBit(int layer) { return LayerMask{1} << layer; }
-
-// Names designers may use for layers in data; other layers are referred to by number.
-constexpr std::string_view LayerName(int layer) {
-    switch (layer) {
-        case kDefaultLayer:
-            return "Default";
-        case kIgnoreQueriesLayer:
-            return "IgnoreQueries";
-        default:
-            return {};
-    }
-}
 
 }  // namespace engine

@@ -33,8 +33,6 @@ enum class LoopType : std::int32_t {
     Incremental = 2,  // every loop continues from where the last one ended
 };
 
-inline constexpr bool IsValidLoopType(std::int64_t v) { return v >= 0 && v <= 2; }
-
 enum class RotateMode : std::uint8_t {
     Shortest,   // the shortest way between the two orientations (at most 180 degrees)
     Beyond360,  // the full difference of the Euler angles: an end 360 degrees away is a full turn
