@@ -12,18 +12,8 @@ namespace Corvel::Runtime::MeshUtility {
 
 using engine::render::Mesh;
 
-namespace {
-// The colour of sub-mesh s from a list; a list shortened by hand since the last creation step
-// leaves the sub-meshes past its end with the defaults instead of reading beyond it.
-auto BaseOf(const std::vector<SkinnedMeshRecolorable::Colors>& list) {
-    return [&list](int s) { return std::size_t(s) < list.size() ? list[std::size_t(s)].baseColor : kDefaultBaseColor; };
-}
-auto SpecularOf(const std::vector<SkinnedMeshRecolorable::Colors>& list) {
-    return [&list](int s) {
-        return std::size_t(s) < list.size() ? list[std::size_t(s)].specularColor : kDefaultSpecularColor;
-    };
-}
-}  // namespace
+// A colour list shortened by hand since the last creation step leaves the sub-meshes past its end
+// with the default colours (BaseColorOf, SpecularColorOf).
 
 SkinnedMeshRecolorable::Colors& SkinnedMeshRecolorable::operator[](int subMesh) {
     assert(colors && subMesh >= 0 && subMesh < static_cast<int>(colors->size()));
@@ -60,8 +50,8 @@ void SkinnedMeshRecolorable::Create() {
 
     subMeshVerticies = MeshUtility::OneVertexArrPerSubmesh(*colorMesh, false);
     const int vertexCount = colorMesh->vertexCount();
-    colorMesh->SetColors(PaintSubMeshes(vertexCount, subMeshVerticies, BaseOf(list)));
-    colorMesh->SetUVs(2, PaintSubMeshes(vertexCount, subMeshVerticies, SpecularOf(list)));
+    colorMesh->SetColors(PaintSubMeshes(vertexCount, subMeshVerticies, BaseColorOf(list)));
+    colorMesh->SetUVs(2, PaintSubMeshes(vertexCount, subMeshVerticies, SpecularColorOf(list)));
     colorMesh->UploadMeshData();
 
     r->sharedMesh = colorMesh;
@@ -98,14 +88,14 @@ static bool StreamFits(const engine::render::SkinnedMeshRenderer& r, const engin
 void SkinnedMeshRecolorable::PaintBase() {
     if (!StreamFits(*renderer, colorMesh)) return;
     const auto& list = *colors;
-    colorMesh->SetColors(PaintSubMeshes(renderer->sharedMesh->vertexCount(), subMeshVerticies, BaseOf(list)));
+    colorMesh->SetColors(PaintSubMeshes(renderer->sharedMesh->vertexCount(), subMeshVerticies, BaseColorOf(list)));
     colorMesh->UploadMeshData();
 }
 
 void SkinnedMeshRecolorable::PaintSpecular() {
     if (!StreamFits(*renderer, colorMesh)) return;
     const auto& list = *colors;
-    colorMesh->SetUVs(2, PaintSubMeshes(renderer->sharedMesh->vertexCount(), subMeshVerticies, SpecularOf(list)));
+    colorMesh->SetUVs(2, PaintSubMeshes(renderer->sharedMesh->vertexCount(), subMeshVerticies, SpecularColorOf(list)));
     colorMesh->UploadMeshData();
 }
 

@@ -27,4 +27,18 @@ std::vector<glm::vec4> PaintSubMeshes(int vertexCount, const std::vector<std::ve
 inline constexpr engine::Color kDefaultBaseColor{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr engine::Color kDefaultSpecularColor{0.5f, 0.5f, 0.5f, 0.5f};
 
+// `colorOf` for PaintSubMeshes from a list of colour entries (anything with `baseColor` and
+// `specularColor`): sub-meshes past the list's end get the defaults instead of reading beyond it.
+// The list must outlive the returned function.
+template <class Entry>
+auto BaseColorOf(const std::vector<Entry>& list) {
+    return [&list](int s) { return std::size_t(s) < list.size() ? list[std::size_t(s)].baseColor : kDefaultBaseColor; };
+}
+template <class Entry>
+auto SpecularColorOf(const std::vector<Entry>& list) {
+    return [&list](int s) {
+        return std::size_t(s) < list.size() ? list[std::size_t(s)].specularColor : kDefaultSpecularColor;
+    };
+}
+
 }  // namespace Corvel::Runtime::MeshUtility

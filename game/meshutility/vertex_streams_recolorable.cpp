@@ -43,13 +43,8 @@ void VertexStreamsRecolorable::Create() {
     vertexStreamsMesh = std::make_shared<Mesh>(mesh->name() + " (colour streams)");
     vertexStreamsMesh->SetPositions(mesh->positions());
     const int vertexCount = mesh->vertexCount();
-    vertexStreamsMesh->SetColors(PaintSubMeshes(vertexCount, subMeshVerticies, [&](int s) {
-        return std::size_t(s) < list.size() ? list[std::size_t(s)].baseColor : kDefaultBaseColor;
-    }));
-    vertexStreamsMesh->SetUVs(2, PaintSubMeshes(vertexCount, subMeshVerticies, [&](int s) {
-                                  return std::size_t(s) < list.size() ? list[std::size_t(s)].specularColor
-                                                                      : kDefaultSpecularColor;
-                              }));
+    vertexStreamsMesh->SetColors(PaintSubMeshes(vertexCount, subMeshVerticies, BaseColorOf(list)));
+    vertexStreamsMesh->SetUVs(2, PaintSubMeshes(vertexCount, subMeshVerticies, SpecularColorOf(list)));
     vertexStreamsMesh->UploadMeshData();
 
     if (renderer) renderer->additionalVertexStreams = vertexStreamsMesh;
