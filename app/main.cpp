@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 
 int main(int argc, char** argv) {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
     if (*runScene) return app::RunScene(common, run);
     if (*screenshot) return app::Screenshot(common, shot);
     if (*play) return app::Play(common, playOptions);
-    // Until the game can be played, the default is to check the data.
+    // Without a subcommand: the help.
     std::printf("%s", cli.help().c_str());
     return app::kExitOk;
 }
