@@ -2,8 +2,6 @@
 
 #include "engine/data/asset_database.h"
 
-#include <cstdio>
-
 namespace engine::data {
 
 std::string Describe(const Json& value) {

@@ -28,7 +28,6 @@
 #include "engine/data/codecs.h"
 #include "engine/data/read_context.h"
 
-#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>

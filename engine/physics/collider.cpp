@@ -7,8 +7,6 @@
 
 #include <btBulletCollisionCommon.h>
 
-#include <cassert>
-
 namespace engine {
 
 Collider::Collider() : body_(std::make_unique<btCollisionObject>()) {

@@ -5,7 +5,6 @@
 #include "engine/core/world_system.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace engine {
 
