@@ -257,17 +257,18 @@ void World::RunStartPhase() {
     startQueue_.clear();
 }
 
-void World::RunStartedHook(const char* handler, void (Component::*hook)()) {
+template <void (Component::*Hook)()>
+void World::RunStartedHook(const char* handler) {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, handler, [&] { (c->*hook)(); });
+        if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, handler, [&] { (c->*Hook)(); });
     }
 }
 
 void World::RunPhysicsStep() {
     for (auto& [type, system] : systems_) system->OnPhysicsStep();
-    RunStartedHook("OnPhysicsStep", &Component::OnPhysicsStep);
+    RunStartedHook<&Component::OnPhysicsStep>("OnPhysicsStep");
     ++clock_.physicsStepCount;
 }
 
@@ -290,7 +291,7 @@ void World::Tick(float dt) {
     }
     if (clock_.physicsAccumulator < 0) clock_.physicsAccumulator = 0;
 
-    RunStartedHook("OnFrame", &Component::OnFrame);
+    RunStartedHook<&Component::OnFrame>("OnFrame");
 
     routines_.ResumeDue();
     RunDelayedCalls();
@@ -298,7 +299,7 @@ void World::Tick(float dt) {
     for (auto& [type, system] : systems_) system->OnTweenPhase(clock_.deltaTime);
     for (auto& [type, system] : systems_) system->OnNavigationPhase(clock_.deltaTime);
     for (auto& [type, system] : systems_) system->OnCameraPhase(clock_.deltaTime);
-    RunStartedHook("OnLateFrame", &Component::OnLateFrame);
+    RunStartedHook<&Component::OnLateFrame>("OnLateFrame");
 
     FlushDestruction();
     inFrame_ = false;

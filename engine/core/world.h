@@ -139,7 +139,9 @@ class World {
     void RunPhysicsStep();
     // Calls `hook` on every started, active and enabled component; components created meanwhile
     // wait for the next phase.
-    void RunStartedHook(const char* handler, void (Component::*hook)());
+    // The hook is a template argument so each call site compiles to a plain virtual call.
+    template <void (Component::*Hook)()>
+    void RunStartedHook(const char* handler);
     void RunDelayedCalls();
     void FlushDestruction();
     void DestroyTree(SceneObject& root);
