@@ -1,6 +1,7 @@
 // grapple-arena: the game's executable. See `grapple-arena --help`.
 
 #include "commands.h"
+#include "option_checks.h"
 #include "register_types.h"
 
 #include <CLI/CLI.hpp>
@@ -16,40 +17,48 @@ int main(int argc, char** argv) {
     app::CommonOptions common;
     common.assetsDir = GA_ASSETS_DIR;
     if (const char* env = std::getenv("GRAPPLE_ARENA_ASSETS"); env && *env) common.assetsDir = env;
-    cli.add_option("--assets", common.assetsDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
-    cli.add_option("--data-dir", common.dataDir,
-                   "Folder for preferences and analytics (default: the user's data folder)");
-    cli.add_option("--seed", common.seed, "Seed of the random source");
-    cli.add_option("--ads-fill", common.adsFill, "Share of ad loads that get an ad (0..1), local ad service");
-    cli.add_option("--ads-latency", common.adsLatency, "Seconds from an ad load request to its answer");
+    namespace opt = app::options;
+    constexpr int kMaxWhole = 2147483647;
+    constexpr opt::NumberRange kFrameSeconds{0.0, 1.0, /*aboveMin=*/true};
+    opt::AddPath(cli, "--assets", common.assetsDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
+    opt::AddPath(cli, "--data-dir", common.dataDir,
+                 "Folder for preferences and analytics (default: the user's data folder)");
+    opt::AddWholeNumber(cli, "--seed", common.seed, 0, kMaxWhole, "Seed of the random source");
+    opt::AddNumber(cli, "--ads-fill", common.adsFill, {0.0, 1.0},
+                   "Share of ad loads that get an ad (0..1), local ad service");
+    opt::AddNumber(cli, "--ads-latency", common.adsLatency, {0.0, 3600.0},
+                   "Seconds from an ad load request to its answer");
     cli.add_flag("--offline", common.offline, "Treat the network as unreachable");
 
     auto* validate = cli.add_subcommand("validate", "Load every asset, template and scene and print every error");
     std::string validateDir;
-    validate->add_option("ASSETS_DIR", validateDir, "Assets folder (default: the game's)")
+    opt::AddText(*validate, "ASSETS_DIR", validateDir, "Assets folder (default: the game's)")
         ->check(CLI::ExistingDirectory);
 
     app::RunSceneOptions run;
     auto* runScene = cli.add_subcommand("run-scene", "Load a scene headless and step frames");
-    runScene->add_option("PATH", run.scene, "Scene path under the assets folder")->required();
-    runScene->add_option("--frames", run.frames, "Frames to step")->check(CLI::NonNegativeNumber);
-    runScene->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
+    opt::AddText(*runScene, "PATH", run.scene, "Scene path under the assets folder")->required();
+    opt::AddWholeNumber(*runScene, "--frames", run.frames, 0, kMaxWhole, "Frames to step");
+    opt::AddNumber(*runScene, "--dt", run.dt, kFrameSeconds, "Seconds per frame");
 
     app::PlayOptions playOptions;
     auto* play = cli.add_subcommand("play", "Open a window and play from the start-up scene");
     play->add_flag("--offscreen", playOptions.offscreen, "Draw offscreen (no display needed), 1/60 s per frame");
-    play->add_option("--frames", playOptions.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    opt::AddWholeNumber(*play, "--frames", playOptions.frames, 1, kMaxWhole, "Stop after this many frames");
 
     app::ScreenshotOptions shot;
     auto* screenshot = cli.add_subcommand("screenshot", "Render a frame of a scene offscreen to a PNG file");
-    screenshot->add_option("PATH", shot.scene, "Scene path under the assets folder")->required();
-    screenshot->add_option("--out", shot.out, "PNG file to write");
-    screenshot->add_option("--frames", shot.frames, "Frames to step; the last one is drawn")
-        ->check(CLI::PositiveNumber);
-    screenshot->add_option("--dt", shot.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
-    screenshot->add_option("--width", shot.width, "Image width in pixels")->check(CLI::Range(16, 8192));
-    screenshot->add_option("--height", shot.height, "Image height in pixels")->check(CLI::Range(16, 8192));
+    opt::AddText(*screenshot, "PATH", shot.scene, "Scene path under the assets folder")->required();
+    opt::AddText(*screenshot, "--out", shot.out, "PNG file to write");
+    opt::AddWholeNumber(*screenshot, "--frames", shot.frames, 1, kMaxWhole, "Frames to step; the last one is drawn");
+    opt::AddNumber(*screenshot, "--dt", shot.dt, kFrameSeconds, "Seconds per frame");
+    opt::AddWholeNumber(*screenshot, "--width", shot.width, 16, 8192, "Image width in pixels");
+    opt::AddWholeNumber(*screenshot, "--height", shot.height, 16, 8192, "Image height in pixels");
 
+    if (auto empty = app::options::EmptyAssignment(argc, argv)) {
+        std::fprintf(stderr, "%s\n", empty->c_str());
+        return app::kExitBadInput;
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
