@@ -190,9 +190,9 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
             }
         } else if (j.is_number_integer()) {
             const auto v = j.get<std::int64_t>();
-            if (v >= kEnumNameMin && v <= kEnumNameMax) {
+            if (v >= EnumNameRange<E>::min && v <= EnumNameRange<E>::max) {
                 const E e = static_cast<E>(v);
-                if (EnumName(e) != std::to_string(v)) {  // a member
+                if (!EnumNameView(e).empty()) {  // a member
                     out = e;
                     return true;
                 }

@@ -61,7 +61,12 @@ void TweenAppendSequence::OnCreated() {
 
 void TweenAppendSequence::OnEnabled() { Appear(); }
 
-void TweenAppendSequence::OnDisabled() { _Seq.Complete(false); }
+// A restart entry replays the appear animation only while the component stays enabled: its
+// waiting routine (and the wait for the appear animation) end here.
+void TweenAppendSequence::OnDisabled() {
+    StopRoutines();
+    _Seq.Complete(false);
+}
 
 void TweenAppendSequence::KillPlacementTweens() {
     _placement = &placement();

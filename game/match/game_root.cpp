@@ -83,8 +83,9 @@ void GameRoot::GoRetry() { world().LoadScene(kStartupSceneIndex); }
 void GameRoot::OnCreated() {
     ComponentSingleton<GameRoot>::OnCreated();
     // The field and GameSettings::Instance() must agree: the debug override is read through the
-    // latter.
-    ::GameSettings::Prefer(GameSettings);
+    // latter. Only the registered root speaks for the game: a second one was refused (and is
+    // being destroyed), so its settings asset must not become the instance.
+    if (Instance() == this) ::GameSettings::Prefer(GameSettings);
 }
 
 void GameRoot::OnStart() {

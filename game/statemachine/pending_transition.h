@@ -15,49 +15,14 @@
 
 namespace OrrinStateMachine::detail {
 
-// The machine's last transition record, kept for reuse: a record nobody else still holds is as
-// good as a new one; a record somebody kept is left to them and a new one is made.
-template <class TState, class TTrigger>
-class SpareTransition {
-  public:
-    using Ptr = std::shared_ptr<ITransition<TState, TTrigger>>;
-
-    // A fresh record for a new transition; shared() is the same record.
-    Transition<TState, TTrigger>& Make(TState source, TState destination, TTrigger trigger) {
-        if (record_ && shared_.use_count() == 1) {
-            record_->Reset(source, destination, trigger);
-        } else {
-            auto made = std::make_shared<Transition<TState, TTrigger>>(source, destination, trigger);
-            record_ = made.get();
-            shared_ = std::move(made);
-        }
-        return *record_;
-    }
-    const Ptr& shared() const { return shared_; }
-
-    // The transition is over: the machine keeps no hold on its entry and exit records.
-    void Release() {
-        if (shared_.use_count() == 1) {
-            record_->Release();
-        } else {
-            shared_.reset();
-            record_ = nullptr;
-        }
-    }
-
-  private:
-    Ptr shared_;
-    Transition<TState, TTrigger>* record_ = nullptr;  // the same record, by its own type
-};
-
 // The transition under way, as StateRepresentation::Enter and Exit see it.
 template <class TState, class TTrigger>
 class PendingTransition {
   public:
     using Ptr = std::shared_ptr<ITransition<TState, TTrigger>>;
 
-    PendingTransition(SpareTransition<TState, TTrigger>& spare, TState source, TState destination, TTrigger trigger)
-        : spare_(spare), source_(source), destination_(destination), trigger_(trigger) {}
+    PendingTransition(TState source, TState destination, TTrigger trigger)
+        : source_(source), destination_(destination), trigger_(trigger) {}
     PendingTransition(const PendingTransition&) = delete;
     PendingTransition& operator=(const PendingTransition&) = delete;
 
@@ -76,20 +41,24 @@ class PendingTransition {
             exit_ = std::move(value);
     }
 
-    // The shared record, made now if nobody asked before, holding the records produced so far.
+    // The shared record, made now if nobody asked before (a new one for every transition),
+    // holding the records produced so far.
     const Ptr& Shared() {
         if (!record_) {
-            record_ = &spare_.Make(source_, destination_, trigger_);
+            auto made = std::make_shared<Transition<TState, TTrigger>>(source_, destination_, trigger_);
+            record_ = made.get();
             record_->enterDataBase(std::move(enter_));
             record_->ExitData(std::move(exit_));
+            shared_ = std::move(made);
         }
-        return spare_.shared();
+        return shared_;
     }
 
-    // The transition is over: its entry and exit records are let go (a kept record keeps them).
+    // The transition is over: the machine lets go of its record and of the entry and exit
+    // records (whoever kept the record keeps them).
     void Finish() {
         if (record_) {
-            spare_.Release();
+            shared_.reset();
             record_ = nullptr;
         } else {
             if (enter_) enter_.reset();
@@ -98,11 +67,11 @@ class PendingTransition {
     }
 
   private:
-    SpareTransition<TState, TTrigger>& spare_;
     TState source_;
     TState destination_;
     TTrigger trigger_;
-    Transition<TState, TTrigger>* record_ = nullptr;  // once made
+    Ptr shared_;                                      // once made
+    Transition<TState, TTrigger>* record_ = nullptr;  // the same record, by its own type
     std::shared_ptr<EnterDataBase> enter_;            // until then
     std::shared_ptr<ExitDataBase> exit_;
 };

@@ -12,8 +12,9 @@
 // and changes nothing. Errors are exceptions (errors.h) and reach the caller of the outermost Fire;
 // the queue is then cleared so the machine stays usable, and steps already performed stay done.
 //
-// Steady-state firing allocates nothing: the transition record is made only when a callback can
-// see it (pending_transition.h) and is reused when no callback kept it, the queue keeps its
+// Steady-state firing allocates nothing between states without record callbacks: the transition
+// record is made only when a callback can see it (pending_transition.h), a new one for every
+// such transition, which the machine lets go once the transition is over; the queue keeps its
 // storage, and the log line is built in a kept buffer, and not at all while nobody hears the
 // information log. A trigger's destination is remembered once looked up. Main thread only.
 
@@ -26,8 +27,15 @@
 #include "game/statemachine/state_representation.h"
 #include "game/statemachine/transition.h"
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <version>
+#if defined(__cpp_lib_format)
+#include <format>
+#endif
 #include <string>
 #include <utility>
 #include <vector>
@@ -180,7 +188,7 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
         const TState destination = to.state();
 
         if (_onTransition) _onTransition();
-        detail::PendingTransition<TState, TTrigger> transition(spareTransition_, source, destination, trigger);
+        detail::PendingTransition<TState, TTrigger> transition(source, destination, trigger);
         from.Exit(transition);
         to.Enter(transition);
         currentState_ = destination;
@@ -237,8 +245,41 @@ class StateMachine final : public IStateMachine<TState, TTrigger> {
     bool firing_ = false;                          // a Fire is under way further up the stack
     std::vector<ConcreteConfiguration*> byValue_;  // configurations by state value, for the direct range
     mutable ConcreteRepresentation* current_ = nullptr;
-    detail::SpareTransition<TState, TTrigger> spareTransition_;
     std::string line_;  // the log line under construction; keeps its capacity
 };
 
+// The machine's text conversion is its ToString(): `out << machine`, fmt::format("{}", machine)
+// and, with a standard library that has <format>, std::format("{}", machine).
+template <class TState, class TTrigger>
+std::ostream& operator<<(std::ostream& out, const IStateMachine<TState, TTrigger>& machine) {
+    return out << machine.ToString();
+}
+
+namespace detail {
+// Formats any machine type by its text form; the padding and alignment of a string apply.
+template <class Base>
+struct MachineFormatter : Base {
+    template <class Machine, class Context>
+    auto format(const Machine& machine, Context& context) const {
+        return Base::format(machine.ToString(), context);
+    }
+};
+}  // namespace detail
+
 }  // namespace OrrinStateMachine
+
+template <class TState, class TTrigger>
+struct fmt::formatter<OrrinStateMachine::IStateMachine<TState, TTrigger>>
+    : OrrinStateMachine::detail::MachineFormatter<fmt::formatter<std::string>> {};
+template <class TState, class TTrigger>
+struct fmt::formatter<OrrinStateMachine::StateMachine<TState, TTrigger>>
+    : OrrinStateMachine::detail::MachineFormatter<fmt::formatter<std::string>> {};
+
+#if defined(__cpp_lib_format)
+template <class TState, class TTrigger>
+struct std::formatter<OrrinStateMachine::IStateMachine<TState, TTrigger>>
+    : OrrinStateMachine::detail::MachineFormatter<std::formatter<std::string>> {};
+template <class TState, class TTrigger>
+struct std::formatter<OrrinStateMachine::StateMachine<TState, TTrigger>>
+    : OrrinStateMachine::detail::MachineFormatter<std::formatter<std::string>> {};
+#endif

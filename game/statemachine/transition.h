@@ -10,11 +10,6 @@
 
 namespace OrrinStateMachine {
 
-namespace detail {
-template <class TState, class TTrigger>
-class SpareTransition;
-}  // namespace detail
-
 template <class TState, class TTrigger>
 class ITransition {
   public:
@@ -49,21 +44,6 @@ class Transition final : public ITransition<TState, TTrigger> {
     void ExitData(std::shared_ptr<ExitDataBase> value) override { exitData_ = std::move(value); }
 
   private:
-    friend class detail::SpareTransition<TState, TTrigger>;
-
-    // The machine recycles a record that nobody else holds (see SpareTransition): this makes it a
-    // fresh record for the next transition, as if newly constructed.
-    void Reset(TState source, TState destination, TTrigger trigger) {
-        source_ = source;
-        destination_ = destination;
-        trigger_ = trigger;
-        Release();
-    }
-    void Release() {
-        enterDataBase_.reset();
-        exitData_.reset();
-    }
-
     TState source_;
     TState destination_;
     TTrigger trigger_;

@@ -15,6 +15,27 @@ struct Owner {
 };
 enum Sparse { kA = -3, kB = 5, kC = 100 };
 
+enum class Wide : std::uint8_t { Low = 0, High = 200, Top = 255 };
+enum class Far : std::int32_t { Near = -3, Away = 1000 };
+
+}  // namespace
+
+template <>
+struct engine::EnumNameRange<Far> {
+    static constexpr long long min = -3, max = 1000;
+};
+
+namespace {
+
+TEST(EnumName, EveryMemberIsNamedWhateverItsValue) {
+    EXPECT_EQ(engine::EnumName(Wide::High), "High");  // a one-byte enum: every value scanned
+    EXPECT_EQ(engine::EnumName(Wide::Top), "Top");
+    EXPECT_EQ(engine::EnumMemberList<Wide>(), "Low, High, Top");
+    EXPECT_EQ(engine::EnumName(Far::Away), "Away");  // a declared range
+    EXPECT_EQ(engine::EnumFromName<Far>("Near"), Far::Near);
+    EXPECT_EQ(engine::EnumName(static_cast<Far>(1001)), "1001");
+}
+
 TEST(EnumName, NamesMembersAndNumbersTheRest) {
     EXPECT_EQ(engine::EnumName(Owner::States::GameState), "GameState");
     EXPECT_EQ(engine::EnumName(static_cast<Owner::States>(42)), "42");

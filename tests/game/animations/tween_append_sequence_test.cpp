@@ -164,6 +164,17 @@ TEST_F(Builds, ARestartEntryReplaysTheAppearAnimationAndNumberedPlaysIgnoreIt) {
     EXPECT_FLOAT_EQ(numbered.placement().localScale().x, 2.0f) << "no replay";
 }
 
+TEST_F(Builds, ARestartEntryStopsReplayingWhileTheComponentIsDisabled) {
+    auto& s = Build(R"("_animationsSequence": [)" +
+                        Group(Entry("scale", "[2, 2, 2]", 1.0f) + "," + Entry("restartAnim", "[0, 0, 0]", 2, 1)) + "]",
+                    false);
+    Run(2.0);
+    s.SetEnabled(false);
+    s.placement().SetLocalScale({5, 5, 5});
+    Run(4.0);  // the replay was due 3 s after the build
+    EXPECT_FLOAT_EQ(s.placement().localScale().x, 5.0f) << "no replay while disabled";
+}
+
 TEST_F(Builds, TheFirstAppearIsJoinedIntoTheSequenceAndLaterOnesPlayOnTheirOwn) {
     // Joined: the movement starts after both delays (0.5 + 0.5) and its endless loop plays once.
     auto& s = Build(R"("_animationsSequence": [)" +

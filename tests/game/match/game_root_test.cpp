@@ -102,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"NegativeStoredLevel", {}, -3, {0, 1, 2}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(GameRootTest, ASecondRootIsRefusedAndItsSettingsDoNotBecomeTheInstance) {
+    GameRoot& first = MakeRoot();
+    auto otherSettings = std::make_shared<GameSettings>();
+    otherSettings->LevelSettings = settings->LevelSettings;
+    {
+        engine::World::ConstructionScope building(w.world);
+        w.Create("SecondRoot").AddComponent<GameRoot>().GameSettings = otherSettings;
+    }
+    w.Step();
+    EXPECT_EQ(GameRoot::Instance(), &first);
+    EXPECT_EQ(GameSettings::Instance(), settings);
+}
+
 TEST_F(GameRootTest, ADamagedStoredLevelIsWarnedOnceAndPlaysTheFirstLevel) {
     store->SetInt("Level", std::numeric_limits<int>::min());
     engine::log::Capture log;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace sm_test {
 namespace {
 
@@ -288,6 +290,41 @@ TEST(StateMachine, TextFormListsEveryPermittedTriggerWithTrailingSeparator) {
     m.Configure(S::Idle, nullptr).Permit(T::Go, S::Walk).Permit(T::Hook, S::Hooked).Permit(T::Go, S::Throw);
     EXPECT_EQ(m.ToString(), "Current state: Idle | Permitted triggers: Go, Hook, ");
     EXPECT_EQ(m.permittedTriggers(), (std::vector<T>{T::Go, T::Hook}));
+    // The text conversions give the same text, through the machine or its interface.
+    std::ostringstream out;
+    out << m;
+    EXPECT_EQ(out.str(), m.ToString());
+    const OrrinStateMachine::IStateMachine<S, T>& asInterface = m;
+    EXPECT_EQ(fmt::format("[{}]", asInterface), "[" + m.ToString() + "]");
+    EXPECT_EQ(fmt::format("{}", m), m.ToString());
+}
+
+TEST(StateMachine, EveryTransitionGetsANewRecordThatTheMachineLetsGo) {
+    Machine m(S::Idle);
+    std::vector<std::shared_ptr<OrrinStateMachine::ITransition<S, T>>> kept;
+    std::weak_ptr<OrrinStateMachine::ITransition<S, T>> unkept;
+    auto keep = [&](const auto& t) {
+        kept.push_back(t);
+        return std::shared_ptr<OrrinStateMachine::EnterDataBase>();
+    };
+    m.Configure(S::Idle, nullptr).Permit(T::Go, S::Walk).OnGetStateData(keep);
+    m.Configure(S::Walk, nullptr).Permit(T::Back, S::Idle).OnGetStateData(keep);
+    m.Fire(T::Go);
+    m.Fire(T::Back);
+    m.Fire(T::Go);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_NE(kept[0], kept[2]);  // the same way twice: two records
+    for (const auto& record : kept) EXPECT_EQ(record.use_count(), 1) << "the machine holds no reference";
+    EXPECT_EQ(kept[0]->destination(), S::Walk);
+    EXPECT_EQ(kept[1]->destination(), S::Idle);
+    // A record nobody kept is gone once its transition is over.
+    m.Configure(S::Walk, nullptr).OnGetStateData([&](const auto& t) {
+        unkept = t;
+        return std::shared_ptr<OrrinStateMachine::EnterDataBase>();
+    });
+    m.Fire(T::Back);
+    m.Fire(T::Go);
+    EXPECT_TRUE(unkept.expired());
 }
 
 }  // namespace
