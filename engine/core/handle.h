@@ -3,7 +3,10 @@
 // has been destroyed ("a destroyed instance counts as none"). Copying is cheap (one shared count).
 //
 // Every scene object and component owns one Anchor; destroying the target clears the anchor's
-// `alive` flag before the memory goes away, so a handle never dangles.
+// `alive` flag before the memory goes away, so a handle never dangles. Dereferencing (-> and *)
+// a handle that reads as empty is a programmer error: it asserts in builds with assertions.
+
+#include "engine/core/assert.h"
 
 #include <memory>
 
@@ -25,8 +28,15 @@ class Handle {
         : anchor_(other.anchor()), target_(other.raw()) {}
 
     T* get() const { return anchor_ && anchor_->alive ? target_ : nullptr; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing needs a live target: test the handle (or use get()) where it may be gone.
+    T* operator->() const {
+        GA_ASSERT(get(), "dereferencing a handle whose target is gone (or was never set)");
+        return get();
+    }
+    T& operator*() const {
+        GA_ASSERT(get(), "dereferencing a handle whose target is gone (or was never set)");
+        return *get();
+    }
     explicit operator bool() const { return get() != nullptr; }
 
     // Two handles are equal when they refer to the same target (both empty counts as equal).

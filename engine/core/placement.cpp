@@ -1,9 +1,9 @@
 #include "engine/core/placement.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -91,7 +91,7 @@ void Placement::DetachFromParent() {
 }
 
 void Placement::SetParent(Placement* parent, bool keepWorldPose) {
-    assert(!parent || !parent->IsChildOf(*this));  // no cycles
+    GA_ASSERT(!parent || !parent->IsChildOf(*this), "a placement cannot become a child of its own child");
     if (parent == parent_) return;
     const bool wasActive = owner_->activeInHierarchy();
     glm::vec3 worldPos{}, worldScale{};

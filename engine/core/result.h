@@ -2,10 +2,10 @@
 // Result<T>: a value or an error, for expected failures such as bad designer data or an
 // unreadable file. Programmer errors are asserts; exceptions never cross the frame loop.
 
-#include <cassert>
 #include <string>
 #include <utility>
 #include <variant>
+#include "engine/core/assert.h"
 
 namespace engine {
 
@@ -24,15 +24,15 @@ class [[nodiscard]] Result {
     explicit operator bool() const { return ok(); }
 
     T& value() & {
-        assert(ok());
+        GA_ASSERT(ok(), "the value of a failed result");
         return std::get<0>(state_);
     }
     const T& value() const& {
-        assert(ok());
+        GA_ASSERT(ok(), "the value of a failed result");
         return std::get<0>(state_);
     }
     T&& value() && {
-        assert(ok());
+        GA_ASSERT(ok(), "the value of a failed result");
         return std::get<0>(std::move(state_));
     }
     T* operator->() { return &value(); }
@@ -41,7 +41,7 @@ class [[nodiscard]] Result {
     const T& operator*() const& { return value(); }
 
     const Error& error() const {
-        assert(!ok());
+        GA_ASSERT(!ok(), "the error of a successful result");
         return std::get<1>(state_);
     }
 
@@ -58,7 +58,7 @@ class [[nodiscard]] Result<void> {
     bool ok() const { return ok_; }
     explicit operator bool() const { return ok_; }
     const Error& error() const {
-        assert(!ok_);
+        GA_ASSERT(!ok_, "the error of a successful result");
         return error_;
     }
 

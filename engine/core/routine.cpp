@@ -1,4 +1,5 @@
 #include "engine/core/routine.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
@@ -6,7 +7,6 @@
 #include "engine/core/routine_scheduler.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 #include <string>
 
@@ -102,7 +102,7 @@ void RoutineScheduler::SetAwaitedBy(RoutineHandle inner, std::uint32_t outerSlot
 
 void RoutineScheduler::Resume(std::uint32_t slot) {
     Slot& s = slots_[slot];
-    assert(s.live && !s.running);
+    GA_ASSERT(s.live && !s.running, "only a live routine that is not running can be resumed");
     s.running = true;
     s.frame.promise().wait = RoutineWait::None;
     s.frame.resume();

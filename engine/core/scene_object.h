@@ -2,10 +2,10 @@
 // SceneObject: a named, tagged node of the scene with a placement and components. Objects are
 // created and owned by their World; destruction is deferred to the end of the frame.
 
+#include "engine/core/assert.h"
 #include "engine/core/handle.h"
 #include "engine/core/placement.h"
 
-#include <cassert>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,7 +35,7 @@ class SceneObject {
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) {
-        assert(layer >= 0 && layer < 32);
+        GA_ASSERT(layer >= 0 && layer < 32, "layers are 0 to 31");
         layer_ = layer;
     }
 

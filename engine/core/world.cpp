@@ -1,9 +1,9 @@
 #include "engine/core/world.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/log.h"
 
 #include <algorithm>
-#include <cassert>
 #include <exception>
 
 namespace engine {
@@ -67,7 +67,7 @@ void World::Register(Component& c) {
 }
 
 void World::CloseConstruction() {
-    assert(constructionDepth_ > 0);
+    GA_ASSERT(constructionDepth_ > 0, "a construction scope ends that never began");
     if (--constructionDepth_ > 0) return;
     std::vector<Component*> built;
     built.swap(constructed_);
@@ -273,7 +273,7 @@ void World::RunPhysicsStep() {
 }
 
 void World::Tick(float dt) {
-    assert(!inFrame_ && "Tick is not re-entrant");
+    GA_ASSERT(!inFrame_, "Tick is not re-entrant");
     inFrame_ = true;
     ++clock_.frameCount;
     clock_.deltaTime = dt * clock_.timeScale;

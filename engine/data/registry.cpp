@@ -1,4 +1,5 @@
 #include "engine/data/registry.h"
+#include "engine/core/assert.h"
 
 #include "engine/data/asset_database.h"
 
@@ -200,7 +201,7 @@ std::string Registry::AssetList() const {
 
 bool ReadStruct(const Json& j, void* out, std::type_index type, ReadContext& ctx) {
     const TypeInfo* info = ctx.registry().FindStruct(type);
-    assert(info && "a struct used as a field must be registered with Registry::Struct");
+    GA_ASSERT(info, "a struct used as a field must be registered with Registry::Struct");
     if (!info) return ctx.FailMessage("internal: unregistered struct type");
     return info->ReadObject(out, j, ctx);
 }

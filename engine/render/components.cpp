@@ -1,4 +1,5 @@
 // Registration of the drawable components with their world's RenderScene.
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -6,8 +7,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/skinned_mesh_renderer.h"
-
-#include <cassert>
 
 namespace engine::render {
 
@@ -41,12 +40,12 @@ void LineRenderer::OnEnabled() { world().System<RenderScene>().Add(this); }
 void LineRenderer::OnDisabled() { world().System<RenderScene>().Remove(this); }
 
 void LineRenderer::SetPosition(int index, const glm::vec3& p) {
-    assert(index >= 0 && index < positionCount());
+    GA_ASSERT(index >= 0 && index < positionCount(), "line point index out of range");
     points_[static_cast<std::size_t>(index)] = p;
 }
 
 glm::vec3 LineRenderer::GetPosition(int index) const {
-    assert(index >= 0 && index < positionCount());
+    GA_ASSERT(index >= 0 && index < positionCount(), "line point index out of range");
     return points_[static_cast<std::size_t>(index)];
 }
 

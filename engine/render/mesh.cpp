@@ -1,11 +1,11 @@
 #include "engine/render/mesh.h"
+#include "engine/core/assert.h"
 
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 
 namespace engine::render {
 
@@ -30,34 +30,34 @@ void Mesh::SetPositions(std::vector<glm::vec3> positions) {
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> normals) {
-    assert(normals.empty() || normals.size() == positions_.size());
+    GA_ASSERT(normals.empty() || normals.size() == positions_.size(), "one normal per vertex, or none");
     normals_ = std::move(normals);
 }
 
 void Mesh::SetColors(std::vector<glm::vec4> colors) {
-    assert(colors.empty() || colors.size() == positions_.size());
+    GA_ASSERT(colors.empty() || colors.size() == positions_.size(), "one colour per vertex, or none");
     colors_ = std::move(colors);
 }
 
 void Mesh::SetUVs(int channel, std::vector<glm::vec4> uvs) {
     if (channel != 2) return;
-    assert(uvs.empty() || uvs.size() == positions_.size());
+    GA_ASSERT(uvs.empty() || uvs.size() == positions_.size(), "one texture coordinate per vertex, or none");
     uv2_ = std::move(uvs);
 }
 
 const std::vector<std::uint32_t>& Mesh::GetIndices(int subMesh) const {
-    assert(subMesh >= 0 && subMesh < subMeshCount());
+    GA_ASSERT(subMesh >= 0 && subMesh < subMeshCount(), "sub-mesh index out of range");
     return subMeshes_[static_cast<std::size_t>(subMesh)];
 }
 
 void Mesh::SetSubMeshCount(int count) {
-    assert(count >= 0);
+    GA_ASSERT(count >= 0, "a sub-mesh count cannot be negative");
     subMeshes_.resize(static_cast<std::size_t>(count));
 }
 
 void Mesh::SetIndices(int subMesh, std::vector<std::uint32_t> indices) {
-    assert(subMesh >= 0 && subMesh < subMeshCount());
-    for ([[maybe_unused]] std::uint32_t i : indices) assert(i < positions_.size());
+    GA_ASSERT(subMesh >= 0 && subMesh < subMeshCount(), "sub-mesh index out of range");
+    for ([[maybe_unused]] std::uint32_t i : indices) GA_ASSERT(i < positions_.size(), "an index names a vertex");
     subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
 }
 

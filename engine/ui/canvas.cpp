@@ -1,9 +1,9 @@
 #include "engine/ui/canvas.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 
-#include <cassert>
 #include <cmath>
 #include <glm/common.hpp>
 
@@ -15,13 +15,13 @@ void Canvas::SetRenderMode(RenderMode mode) {
 }
 
 void Canvas::SetScaleFactor(float scaleFactor) {
-    assert(scaleFactor > 0.0f);
+    GA_ASSERT(scaleFactor > 0.0f, "a canvas scale factor must be above 0");
     scaleFactor_ = scaleFactor;
     ApplyLayout();
 }
 
 void Canvas::SetReferenceSize(const glm::vec2& pixels, float matchHeight) {
-    assert(matchHeight >= 0.0f && matchHeight <= 1.0f);
+    GA_ASSERT(matchHeight >= 0.0f && matchHeight <= 1.0f, "matchHeight is a blend from 0 (width) to 1 (height)");
     referenceSize_ = pixels;
     matchHeight_ = matchHeight;
     ApplyLayout();

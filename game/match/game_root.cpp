@@ -1,4 +1,5 @@
 #include "game/match/game_root.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -6,8 +7,6 @@
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "game/match/level_events_bridge.h"
-
-#include <cassert>
 
 namespace {
 
@@ -65,7 +64,7 @@ void GameRoot::SetCurrentLevel(std::int32_t value) {
 }
 
 void GameRoot::Fire(Triggers trigger) {
-    assert(stateMachine && "GameRoot::Fire before the game root has started");
+    GA_ASSERT(stateMachine, "GameRoot::Fire before the game root has started");
     stateMachine->Fire(trigger);
 }
 
@@ -91,7 +90,8 @@ void GameRoot::OnCreated() {
 void GameRoot::OnStart() {
     // The scene loader refuses a game scene without settings or a level list, so reaching here
     // without them is a programmer error (a scene built by hand).
-    assert(GameSettings && GameSettings->LevelSettings);
+    GA_ASSERT(GameSettings && GameSettings->LevelSettings,
+              "the scene loader refuses a game root without settings or levels");
     CurrentLevelData = GameSettings->LevelSettings->GetLevel(CurrentLevel());
 
     // The loader guarantees the bridge exists in a game scene; a hand-built world may lack it.

@@ -1,11 +1,11 @@
 #include "game/meshutility/skinned_mesh_recolorable.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 #include "game/meshutility/sub_mesh_painting.h"
 
-#include <cassert>
 #include <string>
 
 namespace Corvel::Runtime::MeshUtility {
@@ -16,7 +16,7 @@ using engine::render::Mesh;
 // with the default colours (BaseColorOf, SpecularColorOf).
 
 SkinnedMeshRecolorable::Colors& SkinnedMeshRecolorable::operator[](int subMesh) {
-    assert(colors && subMesh >= 0 && subMesh < static_cast<int>(colors->size()));
+    GA_ASSERT(colors && subMesh >= 0 && subMesh < static_cast<int>(colors->size()), "sub-mesh index out of range");
     return (*colors)[static_cast<std::size_t>(subMesh)];
 }
 

@@ -1,10 +1,10 @@
 #include "game/meshutility/vertex_streams_recolorable.h"
+#include "engine/core/assert.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 
-#include <cassert>
 #include <string>
 
 namespace Corvel::Runtime::MeshUtility {
@@ -12,7 +12,7 @@ namespace Corvel::Runtime::MeshUtility {
 using engine::render::Mesh;
 
 VertexStreamsRecolorable::Colors& VertexStreamsRecolorable::operator[](int subMesh) {
-    assert(colors && subMesh >= 0 && subMesh < static_cast<int>(colors->size()));
+    GA_ASSERT(colors && subMesh >= 0 && subMesh < static_cast<int>(colors->size()), "sub-mesh index out of range");
     return (*colors)[static_cast<std::size_t>(subMesh)];
 }
 

@@ -4,9 +4,9 @@
 // (std::deque allocates and frees a block every few hundred pushes, even when never more than
 // one element is queued).
 
-#include <cassert>
 #include <cstddef>
 #include <vector>
+#include "engine/core/assert.h"
 
 namespace OrrinStateMachine::detail {
 
@@ -23,12 +23,12 @@ class FireQueue {
     }
 
     T front() const {
-        assert(count_ > 0);
+        GA_ASSERT(count_ > 0, "the queue is empty");
         return ring_[head_];
     }
 
     void pop() {
-        assert(count_ > 0);
+        GA_ASSERT(count_ > 0, "the queue is empty");
         head_ = (head_ + 1) % ring_.size();
         --count_;
     }

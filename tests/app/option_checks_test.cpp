@@ -3,6 +3,8 @@
 
 #include "option_checks.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -79,6 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"EmptyValue", {"--scene", ""}, "--scene: expected a value, got an empty one"},
         OptionCase{"EmptyNumber", {"--dt", ""}, "--dt: expected a value, got an empty one"},
         OptionCase{"EmptyAssignment", {"--scene=", "--dt", "1"}, "--scene: expected a value, got an empty one"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "register_types.h"
 #include "session.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,9 +22,12 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Screen {
+    const char* name;
     glm::vec2 size;
     float scale;  // the HUD's scale on it (designed for 1080 x 1920)
 };
+
+void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 class GameHud : public ::testing::TestWithParam<Screen> {
   protected:
@@ -100,8 +105,8 @@ TEST_P(GameHud, TheFloatingJoystickAppearsUnderTheFingerAndSteers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameHud,
-                         ::testing::Values(Screen{{1080, 1920}, 1.0f},         // the phone it was laid out for
-                                           Screen{{1280, 720}, 2.0f / 3.0f}),  // a desktop window
-                         [](const auto& info) { return info.index == 0 ? "Phone" : "Desktop"; });
+                         ::testing::Values(Screen{"Phone", {1080, 1920}, 1.0f},  // the phone it was laid out for
+                                           Screen{"Desktop", {1280, 720}, 2.0f / 3.0f}),
+                         testing_support::CaseName());
 
 }  // namespace

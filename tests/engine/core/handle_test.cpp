@@ -38,3 +38,21 @@ TEST(Handle, ConvertsToABaseTypeAndComparesByTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// Builds with assertions only (the debug and asan presets).
+TEST(HandleDeathTest, DereferencingAHandleWhoseTargetIsGoneAsserts) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "assertions are compiled out of this build";
+#else
+    testing_support::TestWorld t;
+    auto& object = t.Create("gone");
+    engine::Handle<Thing> handle = engine::HandleTo(object.AddComponent<Thing>());
+    t.world.Destroy(object);
+    EXPECT_DEATH((void)handle->object(), "dereferencing a handle whose target is gone");
+    EXPECT_DEATH((void)*engine::Handle<Thing>(), "dereferencing a handle whose target is gone");
+#endif
+}
+
+}  // namespace

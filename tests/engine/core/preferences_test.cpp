@@ -1,6 +1,8 @@
 #include "engine/core/preferences.h"
 #include "engine/core/log.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -117,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "/Level: expected a whole number from -2147483648 to 2147483647; ignored"},
         OddFile{"LevelBelow32Bits", [](const fs::path& f) { std::ofstream(f) << R"({"Level": -2147483649})"; },
                 "/Level: expected a whole number from -2147483648 to 2147483647; ignored"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(PreferencesTest, WritersAtTheSameTimeNeverTearTheFile) {
     fs::create_directories(file.parent_path());

@@ -4,6 +4,8 @@
 #include "engine/data/template.h"
 #include "test_world.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -306,12 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/s.json: /object: unknown field of Scene; expected one of: type, objects"},
         BadCase{"NUL in a text asset", "names.txt", std::string("Ann\nB\0b\n", 8),
                 "assets/names.txt: byte 6: expected text without NUL characters"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    testing_support::CaseName());
 
 // What the assets folder holds besides regular files: each is refused without blocking,
 // following a loop, or throwing.
@@ -358,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                            fs::resize_file(r / "big.txt", 17u * 1024u * 1024u);
                        },
                        "assets/big.txt: /: expected a file of at most 16 MiB, got 17825792 bytes"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(DataTest, AnUnreadableFolderIsReportedAndTheRestStillLoads) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";

@@ -3,6 +3,8 @@
 #include "engine/render/mesh_part.h"
 #include "engine/render/primitives.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
@@ -18,6 +20,7 @@ struct ShapeCase {
     glm::vec3 min, max;  // expected bounds
     bool flatUp;         // a flat shape facing +Y (else closed, faces point away from the centre)
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
 
 class Primitive : public ::testing::TestWithParam<ShapeCase> {};
 
@@ -73,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"cylinder", [] { return primitives::Cylinder(1, 2); }, {-1, -1, -1}, {1, 1, 1}, false},
         ShapeCase{"cone", [] { return primitives::Cone(1, 2); }, {-1, -1, -1}, {1, 1, 1}, false},
         ShapeCase{"ring", [] { return primitives::Ring(1, 2); }, {-2, 0, -2}, {2, 0, 2}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(MeshParts, EachPartIsASubMeshPlacedWhereItSays) {
     const std::vector<MeshPart> parts{

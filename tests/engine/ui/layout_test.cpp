@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "engine/ui/conversions.h"
 #include "ui_fixture.h"
 
@@ -147,10 +148,13 @@ TEST_F(UiDrawList, GraphicsInDrawOrderWithTheirScreenRectangles) {
 namespace {
 
 struct ScaleCase {
+    const char* name;
     glm::vec2 screen;
     float matchHeight;
     float scale;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
 
 struct CanvasScale : UiFixture, ::testing::WithParamInterface<ScaleCase> {};
 
@@ -166,11 +170,12 @@ TEST_P(CanvasScale, FollowsTheScreenFromTheReferenceSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ui, CanvasScale,
-                         ::testing::Values(ScaleCase{{1080, 1920}, 0.5f, 1.0f},              // the reference itself
-                                           ScaleCase{{540, 960}, 0.5f, 0.5f},                // a smaller phone
-                                           ScaleCase{{1280, 720}, 0.5f, 2.0f / 3.0f},        // desktop: geometric mean
-                                           ScaleCase{{1280, 720}, 0.0f, 1280.0f / 1080.0f},  // width kept
-                                           ScaleCase{{1280, 720}, 1.0f, 0.375f}));           // height kept
+                         ::testing::Values(ScaleCase{"Reference", {1080, 1920}, 0.5f, 1.0f},
+                                           ScaleCase{"SmallerPhone", {540, 960}, 0.5f, 0.5f},
+                                           ScaleCase{"DesktopGeometricMean", {1280, 720}, 0.5f, 2.0f / 3.0f},
+                                           ScaleCase{"DesktopWidthKept", {1280, 720}, 0.0f, 1280.0f / 1080.0f},
+                                           ScaleCase{"DesktopHeightKept", {1280, 720}, 1.0f, 0.375f}),
+                         testing_support::CaseName());
 
 TEST_F(UiDrawList, AConstantScaleFactorIsKeptWithoutAReferenceSize) {
     canvas.SetScaleFactor(2.0f);

@@ -8,6 +8,8 @@
 #include "engine/ui/register_ui_types.h"
 #include "test_world.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,9 +19,12 @@
 namespace {
 
 struct DataCase {
+    const char* name;
     const char* components;  // the JSON of the object's components, inside [ ]
     const char* error;       // the one error expected, or "" for none
 };
+
+void PrintTo(const DataCase& c, std::ostream* os) { *os << c.name; }
 
 class UiData : public ::testing::TestWithParam<DataCase> {
   protected:
@@ -53,18 +58,19 @@ TEST_P(UiData, ChecksEveryField) {
 INSTANTIATE_TEST_SUITE_P(
     Ui, UiData,
     ::testing::Values(
-        DataCase{R"({"type": "Canvas", "referenceSize": [1080, 1920], "matchHeight": 1},
+        DataCase{"EveryField", R"({"type": "Canvas", "referenceSize": [1080, 1920], "matchHeight": 1},
                     {"type": "Image", "imageType": "Filled", "sprite": "RoundedRect", "fillAmount": 0.5},
                     {"type": "Button", "interactable": false})",
                  ""},
-        DataCase{R"({"type": "Canvas", "referenceSize": [1080, 0]})",
+        DataCase{"HalfAReferenceSize", R"({"type": "Canvas", "referenceSize": [1080, 0]})",
                  "assets/ui.json: /root/components/0/referenceSize: expected a reference screen size of two numbers "
                  "above 0, or [0, 0] for none"},
-        DataCase{R"({"type": "Canvas", "matchHeight": 1.5})",
+        DataCase{"MatchHeightAboveOne", R"({"type": "Canvas", "matchHeight": 1.5})",
                  "assets/ui.json: /root/components/0/matchHeight: expected a number from 0 (match the width) to 1 "
                  "(match the height)"},
-        DataCase{R"({"type": "Image", "imageType": "Radial"})",
-                 "assets/ui.json: /root/components/0/imageType: expected one of Simple, Filled, got \"Radial\""}));
+        DataCase{"UnknownImageType", R"({"type": "Image", "imageType": "Radial"})",
+                 "assets/ui.json: /root/components/0/imageType: expected one of Simple, Filled, got \"Radial\""}),
+    testing_support::CaseName());
 
 TEST_F(UiData, AnElementThatNeedsACanvasIsRefusedOutsideEveryCanvasOfAScene) {
     std::ofstream(root / "s.json") << R"({"type": "Scene", "objects": [

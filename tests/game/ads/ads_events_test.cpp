@@ -4,6 +4,8 @@
 #include "fake_ad_mediation.h"
 #include "test_world.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -233,9 +235,11 @@ TEST_F(AdsFixture, TermsDialogWhenConsentAppliesAndNotYetAccepted) {
 }
 
 struct ConsentCase {
+    const char* name;
     engine::ConsentDialogState state;
     int accepted;
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) { *os << c.name; }
 struct AdsTermsDialogHidden : AdsFixture, ::testing::WithParamInterface<ConsentCase> {};
 
 TEST_P(AdsTermsDialogHidden, WhenConsentDoesNotApplyOrWasGiven) {
@@ -246,9 +250,10 @@ TEST_P(AdsTermsDialogHidden, WhenConsentDoesNotApplyOrWasGiven) {
     EXPECT_FALSE(dialog->shown());
 }
 INSTANTIATE_TEST_SUITE_P(Ads, AdsTermsDialogHidden,
-                         ::testing::Values(ConsentCase{engine::ConsentDialogState::DoesNotApply, 0},
-                                           ConsentCase{engine::ConsentDialogState::Unknown, 0},
-                                           ConsentCase{engine::ConsentDialogState::Applies, 1}));
+                         ::testing::Values(ConsentCase{"DoesNotApply", engine::ConsentDialogState::DoesNotApply, 0},
+                                           ConsentCase{"Unknown", engine::ConsentDialogState::Unknown, 0},
+                                           ConsentCase{"AppliesAndAccepted", engine::ConsentDialogState::Applies, 1}),
+                         testing_support::CaseName());
 
 TEST_F(AdsFixture, OneControllerForTheApplicationsLife) {
     // Every load of the start-up scene brings its own controller.

@@ -7,6 +7,8 @@
 #include "engine/core/services.h"
 #include "test_world.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -73,6 +75,7 @@ struct LevelCase {
     std::vector<int> played;
     std::optional<int> storedAfter;
 };
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.name; }
 
 class CurrentLevelTable : public GameRootTest, public testing::WithParamInterface<LevelCase> {};
 
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"OverrideLoops", {.Enabled = true, .Level = 3, .Loop = true}, std::nullopt, {3, 3, 3}, std::nullopt},
         LevelCase{"OverrideAdvances", {.Enabled = true, .Level = 3, .Loop = false}, 5, {3, 4, 5}, 5},
         LevelCase{"NegativeStoredLevel", {}, -3, {0, 1, 2}, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(GameRootTest, ASecondRootIsRefusedAndItsSettingsDoNotBecomeTheInstance) {
     GameRoot& first = MakeRoot();

@@ -9,6 +9,8 @@
 #include "game/meshutility/skinned_mesh_recolorable.h"
 #include "game/meshutility/vertex_streams_recolorable.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 #include <test_world.h>
 
@@ -85,6 +87,7 @@ struct BadCase {
     const char* components;  // the root object's component list
     const char* error;
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class RecolorBadData : public RecolorData, public ::testing::WithParamInterface<BadCase> {};
 
@@ -123,6 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "referenced type at \".\", got \".\""},
         BadCase{"negative_primitive_size", R"({"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, -1, 1]})",
                 "assets/templates/crate.json: /root/components/0/primitiveSize: expected sizes of 0 metres or more"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "game/meshutility/skinned_mesh_recolorable.h"
 #include "game/meshutility/vertex_streams_recolorable.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +86,7 @@ struct FitCase {
     std::vector<Skinned::Colors> stored;
     std::vector<Skinned::Colors> expected;
 };
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class SkinnedFitting : public ::testing::TestWithParam<FitCase> {};
 
@@ -110,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FitCase{"five_for_three_drop_the_rest", 3, {kA, kB, kC, kA, kB}, {kA, kB, kC}},
                       FitCase{"empty_list_starts_from_the_defaults", 2, {}, {kDefaults, kDefaults}},
                       FitCase{"exact_list_is_kept", 2, {kC, kA}, {kC, kA}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(SkinnedMeshRecolorable, SharedVertexTakesTheHighestSubMeshAndUnusedVertexStaysZero) {
     SkinnedRig rig(recolor_fixture::SharedVertexMesh(), std::vector{kA, kB, kC});

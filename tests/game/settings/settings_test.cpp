@@ -4,6 +4,8 @@
 #include "engine/core/random.h"
 #include "engine/data/asset_database.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -31,6 +33,7 @@ struct BadSettings {
     const char* text;
     const char* error;
 };
+void PrintTo(const BadSettings& c, std::ostream* os) { *os << c.name; }
 
 class SettingsDataErrors : public testing::TestWithParam<BadSettings> {
   protected:
@@ -78,6 +81,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "assets/settings/game.json: /LevelSettings: expected a path to the LevelsSetting asset"},
         BadSettings{"NegativeDuration", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
                     "assets/settings/game.json: /RespawnDelay: expected a duration of 0 seconds or more"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 }  // namespace

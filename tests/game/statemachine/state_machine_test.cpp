@@ -4,6 +4,8 @@
 
 #include "engine/core/log.h"
 
+#include "case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -51,6 +53,7 @@ struct GuardCase {
     std::optional<S> expected;
     int guardsCalled;
 };
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
 class GuardTable : public testing::TestWithParam<GuardCase> {};
 
@@ -84,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Alternatives, GuardTable,
                                          GuardCase{"FirstRefusedSecondAllowed", {0, 1}, S::Throw, 2},
                                          GuardCase{"AllRefusedChangesNothing", {0, 0}, std::nullopt, 2},
                                          GuardCase{"RefusedThenUnguarded", {0, -1, 1}, S::Throw, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST(StateMachine, TriggersFiredInsideATransitionRunAfterItInOrder) {
     Journal j;
