@@ -333,8 +333,17 @@ TEST_F(PlayerTest, AFingerHeldThroughTheCaptureThrowsWhenLiftedBackInPlay) {
 }
 
 // A catch made on a miss's way back is pulled in after the player has thrown again: the old
-// pull-in scores, but the newer throw keeps its state and its sweep.
-TEST_F(PlayerTest, AnEarlierThrowsPullInLeavesTheNewerThrowAlone) {
+// pull-in scores, but the newer throw keeps its state and its sweep, and ends on its own time
+// whether the old pull-in ends during its flight out or on its way back.
+struct StaleCase {
+    const char* name;
+    float impactDelay;
+};
+
+class EarlierPullIn : public PlayerTest, public testing::WithParamInterface<StaleCase> {};
+
+TEST_P(EarlierPullIn, LeavesTheNewerThrowAlone) {
+    settings->HookImpactDelay = GetParam().impactDelay;
     SpawnPlayer();
     Play();
     const double first = Tap();
@@ -345,15 +354,32 @@ TEST_F(PlayerTest, AnEarlierThrowsPullInLeavesTheNewerThrowAlone) {
     StepUntilState(States::PlayerInput);  // the first throw's way back ends first
     EXPECT_TRUE(head->Target);
     const double second = Tap();
-    EXPECT_LT(second, caught + 0.2 + 0.4) << "the second throw starts before the old pull-in ends";
+    ASSERT_LT(second, caught + settings->HookImpactDelay + 0.4) << "the old pull-in has not ended yet";
 
-    StepUntil([&] { return player->CharacterData->Score == 1; });
+    double back = -1, scored = -1;
+    States atScore = States::Default;
+    bool sweepingAtScore = false;
+    StepUntil([&] {
+        if (back < 0 && state() == States::PlayerInput) back = now();
+        if (scored < 0 && player->CharacterData->Score == 1) {
+            scored = now();
+            atScore = state();
+            sweepingAtScore = head->CanHook;
+        }
+        return back >= 0 && scored >= 0;
+    });
+    EXPECT_NEAR(back - second, 0.25 + 0.4 + 0.4, kFrame + 1e-6) << "the newer throw ends on its own time";
+    EXPECT_LT(scored, back);
+    EXPECT_EQ(atScore, States::PlayerAttack) << "the old pull-in does not end the newer throw";
+    EXPECT_TRUE(sweepingAtScore) << "nor stops its sweep";
     EXPECT_EQ(enemy.victim->died, 1);
     EXPECT_FALSE(head->Target);
-    EXPECT_EQ(state(), States::PlayerAttack) << "the old pull-in does not end the newer throw";
-    EXPECT_TRUE(head->CanHook) << "nor stops its sweep";
-    const double back = StepUntilState(States::PlayerInput);
-    EXPECT_NEAR(back - second, 0.25 + 0.4 + 0.4, kFrame + 1e-6);
+    EXPECT_EQ(Throws(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Timings, EarlierPullIn,
+                         testing::Values(StaleCase{"EndsDuringTheNewThrowOut", 0.4f},
+                                         StaleCase{"EndsDuringTheNewWayBack", 0.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
