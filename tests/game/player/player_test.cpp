@@ -316,6 +316,23 @@ TEST_F(PlayerTest, RespawnsAfterTheDelayAndIsCapturableOnlyAtTheVeryEnd) {
     EXPECT_EQ(guard.botEvent->told, 1) << "capturable again";
 }
 
+TEST_F(PlayerTest, ARespawnUnderWayWhenTheMatchEndsStillBringsTheBodyBack) {
+    TestCharacter enemy = EnemyBeside();
+    SpawnPlayer();
+    player->SpawnPoint = {0, 0, -6};
+    Play();
+    enemy.head->CanHook = true;
+    t.Step();
+    KnockOut(*player, /*detachFromHook=*/true);
+    ASSERT_EQ(state(), States::PlayerRespawn);
+    root->GameFinished.Invoke();
+    EXPECT_EQ(state(), States::ExitState);
+    StepUntil([&] { return player->RootGO->activeSelf(); });
+    EXPECT_EQ(player->placement().position(), player->SpawnPoint);
+    EXPECT_TRUE(log.contains("'PlayerRespawnedTrigger' trigger is not configured for 'ExitState' state."));
+    EXPECT_EQ(state(), States::ExitState);
+}
+
 TEST_F(PlayerTest, AFingerHeldThroughTheCaptureThrowsWhenLiftedBackInPlay) {
     TestCharacter enemy = EnemyBeside();
     SpawnPlayer();
