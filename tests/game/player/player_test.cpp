@@ -2,6 +2,7 @@
 // release-to-throw rule, the timings of a miss and of a catch, scoring and the crown, being
 // caught (during its own throw, too) and respawning.
 
+#include "engine/camera/follow_camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_mover.h"
 #include "game/hook/catch_outcome.h"
@@ -44,6 +45,16 @@ TEST_F(PlayerTest, WaitsInInitUntilTheCountdownHasEnded) {
     EXPECT_EQ(player->placement().position().x, 0.0f);
     Play();
     EXPECT_EQ(state(), States::PlayerInput);
+}
+
+TEST_F(PlayerTest, StartHandsTheCameraRigItsPlacement) {
+    engine::FollowCameraRig* rig;
+    {
+        engine::World::ConstructionScope scope(t.world);
+        rig = &t.Create("Main Camera").AddComponent<engine::FollowCameraRig>();
+    }
+    SpawnPlayer();
+    EXPECT_EQ(rig->Follow.get(), &player->object());
 }
 
 TEST_F(PlayerTest, AMatchAlreadyUnderWayLetsItPlayFromItsStart) {
