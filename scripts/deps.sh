@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build needs, only those missing (through sudo when not root).
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev
   libsdl2-dev libgles-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libglm-dev libstb-dev fonts-dejavu-core
   libbullet-dev librecast-dev

@@ -37,8 +37,8 @@ bool AnalyticsService::SendNow() {
     std::string text;
     for (const Event& e : buffer_) {
         nlohmann::json params = nlohmann::json::array();
-        for (const auto& [key, value] : e.params)
-            std::visit([&](const auto& v) { params.push_back(nlohmann::json::array({key, v})); }, value);
+        for (const auto& param : e.params)  // (not a structured binding: clang 14 cannot capture one)
+            std::visit([&](const auto& v) { params.push_back(nlohmann::json::array({param.first, v})); }, param.second);
         text += nlohmann::json{{"event", e.name}, {"params", params}, {"time", e.time}}.dump() + "\n";
     }
 

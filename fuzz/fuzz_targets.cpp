@@ -1,0 +1,145 @@
+#include "fuzz_targets.h"
+
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/data/asset_database.h"
+#include "engine/render/font_atlas.h"
+#include "register_types.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <typeindex>
+
+namespace ga_fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of this process's own for the files an input becomes.
+const fs::path& Scratch() {
+    static const fs::path dir = [] {
+        auto d = fs::temp_directory_path() / ("ga-fuzz-" + std::to_string(::getpid()));
+        fs::remove_all(d);
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+void WriteFile(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// Every type registered and the log silent (a finding is a crash, not a line).
+void Prepare() {
+    static const bool done = [] {
+        engine::log::SetSilent(true);
+        RegisterAllTypes(engine::data::Registry::Global());
+        return true;
+    }();
+    (void)done;
+}
+
+// A path of the folder target: letters, digits, '_', '-', '.', '/'; no way out of the folder.
+std::string SafePath(std::string_view raw) {
+    std::string p;
+    for (char c : raw.substr(0, 48))
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '/' || c == '.') p += c;
+    while (p.find("..") != std::string::npos) p.erase(p.find(".."), 2);
+    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    while (!p.empty() && p.back() == '/') p.pop_back();
+    if (p.empty()) p = "build.json";
+    const auto ext = fs::path(p).extension();
+    if (ext != ".json" && ext != ".txt") p += ".json";
+    return p;
+}
+
+}  // namespace
+
+int Asset(const std::uint8_t* data, std::size_t size) {
+    Prepare();
+    static const fs::path root = [] {
+        const fs::path r = Scratch() / "asset" / "assets";
+        fs::remove_all(r.parent_path());
+        fs::create_directories(r);
+        fs::copy(GA_ASSETS_DIR, r, fs::copy_options::recursive);
+        return r;
+    }();
+    WriteFile(root / "fuzz" / "input.json", std::string_view(reinterpret_cast<const char*>(data), size));
+    engine::data::AssetDatabase db(root);
+    db.MakeCurrent();
+    (void)db.LoadUntyped("fuzz/input.json", typeid(void));
+    return 0;
+}
+
+int AssetFolder(const std::uint8_t* data, std::size_t size) {
+    Prepare();
+    const fs::path root = Scratch() / "folder" / "assets";
+    fs::remove_all(root.parent_path());
+    fs::create_directories(root);
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    constexpr std::string_view kMark = "=== ";
+    constexpr int kMaxFiles = 8;
+    if (text.rfind(kMark, 0) != 0) {
+        WriteFile(root / "build.json", text);
+    } else {
+        std::size_t at = 0;
+        for (int files = 0; files < kMaxFiles && at < text.size(); ++files) {
+            const std::size_t lineEnd = text.find('\n', at);
+            if (lineEnd == std::string_view::npos) break;
+            const std::string path = SafePath(text.substr(at + kMark.size(), lineEnd - at - kMark.size()));
+            std::size_t next = text.find("\n=== ", lineEnd);
+            const std::size_t end = next == std::string_view::npos ? text.size() : next;
+            WriteFile(root / path, text.substr(lineEnd + 1, end - lineEnd - 1));
+            at = next == std::string_view::npos ? text.size() : next + 1;
+        }
+    }
+    engine::data::AssetDatabase db(root);
+    db.MakeCurrent();
+    (void)db.LoadEverything();
+    return 0;
+}
+
+int Preferences(const std::uint8_t* data, std::size_t size) {
+    Prepare();
+    const fs::path file = Scratch() / "preferences" / "preferences.json";
+    WriteFile(file, std::string_view(reinterpret_cast<const char*>(data), size));
+    engine::Preferences prefs(file);
+    (void)prefs.GetInt("Level");
+    (void)prefs.GetInt("accepted");
+    return 0;
+}
+
+int NickNames(const std::uint8_t* data, std::size_t size) {
+    Prepare();
+    static const fs::path root = Scratch() / "nick-names" / "assets";
+    WriteFile(root / "names.txt", std::string_view(reinterpret_cast<const char*>(data), size));
+    engine::data::AssetDatabase db(root);
+    auto names = db.Load<engine::data::TextAsset>("names.txt");
+    if (!names) return 0;
+    for (const std::string& name : names.value()->Lines()) {
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < name.size();) {
+            const std::size_t before = i;
+            sum += engine::render::FontAtlas::DecodeUtf8(name, i);
+            if (i <= before) __builtin_trap();  // the decoder must always move on
+        }
+        (void)sum;
+    }
+    return 0;
+}
+
+Target FindTarget(std::string_view name) {
+    if (name == "asset") return Asset;
+    if (name == "asset_folder") return AssetFolder;
+    if (name == "preferences") return Preferences;
+    if (name == "nick_names") return NickNames;
+    return nullptr;
+}
+
+}  // namespace ga_fuzz
