@@ -29,8 +29,12 @@ const fs::path& Scratch() {
     return dir;
 }
 
+// Writes a file of the input; a path the folder cannot take (a file where a folder should be)
+// is skipped, as a designer's file system would refuse it.
 void WriteFile(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec || fs::is_directory(path, ec)) return;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 }

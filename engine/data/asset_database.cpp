@@ -15,6 +15,7 @@ AssetDatabase* gCurrent = nullptr;
 
 constexpr int kMaxTreeDepth = 64;
 constexpr std::size_t kMaxPathLength = 1024;
+constexpr std::size_t kMaxReferenceChain = 64;
 
 // Designer files are small; anything larger is a mistake (or not designer data at all).
 constexpr std::size_t kMaxAssetBytes = 16u * 1024u * 1024u;
@@ -154,6 +155,10 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
         return e.value;
     }
     if (loading_.count(key)) return Error{display + ": /: expected no reference cycle, but it refers back to itself"};
+    // Each file being loaded waits for the one it refers to: bound the chain like the nesting.
+    if (loading_.size() >= kMaxReferenceChain)
+        return Error{display + ": /: expected a chain of at most " + std::to_string(kMaxReferenceChain) +
+                     " files referring to each other"};
 
     auto resolved = Resolve(key);
     if (!resolved) return Error{display + ": /: " + resolved.error().message};

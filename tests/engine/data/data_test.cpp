@@ -388,6 +388,21 @@ TEST_F(DataTest, AFileReferringToABrokenFileSaysSoInOneShortLine) {
                   "errors of its own, reported for that file)"}));
 }
 
+TEST_F(DataTest, AChainOfReferencesIsBounded) {
+    constexpr int kFiles = 100;  // each template includes the next
+    for (int i = 0; i < kFiles; ++i)
+        Write("t" + std::to_string(i) + ".json",
+              R"({"type": "Template", "root": {)" +
+                  (i + 1 < kFiles ? R"("template": "t)" + std::to_string(i + 1) + R"(.json")" : std::string()) + "}}");
+    AssetDatabase db(root);
+    const auto errors = db.LoadEverything();
+    EXPECT_NE(std::find(errors.begin(), errors.end(),
+                        "assets/t63.json: /root/template: expected a path to a loadable template, got \"t64.json\" "
+                        "(expected a chain of at most 64 files referring to each other)"),
+              errors.end())
+        << testing::PrintToString(errors);
+}
+
 TEST_F(DataTest, ASceneMissingARequiredComponentIsADataError) {
     Registry::Global().RequireInScene(1, "Hook", "the game scene hooks things");
     Write("scenes/a.json", R"({"type": "Scene", "objects": []})");
