@@ -8,6 +8,8 @@
 #include "engine/data/registry.h"
 #include "game/match/level_events_bridge.h"
 
+#include <limits>
+
 namespace {
 
 constexpr const char* kLevelKey = "Level";
@@ -59,8 +61,9 @@ void GameRoot::SetCurrentLevel(std::int32_t value) {
             engine::log::Warn("no preferences store: the level number is not saved");
         return;
     }
-    if (debug.Loop) return;                       // the same level is played again
-    if (currentDebugLevel) ++*currentDebugLevel;  // the value itself is not used: callers pass level + 1
+    if (debug.Loop) return;  // the same level is played again
+    // The value itself is not used: callers pass level + 1. The last level number stays.
+    if (currentDebugLevel && *currentDebugLevel < std::numeric_limits<std::int32_t>::max()) ++*currentDebugLevel;
 }
 
 void GameRoot::Fire(Triggers trigger) {
@@ -73,7 +76,9 @@ void GameRoot::SendLevelStarted() { LevelStarted.Invoke(CurrentLevel()); }
 void GameRoot::SendLevelFinished(bool isWin, std::int32_t place) { LevelFinished.Invoke(isWin, place, CurrentLevel()); }
 
 void GameRoot::GoNextLevel() {
-    SetCurrentLevel(CurrentLevel() + 1);
+    // The largest level number is played again rather than wrapping to a negative one.
+    const std::int32_t level = CurrentLevel();
+    SetCurrentLevel(level < std::numeric_limits<std::int32_t>::max() ? level + 1 : level);
     world().LoadScene(kStartupSceneIndex);
 }
 

@@ -130,6 +130,14 @@ TEST_F(GameRootTest, ADamagedStoredLevelIsWarnedOnceAndPlaysTheFirstLevel) {
               1u);
 }
 
+TEST_F(GameRootTest, TheLargestLevelNumberIsPlayedAgainInsteadOfWrapping) {
+    store->SetInt("Level", std::numeric_limits<int>::max());
+    GameRoot& root = MakeRoot();
+    w.world.SetSceneLoader([](engine::World&, int) -> engine::Result<void> { return engine::Ok(); });
+    root.GoNextLevel();
+    EXPECT_EQ(engine::Preferences(file).GetInt("Level"), std::numeric_limits<int>::max());
+}
+
 TEST_F(GameRootTest, MachineHandsTheLevelToItsStateComponents) {
     store->SetInt("Level", 1);
     GameRoot& root = MakeRoot();
