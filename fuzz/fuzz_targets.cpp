@@ -2,7 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
+#include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/data/template.h"
 #include "engine/render/font_atlas.h"
 #include "register_types.h"
 
@@ -77,7 +79,16 @@ int Asset(const std::uint8_t* data, std::size_t size) {
     WriteFile(root / "fuzz" / "input.json", std::string_view(reinterpret_cast<const char*>(data), size));
     engine::data::AssetDatabase db(root);
     db.MakeCurrent();
-    (void)db.LoadUntyped("fuzz/input.json", typeid(void));
+    auto loaded = db.LoadUntyped("fuzz/input.json", typeid(void));
+    // A template that passed every check must also build and run: a few frames of it in a world
+    // of its own (no scene, no services: what a bare test world offers).
+    if (auto t = db.Load<engine::data::Template>("fuzz/input.json")) {
+        engine::World world;
+        engine::data::Instantiate(world, *t.value());
+        for (int frame = 0; frame < 3; ++frame) world.Tick(0.02f);
+        world.Quit();
+    }
+    (void)loaded;
     return 0;
 }
 

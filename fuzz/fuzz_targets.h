@@ -5,7 +5,8 @@
 // the unit test that replays the saved findings (tests/fuzz), so every finding stays fixed.
 //
 //   asset         the input is one JSON asset, loaded among a copy of the shipped assets (so its
-//                 references to them resolve): every asset type, template and scene path
+//                 references to them resolve): every asset type, template and scene path; a
+//                 template that loads is also built and run for a few frames
 //   asset_folder  the input is a small assets folder ("=== <path>\n<text>" blocks, at most 8),
 //                 loaded whole as `validate` does
 //   preferences   the input is the preferences file, read at start-up with its stored level
