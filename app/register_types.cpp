@@ -10,6 +10,7 @@
 #include "game/ads/register_ads_types.h"
 #include "game/analytics/lvl_events.h"
 #include "game/animations/tween_append_sequence.h"
+#include "game/bots/register_bots.h"
 #include "game/hook/register_hook.h"
 #include "game/leaderboard/register_leaderboard_types.h"
 #include "game/match/game_root.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterAdsTypes(registry);
     RegisterStartupTypes(registry);
     RegisterHookTypes(registry);
+    RegisterBotsTypes(registry);
     RegisterJoystickTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);
     RegisterSdkTypes(registry);

@@ -2,6 +2,7 @@
 
 #include "game/hook/bone_attacher.h"
 #include "game/hook/camera_controller.h"
+#include "game/hook/hook_controller.h"
 #include "game/hook/nick_name_controller.h"
 
 void RegisterHookTypes(engine::data::Registry& r) {
@@ -9,4 +10,5 @@ void RegisterHookTypes(engine::data::Registry& r) {
     // mainCamera is found at start, not set by designers.
     r.Component<NickNameController>("NickNameController").Field("NickNameLabel", &NickNameController::NickNameLabel);
     r.Component<CameraController>("CameraController");
+    HookController::RegisterType(r);
 }

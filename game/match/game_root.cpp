@@ -120,6 +120,7 @@ void GameRoot::RegisterType(engine::data::Registry& r) {
         .Field("Joystick", &GameRoot::Joystick)
         .Field("EnemyBoxCollider", &GameRoot::EnemyBoxCollider)
         .Field("AlliesBoxCollider", &GameRoot::AlliesBoxCollider)
+        .Field("EnemyMovePointsController", &GameRoot::EnemyMovePointsController)
         .Field("LeaderBoardController", &GameRoot::LeaderBoardController)
         .Check([](const GameRoot& root, engine::data::Checker& c) {
             if (!root.GameSettings)
@@ -129,4 +130,8 @@ void GameRoot::RegisterType(engine::data::Registry& r) {
         });
 }
 
-void RegisterGameRootTypes(engine::data::Registry& r) { GameRoot::RegisterType(r); }
+// The move-point registry is registered with the root that refers to it.
+void RegisterGameRootTypes(engine::data::Registry& r) {
+    EnemyMovePointsController::RegisterType(r);
+    GameRoot::RegisterType(r);
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/event.h"
 #include "engine/physics/box_collider.h"
+#include "game/bots/enemy_move_points_controller.h"
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/match/component_singleton.h"
 #include "game/match/match_records.h"
@@ -40,11 +41,12 @@ class GameRoot : public ComponentSingleton<GameRoot> {
     engine::Handle<StateComponent> _endGameState;
     std::shared_ptr<::GameSettings> GameSettings;
     // The scene's shared parts, reached through GameRoot::Instance(): the on-screen joystick (the
-    // player's states), the areas the enemy and ally bots wander in, and the leaderboard. (The
-    // bots' move points join them with the bots.)
+    // player's states), the areas the enemy and ally bots wander in, the registry of the points
+    // walking bots have claimed (shared by both sides), and the leaderboard.
     engine::Handle<FloatingJoystick> Joystick;
     engine::Handle<engine::BoxCollider> EnemyBoxCollider;
     engine::Handle<engine::BoxCollider> AlliesBoxCollider;
+    engine::Handle<::EnemyMovePointsController> EnemyMovePointsController;
     engine::Handle<::LeaderBoardController> LeaderBoardController;
 
     // ---- run time ----
