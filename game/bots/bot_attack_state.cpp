@@ -39,7 +39,9 @@ void Show(const engine::Handle<engine::SceneObject>& object, bool active) {
 
 }  // namespace
 
-void BotAttackState::OnStart() { SomethingHooked.Subscribe([this] { OnSomethingHooked(); }); }
+void BotAttackState::OnStart() {
+    SomethingHooked.Subscribe([this] { OnSomethingHooked(); });
+}
 
 void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
     if (!_animator) _animator = engine::HandleTo(GetComponent<engine::Animator>());

@@ -1,10 +1,10 @@
 #pragma once
 // BotController: the identity of one computer-controlled character (an enemy, or an ally on the
 // player's side), the owner of its state machine, and the bot as a hook head sees it (its
-// HookVictim: IsHooked, the body RootGO and the bot's own steps of a capture). Its five state components live on the same
-// object: waiting for the match (BotInitState), wandering (BotMoveState), throwing (BotAttackState),
-// being hooked (BotHookedState) and respawning (BotRespawnState). The rest of the game talks to a
-// bot through Fire, SetData and the public fields.
+// HookVictim: IsHooked, the body RootGO and the bot's own steps of a capture). Its five state components live on the
+// same object: waiting for the match (BotInitState), wandering (BotMoveState), throwing (BotAttackState), being hooked
+// (BotHookedState) and respawning (BotRespawnState). The rest of the game talks to a bot through Fire, SetData and the
+// public fields.
 //
 // States and triggers (permits in the order they are configured):
 //   Default     BotDefaultTrigger -> BotInit, BotEndGameTrigger -> BotEndGame
@@ -21,6 +21,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 #include "game/hook/hook_victim.h"
+#include "game/match/spawned_character.h"
 #include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
 
@@ -36,7 +37,7 @@ class BotInitState;
 class BotRespawnState;
 class NickNameController;
 
-class BotController : public HookVictim {
+class BotController : public HookVictim, public SpawnedBot {
   public:
     enum class BotStates : std::int32_t {
         Default = 0,
@@ -78,7 +79,8 @@ class BotController : public HookVictim {
     // transition are queued). The machine exists from the bot's start on.
     void Fire(BotTriggers trigger);
     // Stores the score record and shows its nick name on the label (called before start).
-    void SetData(std::shared_ptr<CharacterData> data);
+    void SetData(std::shared_ptr<CharacterData> data) override;
+    void SetSpawnPoint(const glm::vec3& position) override { SpawnPoint = position; }
 
     // The machine, from start on (null before).
     const Machine* stateMachine() const { return botStateMachine.get(); }
