@@ -67,7 +67,7 @@ void CheckNickNames(const GameSettings& settings, ReadContext& ctx) {
 template <class Controller>
 void CheckCharacter(const CharacterInfo& info, const std::string& file, const std::string& pointer,
                     const char* controller, const engine::NavigationMesh* mesh, ReadContext& ctx) {
-    if (controller && info.Character && !RootCarries<Controller>(*info.Character))
+    if (info.Character && !RootCarries<Controller>(*info.Character))
         FailIn(ctx, file, pointer + "/Character",
                std::string("expected a character template whose root carries a ") + controller + ", got " +
                    PathOf(ctx, info.Character.get()));
@@ -98,9 +98,7 @@ void CheckLevels(const LevelsSetting& levels, engine::World& built, ReadContext&
         for (std::size_t i = 0; i < level->Allies.size(); ++i)
             CheckCharacter<SpawnedBot>(level->Allies[i], file, "/Allies/" + std::to_string(i), "BotController",
                                        meshOrNone, ctx);
-        // (The player's template is checked for its controller once the player's controller
-        // implements SpawnedPlayer.)
-        CheckCharacter<SpawnedPlayer>(level->Player, file, "/Player", nullptr, meshOrNone, ctx);
+        CheckCharacter<SpawnedPlayer>(level->Player, file, "/Player", "PlayerController", meshOrNone, ctx);
     }
 }
 

@@ -105,12 +105,13 @@ TEST_F(MatchSession, AWholeMatchReachesTheDevice) {
     EXPECT_EQ(GameRoot::Instance()->CurrentLevelData, GameRoot::Instance()->GameSettings->LevelSettings->_levels[1]);
     EXPECT_TRUE(GameRoot::Instance()->stateMachine->IsInState(GameRoot::States::GameState)) << "no tutorial now";
 
-    std::vector<std::string> seen;
+    std::vector<std::string> seen;  // the match machine's states (the player's machine logs too)
     for (const auto& line : log.lines())
-        if (line.starts_with("CURRENT STATE")) seen.push_back(line);
-    EXPECT_EQ(seen, (std::vector<std::string>{"CURRENT STATE LevelInitialization", "CURRENT STATE GameState",
-                                              "CURRENT STATE EndGame", "CURRENT STATE LevelInitialization",
-                                              "CURRENT STATE GameState"}));
+        for (const std::string state : {"LevelInitialization", "GameState", "EndGame"})
+            if (line == "CURRENT STATE " + state) seen.push_back(state);
+    EXPECT_EQ(seen, (std::vector<std::string>{"LevelInitialization", "GameState", "EndGame", "LevelInitialization",
+                                              "GameState"}));
+    EXPECT_TRUE(log.contains("CURRENT STATE ExitState")) << "the player left play at the end";
     EXPECT_TRUE(log.contains("'RestartRequest' trigger is not configured for 'GameState' state."));
     EXPECT_TRUE(log.contains(
         "SendEvent:  level_number0 level_nameLevel_0 level_count0 level_diffstandart level_loop1 level_randomFalse"));
@@ -266,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "levels/level1.json: /Player/Position: expected a spawn point on the navigation mesh of the game "
                     "scene, got [30, 0, -4], off the mesh"},
         RefusedCase{"EnemyWithoutBotController", "levels/level0.json", "", R"({ "type": "LevelData",
-                    "Player": { "Character": "templates/character.json" },
-                    "Enemies": [ { "Character": "templates/character.json", "Position": [0, 0, 3] } ] })",
+                    "Player": { "Character": "templates/player.json" },
+                    "Enemies": [ { "Character": "templates/player.json", "Position": [0, 0, 3] } ] })",
                     "levels/level0.json: /Enemies/0/Character: expected a character template whose root carries a "
                     "BotController"},
         RefusedCase{"BlankNickNames", "settings/nicknames.txt", "", "\n  \r\n\n",
