@@ -109,8 +109,8 @@ class ShippedMatch : public ::testing::Test {
                 continue;
             }
             const glm::vec3 to = target->placement().position() - player->placement().position();
-            const glm::vec2 way = glm::length(glm::vec2(to.x, to.z)) > 0.01f ? glm::normalize(glm::vec2(to.x, to.z))
-                                                                             : glm::vec2(0, 1);
+            const glm::vec2 way =
+                glm::length(glm::vec2(to.x, to.z)) > 0.01f ? glm::normalize(glm::vec2(to.x, to.z)) : glm::vec2(0, 1);
             ui().PointerDown(0, finger);
             StepUntil(ended, 0.05);
             ui().PointerMove(0, finger + way * 120.0f);
