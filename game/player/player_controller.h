@@ -88,7 +88,8 @@ class PlayerController : public HookVictim, public SpawnedPlayer {
     void SetSpawnPoint(const glm::vec3& position) override { SpawnPoint = position; }
     engine::Handle<::HookController> HookController;  // the player's own hook head (designer)
 
-    // Hands the trigger to the machine (queued when fired inside a transition).
+    // Hands the trigger to the machine (queued when fired inside a transition). Before the
+    // controller has started there is no machine: the trigger is dropped with a warning.
     void Fire(PlayerTriggers trigger);
 
     // ---- HookVictim ----

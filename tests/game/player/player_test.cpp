@@ -2,6 +2,7 @@
 // release-to-throw rule, the timings of a miss and of a catch, scoring and the crown, being
 // caught (during its own throw, too) and respawning.
 
+#include "engine/camera/follow_camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_mover.h"
 #include "game/hook/catch_outcome.h"
@@ -44,6 +45,16 @@ TEST_F(PlayerTest, WaitsInInitUntilTheCountdownHasEnded) {
     EXPECT_EQ(player->placement().position().x, 0.0f);
     Play();
     EXPECT_EQ(state(), States::PlayerInput);
+}
+
+TEST_F(PlayerTest, StartHandsTheCameraRigItsPlacement) {
+    engine::FollowCameraRig* rig;
+    {
+        engine::World::ConstructionScope scope(t.world);
+        rig = &t.Create("Main Camera").AddComponent<engine::FollowCameraRig>();
+    }
+    SpawnPlayer();
+    EXPECT_EQ(rig->Follow.get(), &player->object());
 }
 
 TEST_F(PlayerTest, AMatchAlreadyUnderWayLetsItPlayFromItsStart) {
@@ -314,6 +325,23 @@ TEST_F(PlayerTest, RespawnsAfterTheDelayAndIsCapturableOnlyAtTheVeryEnd) {
     EXPECT_EQ(glm::vec2(stick->Horizontal(), stick->Vertical()), glm::vec2(0, 0));
     t.Step();
     EXPECT_EQ(guard.botEvent->told, 1) << "capturable again";
+}
+
+TEST_F(PlayerTest, ARespawnUnderWayWhenTheMatchEndsStillBringsTheBodyBack) {
+    TestCharacter enemy = EnemyBeside();
+    SpawnPlayer();
+    player->SpawnPoint = {0, 0, -6};
+    Play();
+    enemy.head->CanHook = true;
+    t.Step();
+    KnockOut(*player, /*detachFromHook=*/true);
+    ASSERT_EQ(state(), States::PlayerRespawn);
+    root->GameFinished.Invoke();
+    EXPECT_EQ(state(), States::ExitState);
+    StepUntil([&] { return player->RootGO->activeSelf(); });
+    EXPECT_EQ(player->placement().position(), player->SpawnPoint);
+    EXPECT_TRUE(log.contains("'PlayerRespawnedTrigger' trigger is not configured for 'ExitState' state."));
+    EXPECT_EQ(state(), States::ExitState);
 }
 
 TEST_F(PlayerTest, AFingerHeldThroughTheCaptureThrowsWhenLiftedBackInPlay) {
