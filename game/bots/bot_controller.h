@@ -21,7 +21,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 #include "game/hook/hook_victim.h"
-#include "game/match/settings.h"
+#include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
 
 #include <glm/vec3.hpp>

@@ -6,7 +6,7 @@
 #include "engine/core/world.h"
 #include "game/hook/hook_victim.h"
 #include "game/leaderboard/leader_board_controller.h"
-#include "game/match/settings.h"
+#include "game/settings/settings.h"
 
 #include <memory>
 
