@@ -39,11 +39,17 @@ void Show(const engine::Handle<engine::SceneObject>& object, bool active) {
 
 }  // namespace
 
-void BotAttackState::OnStart() { SomethingHooked.Subscribe([this] { OnSomethingHooked(); }); }
+void BotAttackState::OnStart() {
+    SomethingHooked.Subscribe([this] { OnSomethingHooked(); });
+}
 
-void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+void BotAttackState::TakeSiblings() {
     if (!_animator) _animator = engine::HandleTo(GetComponent<engine::Animator>());
     if (!_botController) _botController = engine::HandleTo(GetComponent<BotController>());
+}
+
+void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    TakeSiblings();
     const std::uint32_t throwId = ++throwId_;
     if (::HookController* head = HookController.get()) head->SetEnabled(true);  // off since a capture
     if (engine::SceneObject* hook = Hook.get()) HookStartPos = hook->placement().localPosition();
@@ -108,6 +114,7 @@ void BotAttackState::OnMissHome(std::uint32_t throwId) {
 }
 
 void BotAttackState::OnSomethingHooked() {
+    TakeSiblings();                          // a head can be made to catch before the bot's first throw
     const std::uint32_t throwId = throwId_;  // a catch always belongs to the throw in progress
     hookStartSequence.Kill(false);           // the hook stops where it is; no outward end
     Trigger(_animator, "HookEnd");

@@ -60,6 +60,8 @@ class BotAttackState : public HookThrower {
     void OnStart() override;
 
   private:
+    // The controller and the body's animator of the same object, taken once.
+    void TakeSiblings();
     void OnSomethingHooked();
     void DoHook(std::uint32_t throwId);
     void OnHookOut(std::uint32_t throwId);

@@ -1,11 +1,11 @@
 #include "game/bots/bot_controller.h"
 
+#include "engine/navigation/navigation_agent.h"
 #include "game/bots/bot_attack_state.h"
 #include "game/bots/bot_hooked_state.h"
 #include "game/bots/bot_init_state.h"
 #include "game/bots/bot_move_state.h"
 #include "game/bots/bot_respawn_state.h"
-#include "engine/navigation/navigation_agent.h"
 #include "game/hook/hook_controller.h"
 #include "game/hook/nick_name_controller.h"
 #include "game/match/game_root.h"
@@ -47,7 +47,9 @@ void BotController::OnStart() {
     using T = BotTriggers;
     botStateMachine = std::make_unique<Machine>(S::Default);
     Machine& m = *botStateMachine;
-    m.Configure(S::Default, nullptr).Permit(T::BotDefaultTrigger, S::BotInit).Permit(T::BotEndGameTrigger, S::BotEndGame);
+    m.Configure(S::Default, nullptr)
+        .Permit(T::BotDefaultTrigger, S::BotInit)
+        .Permit(T::BotEndGameTrigger, S::BotEndGame);
     m.Configure(S::BotInit, BotInitState.get())
         .Permit(T::BotInitializedTrigger, S::BotMove)
         .Permit(T::BotEndGameTrigger, S::BotEndGame);

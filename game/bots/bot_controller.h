@@ -1,10 +1,10 @@
 #pragma once
 // BotController: the identity of one computer-controlled character (an enemy, or an ally on the
 // player's side), the owner of its state machine, and the bot as a hook head sees it (its
-// HookVictim: IsHooked, the body RootGO and the bot's own steps of a capture). Its five state components live on the same
-// object: waiting for the match (BotInitState), wandering (BotMoveState), throwing (BotAttackState),
-// being hooked (BotHookedState) and respawning (BotRespawnState). The rest of the game talks to a
-// bot through Fire, SetData and the public fields.
+// HookVictim: IsHooked, the body RootGO and the bot's own steps of a capture). Its five state components live on the
+// same object: waiting for the match (BotInitState), wandering (BotMoveState), throwing (BotAttackState), being hooked
+// (BotHookedState) and respawning (BotRespawnState). The rest of the game talks to a bot through Fire, SetData and the
+// public fields.
 //
 // States and triggers (permits in the order they are configured):
 //   Default     BotDefaultTrigger -> BotInit, BotEndGameTrigger -> BotEndGame

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr float kSettleSeconds = 0.5f;       // after sending the agent off, before watching it
-constexpr float kPauseBeforeThrow = 0.5f;    // after the last move of a chain
+constexpr float kSettleSeconds = 0.5f;         // after sending the agent off, before watching it
+constexpr float kPauseBeforeThrow = 0.5f;      // after the last move of a chain
 constexpr engine::AreaMask kMoveAreaMask = 1;  // the walkable area
 
 // A claimed point that is released when the move ends or when its routine is stopped (the
@@ -156,7 +156,8 @@ engine::Routine BotMoveState::RunMove(BotMoveState* self, MoveKind kind) {
     });
 
     claim.Release();
-    if (engine::NavigationAgent* agent = self->_navigationAgent.get()) agent->SetDestination(self->placement().position());
+    if (engine::NavigationAgent* agent = self->_navigationAgent.get())
+        agent->SetDestination(self->placement().position());
     co_await engine::NextFrame{};
 }
 
