@@ -4,6 +4,7 @@
 #include "game/hook/camera_controller.h"
 #include "game/hook/hook_controller.h"
 #include "game/hook/nick_name_controller.h"
+#include "game/hook/timed_deactivation.h"
 
 void RegisterHookTypes(engine::data::Registry& r) {
     r.Component<BoneAttacher>("BoneAttacher").Field("Bone", &BoneAttacher::Bone);
@@ -11,4 +12,5 @@ void RegisterHookTypes(engine::data::Registry& r) {
     r.Component<NickNameController>("NickNameController").Field("NickNameLabel", &NickNameController::NickNameLabel);
     r.Component<CameraController>("CameraController");
     HookController::RegisterType(r);
+    TimedDeactivation::RegisterType(r);
 }
