@@ -1,5 +1,6 @@
 #include "game/hook/hook_controller.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "game/hook/catch_outcome.h"
@@ -65,19 +66,28 @@ void HookController::Sweep() {
     const bool throwerOnPlayersSide = ParentTag == kPlayerTag || ParentTag == kAlliesTag;
     HookVictim::Kind kind;
     HookThrower* thrower;
+    bool playersThrow = false;  // the player's attack state is told
     if (tag == kPlayerTag || tag == kAlliesTag) {
         if (throwerOnPlayersSide) return;
         kind = tag == kPlayerTag ? HookVictim::Kind::Player : HookVictim::Kind::Bot;
         thrower = _botAttackState.get();
     } else if (tag == kEnemyTag) {
         kind = HookVictim::Kind::Bot;
-        thrower = ParentTag == kPlayerTag ? _playerAttackState.get() : _botAttackState.get();
+        playersThrow = ParentTag == kPlayerTag;
+        thrower = playersThrow ? _playerAttackState.get() : _botAttackState.get();
     } else {
         return;
     }
 
     HookVictim* victim = hit->object->GetComponent<HookVictim>();
     if (!victim || victim->hookVictimKind() != kind || victim->IsHooked) return;
+    if (!thrower && !reportedNoThrower_) {
+        // A fault of the character's template: the catch happens, but nobody pulls it in.
+        reportedNoThrower_ = true;
+        engine::log::Error("HookController on '" + object().name() + "': no " +
+                           (playersThrow ? "_playerAttackState" : "_botAttackState") + " set for a '" + ParentTag +
+                           "' thrower");
+    }
     Capture(*victim, thrower);
 }
 

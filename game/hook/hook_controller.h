@@ -80,4 +80,5 @@ class HookController : public engine::Component {
 
     engine::Handle<engine::SceneObject> owner_;          // the topmost ancestor at start
     std::vector<const engine::Collider*> ownColliders_;  // its colliders; storage reused by every sweep
+    bool reportedNoThrower_ = false;                     // the missing attack state was logged
 };
