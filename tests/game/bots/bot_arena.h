@@ -77,8 +77,14 @@ class BotArena {
     engine::BoxCollider* alliesArea = nullptr;
     std::deque<Bot> bots;
 
+    // An obstacle cut out of the navigation mesh: its centre at floor level and its size.
+    struct Obstacle {
+        glm::vec3 base;
+        glm::vec3 size;
+    };
+
     // Areas: enemies in the half z > 0, allies in z < 0, tall enough that height never matters.
-    BotArena() {
+    explicit BotArena(std::initializer_list<Obstacle> obstacles = {}) {
         settings->LevelSettings = std::make_shared<LevelsSetting>();
         settings->LevelSettings->_levels.push_back(std::make_shared<LevelData>());
         settings->RespawnDelay = 2.0f;
@@ -95,6 +101,13 @@ class BotArena {
         auto& floorBox = floor.AddComponent<engine::BoxCollider>();
         floorBox.size = {40, 1, 40};
         floorBox.navigationRole = engine::NavigationRole::Floor;
+        for (const Obstacle& o : obstacles) {
+            auto& crate = tw.Create("Obstacle");
+            crate.placement().SetPosition(o.base + glm::vec3(0, o.size.y * 0.5f, 0));
+            auto& box = crate.AddComponent<engine::BoxCollider>();
+            box.size = o.size;
+            box.navigationRole = engine::NavigationRole::Obstacle;
+        }
         const auto built = tw.world.System<engine::NavigationWorld>().BuildFromScene();
         EXPECT_TRUE(built.ok());
 

@@ -160,4 +160,49 @@ TEST_F(BotMoveTest, DevelopmentKeysStartExtraMovesInAnyStateAndFireNothing) {
     EXPECT_EQ(bot.state(), States::BotInit);
 }
 
+// A longer match among crates: every bot keeps wandering and throwing (none waits for ever on an
+// agent that never stops), at most one crown shows, and the scores add up to the knock-outs.
+class CrowdedArena : public testing::Test, public BotArena {
+  protected:
+    CrowdedArena()
+        : BotArena({{{-10, 0, -10}, {2, 1.5f, 2}},
+                    {{10, 0, -10}, {2, 1.5f, 2}},
+                    {{-10, 0, 10}, {2, 1.5f, 2}},
+                    {{10, 0, 10}, {2, 1.5f, 2}},
+                    {{0, 0, -6}, {2, 1.5f, 2}},
+                    {{0, 0, 6}, {2, 1.5f, 2}}}) {
+        engine::random::Seed(4242);
+    }
+};
+
+TEST_F(CrowdedArena, EveryBotKeepsWanderingAndThrowingAndTheScoresAddUp) {
+    for (int i = 0; i < 8; ++i) {
+        const bool ally = i % 2 == 1;
+        AddBot(ally, {-12.0f + 8.0f * static_cast<float>(i / 2), 0, ally ? -14.0f : 14.0f}, "bot" + std::to_string(i));
+    }
+    StartMatch();
+    std::vector<int> throws(bots.size(), 0);
+    std::vector<States> last(bots.size(), States::Default);
+    int knockOuts = 0;
+    const double end = now() + 120.0;
+    while (now() < end) {
+        tw.Step();
+        int crowns = 0;
+        for (std::size_t i = 0; i < bots.size(); ++i) {
+            const States s = bots[i].state();
+            if (s != last[i] && s == States::BotAttack) ++throws[i];
+            if (s != last[i] && s == States::BotRespawn) ++knockOuts;
+            last[i] = s;
+            crowns += bots[i].crown->activeInHierarchy();
+            ASSERT_LE(std::abs(bots[i].position().x), 20.0f);
+            ASSERT_LE(std::abs(bots[i].position().z), 20.0f);
+        }
+        ASSERT_LE(crowns, 1);
+    }
+    int scores = 0;
+    for (const Bot& b : bots) scores += b.record->Score;
+    EXPECT_EQ(scores, knockOuts);
+    for (std::size_t i = 0; i < bots.size(); ++i) EXPECT_GE(throws[i], 10) << bots[i].root->name();
+}
+
 }  // namespace
