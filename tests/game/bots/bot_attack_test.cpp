@@ -50,6 +50,18 @@ class BotAttackTest : public testing::Test, public BotArena {
     }
 };
 
+// Puts the head of `thrower` (standing still, its wandering stopped) mid-throw right behind
+// `victim`, facing along `facing`, and steps one frame: its sweep catches the victim.
+void CatchFromBehind(Bot& thrower, Bot& victim, glm::vec3 facing) {
+    thrower.move->StopRoutines();
+    thrower.agent->SetEnabled(false);
+    engine::Placement& hook = thrower.attack->Hook->placement();
+    hook.SetPosition(victim.position() + glm::vec3(0, 1, 0) - 0.9f * facing);
+    hook.SetRotation(engine::LookRotation(facing));
+    thrower.head->CanHook = true;
+    victim.root->world().Tick(kFrame);
+}
+
 struct ArcCase {
     const char* name;
     bool ally;
@@ -176,18 +188,10 @@ TEST_F(BotAttackTest, ABotCaughtMidWalkStopsWanderingAndReleasesItsPointThenResp
     ASSERT_TRUE(StepUntil([&] { return glm::length(victim.agent->velocity()) > 1.0f; }, 3.0));
     ASSERT_EQ(victim.state(), States::BotMove);
     ASSERT_TRUE(victim.move->IsRoutineRunning(victim.move->moveRoutine()));
-    thrower.move->StopRoutines();
-    thrower.agent->SetEnabled(false);
-    tw.Step();
+    thrower.move->StopRoutines();  // its claim goes: only the victim's is left
     ASSERT_EQ(points->CurrentPoins.size(), 1u) << "the victim's point";
 
-    // The thrower's head, mid-throw, right behind the walking victim and facing it.
-    const glm::vec3 walk = glm::normalize(victim.agent->velocity());
-    engine::Placement& hook = thrower.attack->Hook->placement();
-    hook.SetPosition(victim.position() + glm::vec3(0, 1, 0) - 0.9f * walk);
-    hook.SetRotation(engine::LookRotation(walk));
-    thrower.head->CanHook = true;
-    tw.Step();
+    CatchFromBehind(thrower, victim, glm::normalize(victim.agent->velocity()));
 
     ASSERT_EQ(victim.state(), States::BotHooked);
     EXPECT_FALSE(victim.move->IsRoutineRunning(victim.move->moveRoutine()));
@@ -227,6 +231,30 @@ TEST_F(BotAttackTest, APullInEndingDuringANewerThrowScoresButLeavesThatThrowAlon
     EXPECT_EQ(ally.state(), States::BotAttack) << "no BotMoveTrigger out of the newer throw";
     EXPECT_TRUE(ally.head->CanHook) << "the newer throw is flying";
     EXPECT_TRUE(ally.flyEffect->activeSelf());
+}
+
+TEST_F(BotAttackTest, ABotCaughtDuringItsOwnThrowStopsSweepingAndItsLateTriggerIsRefused) {
+    Bot& thrower = AddBot(false, {10, 0, 12}, "thrower");
+    Bot& victim = AddBot(true, {0, 0, -9}, "victim");
+    StartMatch();
+    ASSERT_TRUE(StepUntil([&] { return victim.head->CanHook; }, 30.0)) << "the victim's hook is flying";
+    engine::log::Capture log;
+    CatchFromBehind(thrower, victim, victim.root->placement().forward());
+
+    ASSERT_EQ(victim.state(), States::BotHooked);
+    EXPECT_FALSE(victim.head->CanHook);
+    EXPECT_FALSE(victim.head->enabled());
+    EXPECT_TRUE(victim.animator->IsTriggerSet("TakeHook"));
+    EXPECT_TRUE(victim.attack->Hook->placement().localPosition().z > 0.6f) << "its own hook is still out";
+    // Its own throw runs on to its end; the trigger it fires then is refused.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return log.contains("'BotMoveTrigger' trigger is not configured for 'BotHooked' state.") ||
+                   log.contains("'BotMoveTrigger' trigger is not configured for 'BotRespawn' state.");
+        },
+        2.0));
+    EXPECT_EQ(victim.record->Score, 0);
+    EXPECT_FALSE(victim.head->Target);
 }
 
 }  // namespace
