@@ -54,8 +54,10 @@ void PlayerAttackState::SetEndOfThrowTrigger() {
 }
 
 void PlayerAttackState::OnThrowOutDone(std::uint64_t throwNumber) {
+    // Only a catch of this throw holds it out; a victim an earlier throw is still pulling in
+    // does not (this throw would never end).
     ::HookController* head = HookController.get();
-    if (throwNumber != throwNumber_ || (head && head->Target)) return;
+    if (throwNumber != throwNumber_ || (head && head->Target && catchThrowNumber_ == throwNumber)) return;
     SetTrigger(playerAnimator, "HookEnd");
     SetTrigger(playerAnimator, "HookIdle");
     const auto settings = MatchSettings();
@@ -82,6 +84,7 @@ void PlayerAttackState::OnReturnDone(std::uint64_t throwNumber) {
 }
 
 void PlayerAttackState::OnSomethingHooked() {
+    catchThrowNumber_ = throwNumber_;
     if (!_doHookRoutine.empty()) StopRoutine(_doHookRoutine);  // a catch in the wind-up: no throw-out
     hookStartSequence.Kill(/*complete=*/false);
     SetAnimatorEnabled(HookAnimator, false);

@@ -16,7 +16,9 @@
 // completes while a newer throw is under way (a catch made on a miss's way back is pulled in
 // after the player has thrown again) keeps its own effects (point, knock-out, crown, Target
 // cleared) but neither fires PlayerInputTrigger out of the newer throw nor touches the newer
-// throw's CanHook, fly effect, hook animator or body animation.
+// throw's CanHook, fly effect, hook animator or body animation; nor does a victim that earlier
+// throw still holds stop the newer throw's way back (a throw-out ending while the head holds a
+// catch of its own throw waits for the pull-in instead).
 
 #include "engine/animation/animator.h"
 #include "engine/core/handle.h"
@@ -78,5 +80,6 @@ class PlayerAttackState : public HookThrower {
     // "Walk" when the joystick is off centre, otherwise "Idle".
     void SetEndOfThrowTrigger();
 
-    std::uint64_t throwNumber_ = 0;  // counts throws; callbacks carry the number of their own
+    std::uint64_t throwNumber_ = 0;       // counts throws; callbacks carry the number of their own
+    std::uint64_t catchThrowNumber_ = 0;  // the throw whose catch was pulled in last
 };

@@ -1,6 +1,7 @@
 #include "game/player/player_controller.h"
 
 #include "engine/camera/follow_camera_rig.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "game/match/game_root.h"
@@ -10,8 +11,6 @@
 #include "game/player/player_init_state.h"
 #include "game/player/player_input_state.h"
 #include "game/player/player_respawn_state.h"
-
-#include <cassert>
 
 namespace {
 template <class C>
@@ -63,7 +62,12 @@ void PlayerController::OnDestroyed() {
 }
 
 void PlayerController::Fire(PlayerTriggers trigger) {
-    assert(playerStateMachine && "PlayerController::Fire before the controller has started");
+    // Only a trigger from outside can come this early (a hook touching a player created in the
+    // same frame): there is no machine to take it yet.
+    if (!playerStateMachine) {
+        engine::log::Warn("PlayerController on '" + object().name() + "': trigger before its start, dropped");
+        return;
+    }
     playerStateMachine->Fire(trigger);
 }
 

@@ -82,7 +82,8 @@ class PlayerController : public HookVictim {
     std::shared_ptr<::CharacterData> CharacterData;   // the score record; set by the level builder
     engine::Handle<::HookController> HookController;  // the player's own hook head (designer)
 
-    // Hands the trigger to the machine (queued when fired inside a transition).
+    // Hands the trigger to the machine (queued when fired inside a transition). Before the
+    // controller has started there is no machine: the trigger is dropped with a warning.
     void Fire(PlayerTriggers trigger);
 
     // ---- HookVictim ----

@@ -2,6 +2,7 @@
 // release-to-throw rule, the timings of a miss and of a catch, scoring and the crown, being
 // caught (during its own throw, too) and respawning.
 
+#include "engine/camera/follow_camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_mover.h"
 #include "game/hook/catch_outcome.h"
@@ -44,6 +45,16 @@ TEST_F(PlayerTest, WaitsInInitUntilTheCountdownHasEnded) {
     EXPECT_EQ(player->placement().position().x, 0.0f);
     Play();
     EXPECT_EQ(state(), States::PlayerInput);
+}
+
+TEST_F(PlayerTest, StartHandsTheCameraRigItsPlacement) {
+    engine::FollowCameraRig* rig;
+    {
+        engine::World::ConstructionScope scope(t.world);
+        rig = &t.Create("Main Camera").AddComponent<engine::FollowCameraRig>();
+    }
+    SpawnPlayer();
+    EXPECT_EQ(rig->Follow.get(), &player->object());
 }
 
 TEST_F(PlayerTest, AMatchAlreadyUnderWayLetsItPlayFromItsStart) {
@@ -316,6 +327,23 @@ TEST_F(PlayerTest, RespawnsAfterTheDelayAndIsCapturableOnlyAtTheVeryEnd) {
     EXPECT_EQ(guard.botEvent->told, 1) << "capturable again";
 }
 
+TEST_F(PlayerTest, ARespawnUnderWayWhenTheMatchEndsStillBringsTheBodyBack) {
+    TestCharacter enemy = EnemyBeside();
+    SpawnPlayer();
+    player->SpawnPoint = {0, 0, -6};
+    Play();
+    enemy.head->CanHook = true;
+    t.Step();
+    KnockOut(*player, /*detachFromHook=*/true);
+    ASSERT_EQ(state(), States::PlayerRespawn);
+    root->GameFinished.Invoke();
+    EXPECT_EQ(state(), States::ExitState);
+    StepUntil([&] { return player->RootGO->activeSelf(); });
+    EXPECT_EQ(player->placement().position(), player->SpawnPoint);
+    EXPECT_TRUE(log.contains("'PlayerRespawnedTrigger' trigger is not configured for 'ExitState' state."));
+    EXPECT_EQ(state(), States::ExitState);
+}
+
 TEST_F(PlayerTest, AFingerHeldThroughTheCaptureThrowsWhenLiftedBackInPlay) {
     TestCharacter enemy = EnemyBeside();
     SpawnPlayer();
@@ -333,8 +361,17 @@ TEST_F(PlayerTest, AFingerHeldThroughTheCaptureThrowsWhenLiftedBackInPlay) {
 }
 
 // A catch made on a miss's way back is pulled in after the player has thrown again: the old
-// pull-in scores, but the newer throw keeps its state and its sweep.
-TEST_F(PlayerTest, AnEarlierThrowsPullInLeavesTheNewerThrowAlone) {
+// pull-in scores, but the newer throw keeps its state and its sweep, and ends on its own time
+// whether the old pull-in ends during its flight out or on its way back.
+struct StaleCase {
+    const char* name;
+    float impactDelay;
+};
+
+class EarlierPullIn : public PlayerTest, public testing::WithParamInterface<StaleCase> {};
+
+TEST_P(EarlierPullIn, LeavesTheNewerThrowAlone) {
+    settings->HookImpactDelay = GetParam().impactDelay;
     SpawnPlayer();
     Play();
     const double first = Tap();
@@ -345,15 +382,32 @@ TEST_F(PlayerTest, AnEarlierThrowsPullInLeavesTheNewerThrowAlone) {
     StepUntilState(States::PlayerInput);  // the first throw's way back ends first
     EXPECT_TRUE(head->Target);
     const double second = Tap();
-    EXPECT_LT(second, caught + 0.2 + 0.4) << "the second throw starts before the old pull-in ends";
+    ASSERT_LT(second, caught + settings->HookImpactDelay + 0.4) << "the old pull-in has not ended yet";
 
-    StepUntil([&] { return player->CharacterData->Score == 1; });
+    double back = -1, scored = -1;
+    States atScore = States::Default;
+    bool sweepingAtScore = false;
+    StepUntil([&] {
+        if (back < 0 && state() == States::PlayerInput) back = now();
+        if (scored < 0 && player->CharacterData->Score == 1) {
+            scored = now();
+            atScore = state();
+            sweepingAtScore = head->CanHook;
+        }
+        return back >= 0 && scored >= 0;
+    });
+    EXPECT_NEAR(back - second, 0.25 + 0.4 + 0.4, kFrame + 1e-6) << "the newer throw ends on its own time";
+    EXPECT_LT(scored, back);
+    EXPECT_EQ(atScore, States::PlayerAttack) << "the old pull-in does not end the newer throw";
+    EXPECT_TRUE(sweepingAtScore) << "nor stops its sweep";
     EXPECT_EQ(enemy.victim->died, 1);
     EXPECT_FALSE(head->Target);
-    EXPECT_EQ(state(), States::PlayerAttack) << "the old pull-in does not end the newer throw";
-    EXPECT_TRUE(head->CanHook) << "nor stops its sweep";
-    const double back = StepUntilState(States::PlayerInput);
-    EXPECT_NEAR(back - second, 0.25 + 0.4 + 0.4, kFrame + 1e-6);
+    EXPECT_EQ(Throws(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Timings, EarlierPullIn,
+                         testing::Values(StaleCase{"EndsDuringTheNewThrowOut", 0.4f},
+                                         StaleCase{"EndsDuringTheNewWayBack", 0.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
