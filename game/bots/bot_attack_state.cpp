@@ -75,8 +75,10 @@ void BotAttackState::DoHook(std::uint32_t throwId) {
 
 void BotAttackState::OnHookOut(std::uint32_t throwId) {
     if (!IsCurrent(throwId)) return;
+    // A catch of this throw is being pulled in. A victim that an earlier throw still pulls in does
+    // not count: this throw would then never come back.
     const ::HookController* head = HookController.get();
-    if (head && head->Target) return;  // a catch is being pulled in
+    if (head && head->Target && caughtInThrow_ == throwId) return;
     SetTrigger(_animator, "HookEnd");
     SetTrigger(_animator, "HookIdle");
     BringHookHome(throwId, &BotAttackState::OnMissHome);
@@ -97,7 +99,8 @@ void BotAttackState::OnMissHome(std::uint32_t throwId) {
 void BotAttackState::OnSomethingHooked() {
     TakeSiblings();                          // a head can be made to catch before the bot's first throw
     const std::uint32_t throwId = throwId_;  // a catch always belongs to the throw in progress
-    hookStartSequence.Kill(false);           // the hook stops where it is; no outward end
+    caughtInThrow_ = throwId;
+    hookStartSequence.Kill(false);  // the hook stops where it is; no outward end
     SetTrigger(_animator, "HookEnd");
     SetAnimatorEnabled(HookAnimator, false);
     if (::HookController* head = HookController.get())

@@ -233,6 +233,23 @@ TEST_F(BotAttackTest, APullInEndingDuringANewerThrowScoresButLeavesThatThrowAlon
     EXPECT_TRUE(ally.flyEffect->activeSelf());
 }
 
+TEST_F(BotAttackTest, AVictimOfAnEarlierThrowStillOnTheHeadDoesNotHoldTheNewerThrowOut) {
+    settings->EndHookTime = 2.0f;  // the pull-in outlasts the newer throw's turn and throw-out
+    Bot& ally = AddBot(true, {0, 0, -4}, "ally");
+    StartMatch();
+    UntilThrow(ally);
+    Bot& enemy = StandOnTheThrowLine(ally, 4.0f, "enemy");
+    ASSERT_TRUE(StepUntil([&] { return enemy.state() == States::BotHooked; }, 2.0));
+    ally.controller->Fire(Triggers::BotMoveTrigger);
+    ally.controller->Fire(Triggers::BotAttackTrigger);
+    ally.move->StopRoutines();
+
+    ASSERT_TRUE(StepUntil([&] { return ally.state() == States::BotMove; }, 5.0)) << "the newer throw came back";
+    EXPECT_EQ(enemy.state(), States::BotRespawn);
+    EXPECT_EQ(ally.record->Score, 1);
+    EXPECT_FALSE(ally.head->Target);
+}
+
 TEST_F(BotAttackTest, ABotCaughtDuringItsOwnThrowStopsSweepingAndItsLateTriggerIsRefused) {
     Bot& thrower = AddBot(false, {10, 0, 12}, "thrower");
     Bot& victim = AddBot(true, {0, 0, -9}, "victim");
