@@ -31,7 +31,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     engine::ui::RegisterUiTypes(registry);
     engine::render::RegisterRenderTypes(registry);
     RegisterSettingsTypes(registry);
-    RegisterGameRootTypes(registry);
+    RegisterMatchTypes(registry);
     RegisterAnalyticsTypes(registry);
     RegisterLeaderboardTypes(registry);
     RegisterAdsTypes(registry);

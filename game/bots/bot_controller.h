@@ -21,6 +21,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 #include "game/hook/hook_victim.h"
+#include "game/match/spawned_character.h"
 #include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
 
@@ -36,7 +37,7 @@ class BotInitState;
 class BotRespawnState;
 class NickNameController;
 
-class BotController : public HookVictim {
+class BotController : public HookVictim, public SpawnedBot {
   public:
     enum class BotStates : std::int32_t {
         Default = 0,
@@ -79,7 +80,8 @@ class BotController : public HookVictim {
     // with a warning.
     void Fire(BotTriggers trigger);
     // Stores the score record and shows its nick name on the label (called before start).
-    void SetData(std::shared_ptr<CharacterData> data);
+    void SetData(std::shared_ptr<CharacterData> data) override;
+    void SetSpawnPoint(const glm::vec3& position) override { SpawnPoint = position; }
 
     // The machine, from start on (null before).
     const Machine* stateMachine() const { return botStateMachine.get(); }

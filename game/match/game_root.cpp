@@ -4,7 +4,6 @@
 #include "engine/core/preferences.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
-#include "engine/data/registry.h"
 #include "game/match/level_events_bridge.h"
 
 #include <cassert>
@@ -19,7 +18,8 @@ constexpr int kStartupSceneIndex = 0;
 engine::Preferences* Store() { return engine::Services::Find<engine::Preferences>(); }
 
 // A designer-set state component as the machine sees it, or none.
-OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<StateComponent>& component) {
+template <class C>
+OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<C>& component) {
     return component.get();
 }
 
@@ -109,29 +109,4 @@ void GameRoot::OnStart() {
     stateMachine->Configure(States::EndGame, ControllerOf(_endGameState));
 
     stateMachine->Fire(Triggers::GameInitialized);
-}
-
-void GameRoot::RegisterType(engine::data::Registry& r) {
-    r.Component<GameRoot>("GameRoot")
-        .Field("_levelBuilderState", &GameRoot::_levelBuilderState)
-        .Field("_gameState", &GameRoot::_gameState)
-        .Field("_endGameState", &GameRoot::_endGameState)
-        .Field("GameSettings", &GameRoot::GameSettings)
-        .Field("Joystick", &GameRoot::Joystick)
-        .Field("EnemyBoxCollider", &GameRoot::EnemyBoxCollider)
-        .Field("AlliesBoxCollider", &GameRoot::AlliesBoxCollider)
-        .Field("EnemyMovePointsController", &GameRoot::EnemyMovePointsController)
-        .Field("LeaderBoardController", &GameRoot::LeaderBoardController)
-        .Check([](const GameRoot& root, engine::data::Checker& c) {
-            if (!root.GameSettings)
-                c.Fail("/GameSettings", "expected a path to a GameSettings asset");
-            else if (!root.GameSettings->LevelSettings)
-                c.Fail("/GameSettings", "expected a GameSettings asset with LevelSettings");
-        });
-}
-
-// The move-point registry is registered with the root that refers to it.
-void RegisterGameRootTypes(engine::data::Registry& r) {
-    EnemyMovePointsController::RegisterType(r);
-    GameRoot::RegisterType(r);
 }
