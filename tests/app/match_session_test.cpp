@@ -216,6 +216,7 @@ struct RefusedCase {
     const char* to;
     const char* error;  // part of the error message
 };
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedGameData : public MatchSession, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -82,6 +82,7 @@ struct BindingCase {
     const char* bindings;
     const char* error;  // part of the one error line
 };
+void PrintTo(const BindingCase& c, std::ostream* os) { *os << c.name; }
 
 class RefusedBinding : public ClickBinding, public ::testing::WithParamInterface<BindingCase> {};
 

@@ -67,6 +67,7 @@ struct ArcCase {
     bool ally;
     float min, max;
 };
+void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; }
 
 class HeadingArc : public BotAttackTest, public testing::WithParamInterface<ArcCase> {};
 

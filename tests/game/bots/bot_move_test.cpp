@@ -97,6 +97,7 @@ struct StopCase {
     const char* name;
     Stop how;
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StoppedMove : public BotMoveTest, public testing::WithParamInterface<StopCase> {};
 

@@ -26,6 +26,7 @@ struct ClearanceCase {
     glm::vec3 candidate;  // the claim is at (1, 0, 2)
     bool refused;
 };
+void PrintTo(const ClearanceCase& c, std::ostream* os) { *os << c.name; }
 
 class Clearance : public testing::TestWithParam<ClearanceCase> {};
 
@@ -64,6 +65,7 @@ struct LimitCase {
     float shortRadius, shortMin, longMin;
     const char* refusedField;  // null: accepted
 };
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class MinimumDistanceLimit : public testing::TestWithParam<LimitCase> {};
 
@@ -106,6 +108,7 @@ struct FlipCase {
     AreaAround area;
     bool expectPlus;
 };
+void PrintTo(const FlipCase& c, std::ostream* os) { *os << c.name; }
 
 class RandomPoint : public testing::TestWithParam<FlipCase> {};
 

@@ -66,6 +66,7 @@ struct SideCase {
     const char* tag;
     bool ally;
 };
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
 class ShippedBot : public ShippedCharacters, public testing::WithParamInterface<SideCase> {};
 

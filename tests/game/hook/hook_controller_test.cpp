@@ -47,6 +47,7 @@ struct SideCase {
     Kind hitKind;
     Told told;  // Nobody: the hit is ignored
 };
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.name; }
 
 class SideRules : public HookTest, public testing::WithParamInterface<SideCase> {};
 
@@ -170,6 +171,7 @@ struct DirectionCase {
     glm::vec3 victimAt;
     bool caught;
 };
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.name; }
 
 class SweepDirection : public HookTest, public testing::WithParamInterface<DirectionCase> {};
 

@@ -15,6 +15,7 @@ struct EndCase {
     const char* loseText;  // the lose panel's headline ("" on a win)
     bool description;
 };
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class EndOfMatch : public MatchWorld, public ::testing::WithParamInterface<EndCase> {};
 

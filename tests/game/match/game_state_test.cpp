@@ -18,6 +18,7 @@ struct TimerCase {
     const char* name;
     int seconds;
 };
+void PrintTo(const TimerCase& c, std::ostream* os) { *os << c.name; }
 
 class LevelTimer : public MatchWorld, public ::testing::WithParamInterface<TimerCase> {};
 

@@ -71,6 +71,7 @@ struct TutorialCase {
     DebugSettings debug;
     bool shown;
 };
+void PrintTo(const TutorialCase& c, std::ostream* os) { *os << c.name; }
 
 class Tutorial : public MatchWorld, public ::testing::WithParamInterface<TutorialCase> {};
 

@@ -12,6 +12,7 @@ struct NamesCase {
     std::vector<std::string> names;
     bool visible;
 };
+void PrintTo(const NamesCase& c, std::ostream* os) { *os << c.name; }
 
 class NickNames : public ::testing::TestWithParam<NamesCase> {};
 

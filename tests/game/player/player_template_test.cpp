@@ -55,6 +55,7 @@ TEST(PlayerTemplate, WiresItsOwnStatesHookBodyAndCrown) {
 struct BadReference {
     const char* field;
 };
+void PrintTo(const BadReference& c, std::ostream* os) { *os << c.field; }
 
 class PlayerTemplateErrors : public testing::TestWithParam<BadReference> {
   protected:

@@ -84,6 +84,7 @@ struct WalkCase {
     float heading;   // degrees about +Y
     glm::vec3 step;  // direction walked
 };
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class Walking : public PlayerTest, public testing::WithParamInterface<WalkCase> {};
 
@@ -211,6 +212,7 @@ struct CrownCase {
     bool playerCrown;
     bool rivalCrown;
 };
+void PrintTo(const CrownCase& c, std::ostream* os) { *os << c.name; }
 
 class CrownAfterACatch : public PlayerTest, public testing::WithParamInterface<CrownCase> {};
 
@@ -367,6 +369,7 @@ struct StaleCase {
     const char* name;
     float impactDelay;
 };
+void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
 
 class EarlierPullIn : public PlayerTest, public testing::WithParamInterface<StaleCase> {};
 
