@@ -6,6 +6,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/data/template.h"
 #include "engine/render/font_atlas.h"
+#include "game/match/nick_names.h"
 #include "register_types.h"
 
 #include <unistd.h>
@@ -137,7 +138,9 @@ int NickNames(const std::uint8_t* data, std::size_t size) {
     engine::data::AssetDatabase db(root);
     auto names = db.Load<engine::data::TextAsset>("names.txt");
     if (!names) return 0;
-    for (const std::string& name : names.value()->Lines()) {
+    const auto list = SplitNickNames(names.value()->text);
+    (void)HasVisibleNickName(list);
+    for (const std::string& name : list) {
         std::uint32_t sum = 0;
         for (std::size_t i = 0; i < name.size();) {
             const std::size_t before = i;

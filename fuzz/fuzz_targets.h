@@ -10,7 +10,8 @@
 //   asset_folder  the input is a small assets folder ("=== <path>\n<text>" blocks, at most 8),
 //                 loaded whole as `validate` does
 //   preferences   the input is the preferences file, read at start-up with its stored level
-//   nick_names    the input is the nick-name text, split into names and decoded for drawing
+//   nick_names    the input is the nick-name text, read as a text asset, split into the bots'
+//                 names as the level builder does, and each decoded for drawing
 
 #include <cstddef>
 #include <cstdint>
