@@ -135,7 +135,10 @@ std::string SyntaxMessage(std::string what, bool mask) {
     const std::string lead = "last read: '";
     if (auto p = what.find(lead); p != std::string::npos) {
         const auto start = p + lead.size();
-        const auto end = what.find("'", start) == std::string::npos ? what.size() : what.rfind('\'');
+        // The quote ends before "; expected ..." when the parser names what it expected, else
+        // at the message's last quote (the quoted text may itself hold quotes).
+        auto end = what.find("'; expected ", start);
+        if (end == std::string::npos) end = what.rfind('\'') >= start ? what.rfind('\'') : what.size();
         const std::size_t length = end > start ? end - start : 0;
         if (mask)
             what = what.substr(0, p) + "last read: " + std::to_string(length) + " characters (hidden)" +

@@ -79,6 +79,9 @@ TEST(AdsSettings, TheKeyAppearsInNoErrorLine) {
              Case{R"({ "type": "AdsSettings", "AccountKey": )" + key + " }",
                   "ads.json: line 1, column 40: expected valid JSON (syntax error while parsing value - invalid "
                   "literal; last read: 15 characters (hidden))"},
+             Case{R"({ "type": "AdsSettings", )" + key + " }",
+                  "ads.json: line 1, column 26: expected valid JSON (syntax error while parsing object key - invalid "
+                  "literal; last read: 16 characters (hidden); expected string literal)"},
              Case{R"({ "type": "AdsSettings", "AccountKey": ")" + key + R"(" "RewardedAdUnitId": 1 })",
                   "ads.json: line 1, column 146: expected valid JSON (syntax error while parsing object - unexpected "
                   "string literal; expected '}')"},
