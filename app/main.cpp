@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
     auto* play = cli.add_subcommand("play", "Open a window and play from the start-up scene");
     play->add_flag("--offscreen", playOptions.offscreen, "Draw offscreen (no display needed), 1/60 s per frame");
     play->add_option("--frames", playOptions.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    play->add_option("--level", playOptions.level, "Start at this level (0 = the first), stored as if reached")
+        ->check(CLI::NonNegativeNumber);
+    play->add_flag("--fullscreen", playOptions.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles)");
 
     app::ScreenshotOptions shot;
     auto* screenshot = cli.add_subcommand("screenshot", "Render a frame of a scene offscreen to a PNG file");
