@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# play_stops_on_signal.sh PROGRAM ASSETS DATA_DIR SIGNAL: starts `play --offscreen --level 2`,
+# sends SIGNAL once it is playing, and passes when the program ends with exit code 0 and the
+# level it was given is in the stored preferences. Prints how long the program took to end.
+# Skips (exit 77) where the machine has no GL driver for the offscreen window.
+set -uo pipefail
+program="$1" assets="$2" data="$3" signal="$4"
+rm -rf "$data"
+log="$data.log"
+"$program" --assets "$assets" --data-dir "$data" --offline play --offscreen --level 2 >"$log" 2>&1 &
+pid=$!
+# Playing once the preferences hold the level (stored before the first frame), plus a little.
+for _ in $(seq 100); do
+  [ -s "$data/preferences.json" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.05
+done
+sleep 0.3
+if ! kill -0 "$pid" 2>/dev/null; then
+  wait "$pid"
+  cat "$log"
+  if grep -q 'play: window: ' "$log"; then echo "SKIP: no GL driver for the offscreen window"; exit 77; fi
+  echo "FAIL: the program ended before the signal"; exit 1
+fi
+start=$(date +%s%N)
+kill -s "$signal" "$pid"
+# The program has 20 s before the test gives up on it: offscreen, the GL driver may still have
+# queued frames to finish before the process can end (a window's swap keeps that queue short).
+for _ in $(seq 400); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; echo "FAIL: still running 20 s after SIG$signal"; exit 1; fi
+wait "$pid"
+status=$?
+end=$(date +%s%N)
+cat "$log"
+echo "ended $(( (end - start) / 1000000 )) ms after SIG$signal with exit code $status"
+[ "$status" -eq 0 ] || { echo "FAIL: exit code $status, expected 0"; exit 1; }
+grep -Eq '"Level": *2' "$data/preferences.json" || { echo "FAIL: --level 2 not stored:"; cat "$data/preferences.json"; exit 1; }
+echo PASS
