@@ -24,8 +24,8 @@ if ! kill -0 "$pid" 2>/dev/null; then
 fi
 start=$(date +%s%N)
 kill -s "$signal" "$pid"
-# The program has 20 s before the test gives up on it: offscreen, the GL driver may still have
-# queued frames to finish before the process can end (a window's swap keeps that queue short).
+# The program has 20 s before the test gives up on it (it ends within a few frames, about 50 ms
+# here; the bound is for a loaded machine).
 for _ in $(seq 400); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; echo "FAIL: still running 20 s after SIG$signal"; exit 1; fi
 wait "$pid"
