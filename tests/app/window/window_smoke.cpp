@@ -2,7 +2,8 @@
 // $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse drives it. It starts
 // `play`, clicks the terms dialog's button, waits for the game scene, drags the joystick and
 // checks a capture of the window for the HUD's joystick under the pointer and for the player's
-// character, then ends the program with SIGTERM (exit code 0, the consent stored). Captures are
+// character, holds the right arrow, pauses and resumes with Escape, then closes the window
+// (exit code 0, the consent stored). Captures are
 // written to OUT_DIR as PPM images for a look when something fails.
 //
 // Exit codes: 0 pass, 1 fail, 77 skip (no display to connect to).
@@ -291,16 +292,24 @@ int Run(const std::string& program, const std::string& data, const std::string& 
         if (n < 100) return Fail("no player character in the arena");
     }
 
-    // SIGTERM ends the game like closing its window.
+    // Closing the window (the window manager's close button: WM_DELETE_WINDOW) ends the game.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
     const auto stop = Clock::now();
-    kill(child, SIGTERM);
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
     int status = 0;
     bool ended = WaitFor(10, [&] { return waitpid(child, &status, WNOHANG) == child; });
     const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stop).count());
-    if (!ended) return Fail("still running 10 s after SIGTERM");
+    if (!ended) return Fail("still running 10 s after its window was closed");
     child = 0;
-    std::printf("ended %ld ms after SIGTERM\n", ms);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("did not exit with code 0 after SIGTERM");
+    std::printf("ended %ld ms after its window was closed\n", ms);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("did not exit with code 0 on closing");
     const std::string prefs = ReadFile(data + "/preferences.json");
     if (prefs.find("\"accepted\"") == std::string::npos) return Fail("the consent is not stored: " + prefs);
     XCloseDisplay(display);
