@@ -10,6 +10,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
 #include "game/player/floating_joystick.h"
+#include "screen_fixture.h"
 #include "screen_ui.h"
 #include "test_world.h"
 
@@ -39,21 +40,7 @@ struct DesktopControlsTest : ::testing::Test {
         engine::World::ConstructionScope scope(t.world);
         root = &t.Create("Canvas");
         root->AddComponent<engine::ui::Canvas>();
-        auto& area = t.Create("Joystick", root);
-        auto& areaRect = area.AddComponent<UiRect>();
-        areaRect.SetAnchorMin({0, 0});
-        areaRect.SetAnchorMax({1, 1});
-        areaRect.SetSizeDelta({0, 0});
-        stick = &area.AddComponent<FloatingJoystick>();
-        auto& b = t.Create("Base", &area);
-        auto& base = b.AddComponent<UiRect>();
-        base.SetAnchorMin({0, 0});
-        base.SetAnchorMax({0, 0});
-        base.SetSizeDelta({200, 200});
-        auto& k = t.Create("Knob", &b);
-        auto& knob = k.AddComponent<UiRect>();
-        knob.SetSizeDelta({80, 80});
-        stick->SetRects(base, knob);
+        stick = screen_fixture::AddJoystick(t, *root, {1, 1}).stick;
         button = &AddButton(*root, {1, 1});
         button->onClick.Subscribe([this] { ++clicks; });
         ui.SetScreenSize({1280, 720});
@@ -64,13 +51,7 @@ struct DesktopControlsTest : ::testing::Test {
     }
 
     engine::ui::Button& AddButton(engine::SceneObject& parent, glm::vec2 anchor) {
-        auto& bo = t.Create("Button", &parent);
-        auto& br = bo.AddComponent<UiRect>();
-        br.SetAnchorMin(anchor);
-        br.SetAnchorMax(anchor);
-        br.SetPivot(anchor);
-        br.SetSizeDelta({200, 100});
-        return bo.AddComponent<engine::ui::Button>();
+        return screen_fixture::AddButton(t, parent, anchor);
     }
 
     void KeyEvent(SDL_Scancode scancode, SDL_Keycode sym, bool down, Uint16 mod = 0) {
