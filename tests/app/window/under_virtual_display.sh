@@ -8,6 +8,8 @@ if ! command -v xvfb-run >/dev/null; then echo "SKIP: xvfb-run is not installed 
 rm -rf "$data" "$out"
 mkdir -p "$data" "$out"
 log="$out/run.log"
+# Under the leak checker: what the system's libraries keep for the process is not ours.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/system_leaks.supp"
 xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" "$smoke" "$program" "$data" "$out" >"$log" 2>&1
 status=$?
 cat "$log"
