@@ -70,6 +70,11 @@ class AssetDatabase {
     // A World::SceneLoader that builds scenes from this database.
     World::SceneLoader MakeSceneLoader();
 
+    // Why a reference to `path` failed with `error`, for the referring file's one error line:
+    // the reference's own fault (no such file, a wrong type, ...), or that the file has errors
+    // of its own (reported against that file, not repeated here).
+    std::string WhyNotLoadable(std::string_view path, const Error& error) const;
+
     // Resolves a path under the root; refuses anything outside it.
     Result<std::filesystem::path> Resolve(std::string_view path) const;
 
