@@ -7,6 +7,8 @@
 #include "game/player/floating_joystick.h"
 #include "screen_ui.h"
 
+#include <algorithm>
+
 namespace app {
 namespace {
 
@@ -37,7 +39,30 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
 }
 
 void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
-    render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) { overlay_.Append(out, size); });
+    render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
+        if (keyboardInUse_ && !paused()) AppendFocusRing(out);
+        overlay_.Append(out, size);
+    });
+}
+
+void DesktopControls::AppendFocusRing(engine::render::UiDrawList& out) const {
+    const engine::ui::Button* button = FocusedButton(world_);
+    const auto* rect = button ? button->object().GetComponent<engine::ui::UiRect>() : nullptr;
+    if (!rect) return;
+    const engine::ui::Rect r = rect->screenRect();
+    const float w = std::max(3.0f, std::min(ui_.screenSize().x, ui_.screenSize().y) / 240.0f);  // line width, pixels
+    const glm::vec2 lo = r.min - glm::vec2(2.0f * w), hi = r.max() + glm::vec2(2.0f * w);
+    const auto side = [&out](glm::vec2 a, glm::vec2 b) {
+        engine::render::UiQuad q;
+        q.min = a;
+        q.max = b;
+        q.color = {1.0f, 1.0f, 1.0f, 0.9f};
+        out.AddQuad(q);
+    };
+    side(lo, {hi.x, lo.y + w});
+    side({lo.x, hi.y - w}, hi);
+    side(lo, {lo.x + w, hi.y});
+    side({hi.x - w, lo.y}, hi);
 }
 
 void DesktopControls::Pause() {
@@ -53,6 +78,8 @@ void DesktopControls::Resume() {
 }
 
 void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
+    if (e.kind == engine::render::PointerEvent::Kind::Down && e.pointerId != engine::render::kKeyboardPointer)
+        keyboardInUse_ = false;
     if (!paused()) {
         toUi_(e);
         return;
@@ -67,6 +94,7 @@ void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
 }
 
 void DesktopControls::OnKeyDown(Key key) {
+    keyboardInUse_ = true;
     switch (key) {
         case Key::Escape:
             paused() ? Resume() : Pause();

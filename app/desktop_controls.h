@@ -6,7 +6,8 @@
 //   WASD / arrows   the keyboard stick (keyboard_stick.h): the same input as a finger on the
 //                   joystick; letting go of the last key is a release (the player throws)
 //   Return / Space  closes the terms-of-service dialog while it shows, otherwise presses the
-//                   focused button (FocusedButton)
+//                   focused button (FocusedButton), which is ringed while the keyboard is in use
+//                   (from a key press until the next mouse or finger press)
 //   1, 2            reach the user interface as the digit keys (the bots' development keys)
 //   Escape          pauses: held pointers and keys are let go, game time stops and the pause
 //                   overlay shows; Escape again (or its Resume) resumes, its Quit quits
@@ -47,7 +48,7 @@ class DesktopControls {
     DesktopControls(const DesktopControls&) = delete;
     DesktopControls& operator=(const DesktopControls&) = delete;
 
-    // Draws the overlay on top of what `render` already draws.
+    // Draws the focus ring and the pause overlay on top of what `render` already draws.
     void AddOverlayDrawing(engine::render::RenderSystem& render);
 
     bool paused() const { return overlay_.shown(); }
@@ -66,6 +67,7 @@ class DesktopControls {
     void OnKeyDown(engine::render::Key key);
     void OnKeyUp(engine::render::Key key);
     void Confirm();
+    void AppendFocusRing(engine::render::UiDrawList& out) const;
 
     engine::World& world_;
     engine::ui::UiSystem& ui_;
@@ -74,6 +76,7 @@ class DesktopControls {
     std::function<void(const engine::render::PointerEvent&)> toUi_;
     KeyboardStick stick_;
     PauseOverlay overlay_;
+    bool keyboardInUse_ = false;
 };
 
 }  // namespace app

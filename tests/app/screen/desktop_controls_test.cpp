@@ -4,6 +4,7 @@
 // time behind the pause overlay.
 
 #include "desktop_controls.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -203,6 +204,26 @@ TEST_F(DesktopControlsTest, ConfirmClosesTheTermsDialogFirstThenPressesTheUncove
     Press(SDLK_RETURN);
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(panelClicks, 1);
+}
+
+TEST_F(DesktopControlsTest, TheFocusedButtonIsRingedWhileTheKeyboardIsInUse) {
+    auto& render = t.world.System<engine::render::RenderSystem>();
+    controls->AddOverlayDrawing(render);
+    engine::render::UiDrawList list;
+    const auto ringed = [&] {
+        list.Clear();
+        render.uiSources.back()(list, {1280, 720});
+        if (list.items().size() != 4) return false;
+        const auto& top = list.quad(list.items()[0].index);  // along the button's bottom edge
+        return top.min.x < 1080.0f && top.max.x > 1280.0f - 1.0f && top.min.y < 620.0f;
+    };
+    Frame();
+    EXPECT_FALSE(ringed()) << "no ring before a key is used";
+    Press(SDLK_1);
+    EXPECT_TRUE(ringed()) << "the top-right button, which Return would press";
+    Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    Mouse(SDL_MOUSEBUTTONUP, 640, 360);
+    EXPECT_FALSE(ringed()) << "the mouse took over";
 }
 
 TEST_F(DesktopControlsTest, EscapePausesBehindTheOverlayAndResumes) {
