@@ -409,6 +409,12 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     gCurrent = previous;
 }
 
+std::string AssetDatabase::PathOf(const void* asset) const {
+    for (const auto& [path, entry] : entries_)
+        if (asset && entry.value.get() == asset) return path;
+    return {};
+}
+
 std::vector<std::string> AssetDatabase::LoadEverything() {
     namespace fs = std::filesystem;
     const std::string rootName =

@@ -1,9 +1,9 @@
 // window_smoke PROGRAM DATA_DIR OUT_DIR: the real program in a real window on the X display in
-// $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse drives it. It starts
-// `play`, clicks the terms dialog's button, waits for the game scene, drags the joystick and
-// checks a capture of the window for the HUD's joystick under the pointer and for the player's
-// character, holds the right arrow, pauses and resumes with Escape, then closes the window
-// (exit code 0, the consent stored). Captures are
+// $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse and keyboard drive it. It
+// starts `play`, clicks the terms dialog's button, waits for the game scene, taps the tutorial
+// away, drags the joystick once the countdown is over and checks a capture of the window for the
+// HUD's joystick under the pointer and for the player's character, holds the right arrow, pauses
+// and resumes with Escape, then closes the window (exit code 0, the consent stored). Captures are
 // written to OUT_DIR as PPM images for a look when something fails.
 //
 // Exit codes: 0 pass, 1 fail, 77 skip (no display to connect to).
@@ -224,7 +224,11 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     });
     if (shot) shot->Save(out + "/2-game.ppm");
     if (!game) return Fail("the game scene did not show within 30 s of closing the terms dialog");
-    Driver::Pause(4.0);  // the start of the match (countdown)
+    // The first level shows the tutorial until the first tap; the countdown (3, 2, 1, "Fight!")
+    // then starts the match.
+    Driver::Pause(1.0);
+    x.Click(window, shot->width / 2, shot->height * 3 / 4);
+    Driver::Pause(5.0);
 
     // Drag the joystick: press right of the middle, then move 150 pixels to the right.
     const auto before = x.Grab(window);
@@ -282,15 +286,17 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     if (!WaitFor(3, [&] { return (paused = x.Grab(window)) && focusedShown(*paused) == 0; }))
         return Fail("Escape again did not take the pause overlay away");
 
-    // The player's character: the body drawn in the arena.
-    if (const char* check = std::getenv("GA_SMOKE_PLAYER_RGB")) {
-        Rgb body{};
-        if (std::sscanf(check, "%d,%d,%d", &body.r, &body.g, &body.b) != 3) return Fail("GA_SMOKE_PLAYER_RGB: r,g,b");
-        const int n = during->Count([&](const Rgb& p) { return Near(p, body, 40); }, during->width / 2,
-                                    during->height / 2, during->width);
-        std::printf("player-coloured pixels: %d\n", n);
-        if (n < 100) return Fail("no player character in the arena");
-    }
+    // The player's character, which the camera follows: its blue body and its head near the
+    // middle of the window.
+    const auto playerPixels = [](const Capture& c, bool (*match)(const Rgb&)) {
+        return c.Count(match, c.width / 2, c.height / 2, c.height / 6);
+    };
+    const int body = playerPixels(*during, [](const Rgb& p) { return p.b > 150 && p.b - p.r > 120 && p.b - p.g > 60; });
+    const int head = playerPixels(*during, [](const Rgb& p) {
+        return p.r > 200 && p.g > 160 && p.b > 120 && p.r > p.g && p.g > p.b && p.r - p.b > 40 && p.r - p.b < 110;
+    });
+    std::printf("player pixels near the middle: %d of its body, %d of its head\n", body, head);
+    if (body < 60 || head < 15) return Fail("no player character near the middle of the window");
 
     // Closing the window (the window manager's close button: WM_DELETE_WINDOW) ends the game.
     XEvent close{};
