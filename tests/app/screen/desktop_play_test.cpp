@@ -7,16 +7,10 @@
 #include "engine/ui/ui_system.h"
 #include "game/match/game_root.h"
 #include "game/player/player_controller.h"
-#include "register_types.h"
-#include "session.h"
+#include "shipped_game.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -25,30 +19,14 @@ using States = PlayerController::PlayerStates;
 class DesktopPlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        RegisterAllTypes(engine::data::Registry::Global());
         GameRoot::currentDebugLevel.reset();
-        dataDir = fs::temp_directory_path() / ("ga-desktop-play-" + std::to_string(::getpid()));
-        fs::remove_all(dataDir);
-        app::CommonOptions options;
-        options.assetsDir = GA_ASSETS_DIR;
-        options.dataDir = dataDir;
-        options.offline = true;
-        auto opened = app::Session::Open(options);
-        ASSERT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().message);
-        session = std::move(opened.value());
-        session->preferences().SetInt("Level", 1);  // past the first level: no tutorial
-        ASSERT_TRUE(session->Start("scenes/game.json"));
+        ASSERT_EQ(game.Open("ga-desktop-play"), "");
         engine::World& world = session->world();
         world.System<engine::ui::UiSystem>().SetScreenSize({1280, 720});
         input.SetSizes({1280, 720}, {1280, 720});
         controls = std::make_unique<app::DesktopControls>(world, input, app::DesktopControls::Actions{});
     }
-    void TearDown() override {
-        controls.reset();
-        if (session) session->world().Quit();
-        session.reset();
-        fs::remove_all(dataDir);
-    }
+    void TearDown() override { controls.reset(); }
 
     void Key(SDL_Scancode scancode, SDL_Keycode sym, bool down) {
         SDL_Event e{};
@@ -66,8 +44,8 @@ class DesktopPlay : public ::testing::Test {
     PlayerController* Player() { return session->world().FindObjectOfType<PlayerController>(); }
     bool PlayerIn(States s) { return Player() && Player()->playerStateMachine->IsInState(s); }
 
-    fs::path dataDir;
-    std::unique_ptr<app::Session> session;
+    ShippedGame game;
+    std::unique_ptr<app::Session>& session = game.session;
     engine::render::Input input;
     std::unique_ptr<app::DesktopControls> controls;
 };
