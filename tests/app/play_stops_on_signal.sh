@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # play_stops_on_signal.sh PROGRAM ASSETS DATA_DIR SIGNAL: starts `play --offscreen --level 2`,
-# sends SIGNAL once it is playing, and passes when the program ends with exit code 0 and the
-# level it was given is in the stored preferences. Prints how long the program took to end.
+# sends SIGNAL once it is playing, and passes when the program ends with exit code 0, the level
+# it was given is in the stored preferences and the game's start of that level in analytics.jsonl. Prints how long the program took to end.
 # Skips (exit 77) where the machine has no GL driver for the offscreen window.
 set -uo pipefail
 program="$1" assets="$2" data="$3" signal="$4"
@@ -35,4 +35,7 @@ cat "$log"
 echo "ended $(( (end - start) / 1000000 )) ms after SIG$signal with exit code $status"
 [ "$status" -eq 0 ] || { echo "FAIL: exit code $status, expected 0"; exit 1; }
 grep -Eq '"Level": *2' "$data/preferences.json" || { echo "FAIL: --level 2 not stored:"; cat "$data/preferences.json"; exit 1; }
+# The game started level 2 and its analytics event is on disk.
+grep -q '"level_start".*\["level_number",2\]' "$data/analytics.jsonl" ||
+  { echo "FAIL: no level_start of level 2 in analytics.jsonl"; cat "$data/analytics.jsonl"; exit 1; }
 echo PASS
