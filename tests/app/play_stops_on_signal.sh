@@ -9,13 +9,12 @@ rm -rf "$data"
 log="$data.log"
 "$program" --assets "$assets" --data-dir "$data" --offline play --offscreen --level 2 >"$log" 2>&1 &
 pid=$!
-# Playing once the preferences hold the level (stored before the first frame), plus a little.
-for _ in $(seq 100); do
-  [ -s "$data/preferences.json" ] && break
+# Playing once the game has started the level (its analytics event is on disk): up to 10 s.
+for _ in $(seq 200); do
+  grep -qs '"level_start"' "$data/analytics.jsonl" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
 done
-sleep 0.3
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"
   cat "$log"
@@ -35,7 +34,7 @@ cat "$log"
 echo "ended $(( (end - start) / 1000000 )) ms after SIG$signal with exit code $status"
 [ "$status" -eq 0 ] || { echo "FAIL: exit code $status, expected 0"; exit 1; }
 grep -Eq '"Level": *2' "$data/preferences.json" || { echo "FAIL: --level 2 not stored:"; cat "$data/preferences.json"; exit 1; }
-# The game started level 2 and its analytics event is on disk.
+# The level the game started was level 2.
 grep -q '"level_start".*\["level_number",2\]' "$data/analytics.jsonl" ||
   { echo "FAIL: no level_start of level 2 in analytics.jsonl"; cat "$data/analytics.jsonl"; exit 1; }
 echo PASS
