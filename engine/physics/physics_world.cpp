@@ -50,11 +50,11 @@ class CollectNear final : public btBroadphaseAabbCallback {
 }  // namespace
 
 namespace {
-glm::vec3 gGravity = kDefaultGravity;
+thread_local glm::vec3 tGravity = kDefaultGravity;  // one world per thread
 }
 
-const glm::vec3& PhysicsWorld::gravity() { return gGravity; }
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { gGravity = gravity; }
+const glm::vec3& PhysicsWorld::gravity() { return tGravity; }
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) { tGravity = gravity; }
 
 PhysicsWorld::PhysicsWorld(World&) : backend_(std::make_unique<Backend>()) { collisionWorld_ = &backend_->world; }
 

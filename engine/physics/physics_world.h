@@ -51,10 +51,10 @@ class PhysicsWorld : public WorldSystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The physics gravity, one for the program (like the rest of the physics settings, it is
-    // not per object). Nothing integrates it: it is what gameplay code asks for when it needs
-    // the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back to
-    // kDefaultGravity when a scene unloads.
+    // The physics gravity, one for the thread's world (like the rest of the physics settings,
+    // it is not per object). Nothing integrates it: it is what gameplay code asks for when it
+    // needs the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back
+    // to kDefaultGravity when a scene unloads.
     static const glm::vec3& gravity();
     static void SetGravity(const glm::vec3& gravity);
     void OnSceneUnloading() override { SetGravity(kDefaultGravity); }
