@@ -13,10 +13,10 @@
 #include "game/hook/register_hook.h"
 #include "game/leaderboard/register_leaderboard_types.h"
 #include "game/match/game_root.h"
-#include "game/match/settings.h"
 #include "game/meshutility/meshutility_types.h"
 #include "game/player/floating_joystick.h"
 #include "game/sdk/sdk_init.h"
+#include "game/settings/settings.h"
 #include "game/startup/register_startup_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {

@@ -3,6 +3,10 @@
 // effect ring, and the HUD (timer, countdown text, three leaderboard rows, the joystick).
 // Reports draw calls and triangles per frame and heap allocations per frame.
 // Runs on Mesa's software rasteriser through surfaceless EGL; skipped without it.
+//
+// And the resident memory of 3,000 light frames (the HUD alone) drawn by the world's render phase
+// into a window on SDL's offscreen driver, the path of `play --offscreen`: it must stay flat
+// after warm-up (rss_300_MB and rss_3000_MB within a megabyte or two).
 
 #include "alloc_counter.h"
 #include "engine/core/log.h"
@@ -14,8 +18,11 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_scene.h"
+#include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/render/window.h"
+#include "resident_memory.h"
 
 #include <benchmark/benchmark.h>
 #include <glm/gtc/constants.hpp>
@@ -152,6 +159,34 @@ void BM_RenderFrame(benchmark::State& state) {
     renderer->reset();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OffscreenWindowMemory(benchmark::State& state) {
+    engine::log::SetSilent(true);
+    WindowOptions options;
+    options.offscreen = true;
+    options.vsync = false;
+    auto window = Window::Open(options);
+    if (!window) {
+        state.SkipWithError(window.error().message.c_str());
+        return;
+    }
+    Arena arena;  // for its HUD; the frames draw no scene
+    engine::World world;
+    (*window)->AttachTo(world);
+    world.System<RenderSystem>().uiSources.push_back([&](UiDrawList& ui, glm::vec2) { arena.Hud(ui); });
+    double at300 = 0.0, at3000 = 0.0;
+    for (auto _ : state) {
+        for (int frame = 1; frame <= 3000; ++frame) {
+            world.Tick(1.0f / 60.0f);
+            if (frame == 300) at300 = bench_support::ResidentMegabytes();
+        }
+        at3000 = bench_support::ResidentMegabytes();
+    }
+    state.counters["rss_300_MB"] = at300;
+    state.counters["rss_3000_MB"] = at3000;
+    (*window)->DetachFrom(world);
+}
+BENCHMARK(BM_OffscreenWindowMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

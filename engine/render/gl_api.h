@@ -25,6 +25,7 @@ namespace engine::render {
     X(void, CullFace, (GLenum mode))                                                                        \
     X(void, FrontFace, (GLenum mode))                                                                       \
     X(void, Finish, (void))                                                                                 \
+    X(void, Flush, (void))                                                                                  \
     X(GLuint, CreateShader, (GLenum type))                                                                  \
     X(void, ShaderSource, (GLuint s, GLsizei n, const GLchar* const* src, const GLint* len))                \
     X(void, CompileShader, (GLuint s))                                                                      \

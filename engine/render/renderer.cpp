@@ -490,6 +490,10 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         stats.triangles += int(uiIndices_.size() / 3);
     }
     gl_.BindVertexArray(0);
+    // Nothing swaps our own target, and a swap is what hands a frame to the driver. Unflushed,
+    // Mesa's software rasteriser keeps binning frame after frame without drawing or freeing any
+    // of them (about 60 KB for each light frame, without bound).
+    if (fbo_) gl_.Flush();
     return stats;
 }
 

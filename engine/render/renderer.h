@@ -43,7 +43,9 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Frames go into an offscreen colour + depth target of this size (tests, benchmarks).
+    // Frames go into an offscreen colour + depth target of this size (tests, benchmarks, the
+    // offscreen window). Each frame drawn into it is flushed to the driver at the end of Render,
+    // as a buffer swap would; reading it back waits for it.
     Result<void> UseOffscreenTarget(int width, int height);
     // Frames go to the window's framebuffer; call again when the drawable size changes.
     void UseWindowTarget(int drawableWidth, int drawableHeight);

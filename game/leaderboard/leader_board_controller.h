@@ -11,7 +11,7 @@
 #include "engine/data/registry.h"
 #include "game/leaderboard/leader_board_place_controller.h"
 #include "game/leaderboard/player_score_changed_event.h"
-#include "game/match/settings.h"
+#include "game/settings/settings.h"
 
 #include <cstdint>
 #include <memory>

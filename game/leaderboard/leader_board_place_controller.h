@@ -8,7 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/data/registry.h"
 #include "engine/ui/graphic.h"
-#include "game/match/settings.h"
+#include "game/settings/settings.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // Listeners run in subscription order, synchronously, before the raise returns.
 
 #include "engine/core/event.h"
-#include "game/match/settings.h"
+#include "game/settings/settings.h"
 
 #include <memory>
 

@@ -9,9 +9,9 @@
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/match/component_singleton.h"
 #include "game/match/match_records.h"
-#include "game/match/settings.h"
 #include "game/match/state_component.h"
 #include "game/player/floating_joystick.h"
+#include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 #include "engine/data/text_asset.h"
-#include "game/match/singleton_settings_asset.h"
+#include "game/settings/singleton_settings_asset.h"
 
 #include <glm/vec3.hpp>
 

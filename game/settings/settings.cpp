@@ -1,4 +1,4 @@
-#include "game/match/settings.h"
+#include "game/settings/settings.h"
 
 #include "engine/core/random.h"
 

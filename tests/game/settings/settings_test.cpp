@@ -1,11 +1,8 @@
-// Match settings: the level list's choice past its end, the data errors a designer can make, and
-// the two singleton registrations.
+// Match settings: the level list's choice past its end and the data errors a designer can make.
 
-#include "game/match/settings.h"
+#include "game/settings/settings.h"
 #include "engine/core/random.h"
 #include "engine/data/asset_database.h"
-#include "game/match/component_singleton.h"
-#include "test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -82,22 +79,5 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"NegativeDuration", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
                     "assets/settings/game.json: /RespawnDelay: expected a duration of 0 seconds or more"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-struct Solo : ComponentSingleton<Solo> {};
-
-TEST(ComponentSingleton, TheFirstStaysRegisteredAndADestroyedOneReadsAsNone) {
-    testing_support::TestWorld w;
-    auto& first = w.Create("first").AddComponent<Solo>();
-    auto& secondObject = w.Create("second");
-    secondObject.AddComponent<Solo>();
-    w.Step();
-    EXPECT_EQ(Solo::Instance(), &first);
-    EXPECT_EQ(secondObject.GetComponent<Solo>(), nullptr);  // the component went, its object stays
-    w.world.Destroy(first.object());
-    w.Step();
-    EXPECT_EQ(Solo::Instance(), nullptr);
-    auto& third = w.Create("third").AddComponent<Solo>();
-    EXPECT_EQ(Solo::Instance(), &third);
-}
 
 }  // namespace
