@@ -15,6 +15,7 @@
 #include "game/match/game_root.h"
 #include "game/meshutility/meshutility_types.h"
 #include "game/player/floating_joystick.h"
+#include "game/player/register_player.h"
 #include "game/sdk/sdk_init.h"
 #include "game/settings/settings.h"
 #include "game/startup/register_startup_types.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterStartupTypes(registry);
     RegisterHookTypes(registry);
     RegisterJoystickTypes(registry);
+    RegisterPlayerTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);
     RegisterSdkTypes(registry);
     RegisterMeshUtilityTypes(registry);

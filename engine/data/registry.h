@@ -101,6 +101,41 @@ class TypeBuilder {
         return *this;
     }
 
+    // A reference to a component that must sit on the same object as the component being read
+    // (an owner's state components, for example): a path to any other object is a data error
+    // naming the field. Null leaves the field empty. Only for component types T.
+    template <class C, class D>
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<engine::Component, T> &&
+        std::is_base_of_v<engine::Component, D>
+            TypeBuilder& OwnObjectField(std::string name, Handle<D> C::*member) {
+        if (!info_) return *this;
+        info_->fields.push_back(
+            {std::move(name), "a path to this object (\".\" in a template), or null",
+             [member](void* object, const Json& value, ReadContext& ctx) {
+                 T* t = static_cast<T*>(object);
+                 Handle<D>* field = &(static_cast<C&>(*t).*member);
+                 if (value.is_null()) {
+                     field->reset();
+                     return true;
+                 }
+                 if (!value.is_string()) return ctx.Fail("a path to this object (\".\" in a template), or null", value);
+                 const engine::Component* self = t;
+                 ctx.AddReference({ctx.pointer(), value.get<std::string>(),
+                                   "this object itself (\".\" in a template), with a component of the referenced type",
+                                   [field, self](SceneObject& o) {
+                                       if (&o != &self->object()) return false;
+                                       for (auto& c : o.components())
+                                           if (auto* d = dynamic_cast<D*>(c.get())) {
+                                               *field = HandleTo(*d);
+                                               return true;
+                                           }
+                                       return false;
+                                   }});
+                 return true;
+             }});
+        return *this;
+    }
+
     // A limit check run after the fields were read (also at instantiation time).
     template <class F>
     TypeBuilder& Check(F check) {

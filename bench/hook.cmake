@@ -1,0 +1,1 @@
+ga_add_bench(hook_bench SOURCES hook_bench.cpp LIBS ga_hook)

@@ -1,0 +1,50 @@
+#include "game/hook/catch_outcome.h"
+
+#include "engine/core/world.h"
+#include "engine/data/template.h"
+#include "game/match/game_root.h"
+
+#include <string_view>
+
+namespace {
+constexpr std::string_view kCrownTag = "Crown";
+}
+
+std::shared_ptr<GameSettings> MatchSettings() {
+    if (const GameRoot* root = GameRoot::Instance(); root && root->GameSettings) return root->GameSettings;
+    return GameSettings::Instance();
+}
+
+void AddPoint(LeaderBoardController& board, const std::shared_ptr<CharacterData>& data) {
+    if (!data) return;
+    data->Score += 1;
+    board.PlayerScoreChangedEvent.Invoke(data);
+}
+
+void KnockOut(HookVictim& victim, bool detachFromHook) {
+    engine::SceneObject& o = victim.object();
+    if (const auto settings = MatchSettings()) PlayEffectAt(o.world(), settings->DeathEffect, o.placement().position());
+    victim.FireDieTrigger();
+    if (engine::SceneObject* body = victim.RootGO.get()) body->SetActive(false);
+    if (detachFromHook) o.placement().SetParent(nullptr, /*keepWorldPose=*/true);
+}
+
+void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<CharacterData>& data,
+                 engine::SceneObject* crown) {
+    if (!board.IsFirstPlace(data)) {
+        if (crown) crown->SetActive(false);
+        return;
+    }
+    // Every crown, shown or not: one inside a hidden body would otherwise reappear with it.
+    for (const auto& o : board.world().objects())
+        if (o.get() != crown && !o->destroyRequested() && o->CompareTag(kCrownTag) && o->activeSelf())
+            o->SetActive(false);
+    if (crown) crown->SetActive(true);
+}
+
+void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
+                  const glm::vec3& position) {
+    if (!effect) return;
+    engine::SceneObject& clone = engine::data::Instantiate(world, *effect, position, glm::quat(1, 0, 0, 0));
+    clone.SetActive(true);
+}

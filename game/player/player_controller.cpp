@@ -1,0 +1,105 @@
+#include "game/player/player_controller.h"
+
+#include "engine/camera/follow_camera_rig.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "game/match/game_root.h"
+#include "game/player/floating_joystick.h"
+#include "game/player/player_attack_state.h"
+#include "game/player/player_hooked_state.h"
+#include "game/player/player_init_state.h"
+#include "game/player/player_input_state.h"
+#include "game/player/player_respawn_state.h"
+
+namespace {
+template <class C>
+OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<C>& component) {
+    return component.get();
+}
+}  // namespace
+
+void PlayerController::OnStart() {
+    using S = PlayerStates;
+    using T = PlayerTriggers;
+    if (auto* rig = engine::FollowCameraRig::Find(world())) rig->SetFollowTarget(&placement());
+
+    if (GameRoot* root = GameRoot::Instance()) {
+        gameRoot_ = engine::HandleTo(*root);
+        gameFinished_ = root->GameFinished.Subscribe([this] { Fire(T::ExitTrigger); });
+    }
+
+    playerStateMachine = std::make_unique<Machine>(S::Default);
+    Machine& m = *playerStateMachine;
+    m.Configure(S::Default, nullptr)
+        .Permit(T::PlayerDefaultTrigger, S::PlayerInit)
+        .Permit(T::ExitTrigger, S::ExitState);
+    m.Configure(S::PlayerInit, ControllerOf(PlayerInitState))
+        .Permit(T::PlayerInitializedTrigger, S::PlayerInput)
+        .Permit(T::ExitTrigger, S::ExitState);
+    m.Configure(S::PlayerInput, ControllerOf(PlayerInputState))
+        .Permit(T::PlayerAttackTrigger, S::PlayerAttack)
+        .Permit(T::PlayerIsHooked, S::PlayerHooked)
+        .Permit(T::ExitTrigger, S::ExitState);
+    m.Configure(S::PlayerAttack, ControllerOf(PlayerAttackState))
+        .Permit(T::PlayerInputTrigger, S::PlayerInput)
+        .Permit(T::PlayerIsHooked, S::PlayerHooked)
+        .Permit(T::ExitTrigger, S::ExitState);
+    m.Configure(S::PlayerHooked, ControllerOf(PlayerHookedState))
+        .Permit(T::PlayerDieTrigger, S::PlayerRespawn)
+        .Permit(T::ExitTrigger, S::ExitState);
+    m.Configure(S::PlayerRespawn, ControllerOf(PlayerRespawnState))
+        .Permit(T::PlayerRespawnedTrigger, S::PlayerInput)
+        .Permit(T::ExitTrigger, S::ExitState);
+    m.Configure(S::ExitState, nullptr);
+
+    Fire(T::PlayerDefaultTrigger);
+}
+
+void PlayerController::OnDestroyed() {
+    if (GameRoot* root = gameRoot_.get()) root->GameFinished.Unsubscribe(gameFinished_);
+    gameRoot_.reset();
+}
+
+void PlayerController::Fire(PlayerTriggers trigger) {
+    // Only a trigger from outside can come this early (a hook touching a player created in the
+    // same frame): there is no machine to take it yet.
+    if (!playerStateMachine) {
+        engine::log::Warn("PlayerController on '" + object().name() + "': trigger before its start, dropped");
+        return;
+    }
+    playerStateMachine->Fire(trigger);
+}
+
+void PlayerController::BeforeHookedTrigger(::HookController&) {
+    if (auto* joystick = world().FindObjectOfType<FloatingJoystick>()) {
+        joystick->SetEnabled(false);
+        joystick->object().SetActive(false);
+    }
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+}
+
+void PlayerController::FireHookedTrigger() { Fire(PlayerTriggers::PlayerIsHooked); }
+
+void PlayerController::AfterHookedTrigger(::HookController&) {
+    auto* attack = GetComponent<::PlayerAttackState>();
+    if (!attack) return;
+    ::HookController* own = attack->HookController.get();
+    if (own) own->RestRopeRenderer();
+    attack->ResetHook();
+    if (own) own->SetEnabled(false);
+}
+
+void PlayerController::FireDieTrigger() { Fire(PlayerTriggers::PlayerDieTrigger); }
+
+void PlayerController::RegisterType(engine::data::Registry& r) {
+    r.Component<PlayerController>("PlayerController")
+        .OwnObjectField("PlayerInputState", &PlayerController::PlayerInputState)
+        .OwnObjectField("PlayerAttackState", &PlayerController::PlayerAttackState)
+        .OwnObjectField("PlayerHookedState", &PlayerController::PlayerHookedState)
+        .OwnObjectField("PlayerInitState", &PlayerController::PlayerInitState)
+        .OwnObjectField("PlayerRespawnState", &PlayerController::PlayerRespawnState)
+        .Field("PlayerHealth", &PlayerController::PlayerHealth)
+        .Field("RootGO", &PlayerController::RootGO)
+        .Field("HookController", &PlayerController::HookController);
+}

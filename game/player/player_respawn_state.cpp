@@ -1,0 +1,42 @@
+#include "game/player/player_respawn_state.h"
+
+#include "engine/physics/character_mover.h"
+#include "game/hook/catch_outcome.h"
+#include "game/match/game_root.h"
+#include "game/player/player_controller.h"
+
+namespace {
+
+engine::Routine DoRespawn(PlayerRespawnState* self, float delay) {
+    co_await engine::WaitSeconds{delay};
+    PlayerController* controller = self->_playerController.get();
+    if (!controller) co_return;
+    if (auto* mover = controller->GetComponent<engine::CharacterMover>()) mover->SetEnabled(true);
+    engine::Placement& placement = controller->placement();
+    placement.SetParent(nullptr, /*keepWorldPose=*/true);
+    placement.SetPosition(controller->SpawnPoint);
+    if (engine::SceneObject* effect = self->SpawnEffect.get()) effect->SetActive(true);
+
+    co_await engine::WaitSeconds{PlayerRespawnState::kShowDelay};
+    controller = self->_playerController.get();
+    if (!controller) co_return;
+    if (engine::SceneObject* body = controller->RootGO.get()) body->SetActive(true);
+    controller->IsHooked = false;
+    if (HookController* head = controller->HookController.get()) head->SetEnabled(true);
+    if (GameRoot* root = GameRoot::Instance(); root && root->Joystick) root->Joystick->ResetJoystickPos();
+    controller->Fire(PlayerController::PlayerTriggers::PlayerRespawnedTrigger);
+}
+
+}  // namespace
+
+void PlayerRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    _playerController = engine::HandleTo(GetComponent<PlayerController>());
+    const auto settings = MatchSettings();
+    StartRoutine(DoRespawn(this, settings ? settings->RespawnDelay : 0.0f));
+}
+
+std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerRespawnState::OnExited() { return std::make_shared<ExitData>(); }
+
+void PlayerRespawnState::RegisterType(engine::data::Registry& r) {
+    r.Component<PlayerRespawnState>("PlayerRespawnState").Field("SpawnEffect", &PlayerRespawnState::SpawnEffect);
+}
