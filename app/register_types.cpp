@@ -10,6 +10,7 @@
 #include "game/ads/register_ads_types.h"
 #include "game/analytics/lvl_events.h"
 #include "game/animations/tween_append_sequence.h"
+#include "game/bots/register_bots.h"
 #include "game/hook/register_hook.h"
 #include "game/leaderboard/register_leaderboard_types.h"
 #include "game/match/game_root.h"
@@ -30,12 +31,13 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     engine::ui::RegisterUiTypes(registry);
     engine::render::RegisterRenderTypes(registry);
     RegisterSettingsTypes(registry);
-    RegisterGameRootTypes(registry);
+    RegisterMatchTypes(registry);
     RegisterAnalyticsTypes(registry);
     RegisterLeaderboardTypes(registry);
     RegisterAdsTypes(registry);
     RegisterStartupTypes(registry);
     RegisterHookTypes(registry);
+    RegisterBotsTypes(registry);
     RegisterJoystickTypes(registry);
     RegisterPlayerTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);

@@ -387,6 +387,12 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     tCurrent = previous;
 }
 
+std::string AssetDatabase::PathOf(const void* asset) const {
+    for (const auto& [path, entry] : entries_)
+        if (asset && entry.value.get() == asset) return path;
+    return {};
+}
+
 std::vector<std::string> AssetDatabase::LoadEverything() {
     std::vector<std::string> keys;
     std::error_code ec;

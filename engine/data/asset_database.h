@@ -59,6 +59,10 @@ class AssetDatabase {
         return out;
     }
 
+    // The path an asset was loaded from (a settings asset, template or text), or "" when it is
+    // not one of this database's assets. For error lines about an asset found through another.
+    std::string PathOf(const void* asset) const;
+
     // Loads every JSON and text file under the root (what `validate` does) and returns every
     // error line found, in path order. Scenes of the build settings are checked for the
     // components the registry requires of them.

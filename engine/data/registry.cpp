@@ -57,6 +57,20 @@ std::string TypeInfo::FieldList() const {
     return out.empty() ? "(none)" : out;
 }
 
+const ComponentOperation* ComponentTypeInfo::FindOperation(std::string_view operation) const {
+    auto it = operations.find(operation);
+    return it == operations.end() ? nullptr : &it->second;
+}
+
+std::string ComponentTypeInfo::OperationList() const {
+    std::string out;
+    for (auto& [n, op] : operations) {
+        if (!out.empty()) out += ", ";
+        out += n;
+    }
+    return out.empty() ? "(none)" : out;
+}
+
 bool TypeInfo::ReadObject(void* target, const Json& object, ReadContext& ctx,
                           std::initializer_list<std::string_view> skip) const {
     if (!object.is_object()) return ctx.Fail("an object with the fields of " + name, object);

@@ -75,9 +75,16 @@ struct TypeInfo {
                     std::initializer_list<std::string_view> skip = {}) const;
 };
 
+// An operation without arguments that scene data may bind to (a button's click).
+using ComponentOperation = std::function<void(Component&)>;
+
 struct ComponentTypeInfo : TypeInfo {
     std::function<Component&(SceneObject&)> add;            // adds a new instance to an object
     std::function<std::unique_ptr<Component>()> makeProbe;  // a detached instance for validation
+    std::map<std::string, ComponentOperation, std::less<>> operations;
+
+    const ComponentOperation* FindOperation(std::string_view name) const;
+    std::string OperationList() const;
 };
 
 struct AssetTypeInfo : TypeInfo {
@@ -133,6 +140,16 @@ class TypeBuilder {
                                    }});
                  return true;
              }});
+        return *this;
+    }
+
+    // An operation of a component type that scene data may bind to by name (a button's click):
+    // `.Operation("GoRetry", &GameRoot::GoRetry)`. The component must be exactly of type T.
+    template <class C>
+    requires std::is_same_v<Info, ComponentTypeInfo> && std::is_base_of_v<C, T> TypeBuilder& Operation(
+        std::string name, void (C::*operation)()) {
+        if (!info_) return *this;
+        info_->operations.emplace(std::move(name), [operation](Component& c) { (static_cast<T&>(c).*operation)(); });
         return *this;
     }
 

@@ -16,6 +16,7 @@ namespace engine::render {
 class Camera : public Component {
   public:
     float verticalFovDegrees = 60.0f;                 // designer field
+    float minHorizontalFovDegrees = 0.0f;             // designer field (see CameraView)
     float nearPlane = 0.1f;                           // designer field, metres
     float farPlane = 200.0f;                          // designer field, metres
     glm::vec4 clearColor{0.53f, 0.70f, 0.88f, 1.0f};  // designer field: the sky
@@ -30,6 +31,22 @@ class Camera : public Component {
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, const glm::vec2& screenSize) const {
         return View().WorldToScreen(world, screenSize);
     }
+
+  protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+// The light of the lit pass: one directional light with an ambient term. The first enabled one
+// lights the scene; without one the renderer keeps its default light.
+class DirectionalLight : public Component {
+  public:
+    // ---- designer fields (defaults: the renderer's own light) ----
+    glm::vec3 direction = LightSettings{}.direction;  // the way the light travels
+    glm::vec3 color = LightSettings{}.color;
+    glm::vec3 ambient = LightSettings{}.ambient;
+
+    LightSettings settings() const { return {direction, color, ambient}; }
 
   protected:
     void OnEnabled() override;

@@ -2,6 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine::render {
 
 glm::mat4 CameraView::View() const {
@@ -10,8 +13,14 @@ glm::mat4 CameraView::View() const {
     return glm::lookAt(position, position + forward, up);
 }
 
+float CameraView::VerticalFovFor(float aspect) const {
+    if (!(minHorizontalFovDegrees > 0.0f) || !(aspect > 0.0f)) return verticalFovDegrees;
+    const float kept = 2.0f * std::atan(std::tan(glm::radians(minHorizontalFovDegrees) * 0.5f) / aspect);
+    return std::min(std::max(verticalFovDegrees, glm::degrees(kept)), 170.0f);
+}
+
 glm::mat4 CameraView::Projection(float aspect) const {
-    return glm::perspective(glm::radians(verticalFovDegrees), aspect, nearPlane, farPlane);
+    return glm::perspective(glm::radians(VerticalFovFor(aspect)), aspect, nearPlane, farPlane);
 }
 
 glm::vec3 CameraView::WorldToScreen(const glm::vec3& world, const glm::vec2& screenSize) const {

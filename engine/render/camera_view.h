@@ -15,11 +15,16 @@ struct CameraView {
     glm::vec3 position{0.0f, 10.0f, -10.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float verticalFovDegrees = 60.0f;
+    // When above 0, a screen narrower than this horizontal angle widens the vertical angle so
+    // that it is kept (a portrait phone sees as far to the sides as a landscape window).
+    float minHorizontalFovDegrees = 0.0f;
     float nearPlane = 0.1f;
     float farPlane = 200.0f;
     glm::vec4 clearColor{0.53f, 0.70f, 0.88f, 1.0f};
 
     glm::mat4 View() const;
+    // The vertical angle used on a screen of this aspect (width / height), in degrees.
+    float VerticalFovFor(float aspect) const;
     glm::mat4 Projection(float aspect) const;
     // World point -> screen point (x, y in pixels, z = distance along the view direction;
     // z <= 0 means behind the camera).

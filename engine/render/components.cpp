@@ -31,11 +31,15 @@ CameraView Camera::View() const {
     v.position = placement().position();
     v.rotation = placement().rotation();
     v.verticalFovDegrees = verticalFovDegrees;
+    v.minHorizontalFovDegrees = minHorizontalFovDegrees;
     v.nearPlane = nearPlane;
     v.farPlane = farPlane;
     v.clearColor = clearColor;
     return v;
 }
+
+void DirectionalLight::OnEnabled() { world().System<RenderScene>().Add(this); }
+void DirectionalLight::OnDisabled() { world().System<RenderScene>().Remove(this); }
 
 void LineRenderer::OnEnabled() { world().System<RenderScene>().Add(this); }
 void LineRenderer::OnDisabled() { world().System<RenderScene>().Remove(this); }

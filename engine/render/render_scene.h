@@ -19,6 +19,7 @@ class MeshRenderer;
 class SkinnedMeshRenderer;
 class LineRenderer;
 class Camera;
+class DirectionalLight;
 
 class RenderScene : public WorldSystem {
   public:
@@ -34,10 +35,14 @@ class RenderScene : public WorldSystem {
     void Add(SkinnedMeshRenderer* r) { skinned_.push_back(r); }
     void Add(LineRenderer* r) { lines_.push_back(r); }
     void Add(Camera* c) { cameras_.push_back(c); }
+    void Add(DirectionalLight* l) { lights_.push_back(l); }
     void Remove(MeshRenderer* r) { Erase(meshes_, r); }
     void Remove(SkinnedMeshRenderer* r) { Erase(skinned_, r); }
     void Remove(LineRenderer* r) { Erase(lines_, r); }
     void Remove(Camera* c) { Erase(cameras_, c); }
+    void Remove(DirectionalLight* l) { Erase(lights_, l); }
+    // Enabled lights in the order they were enabled; the first lights the scene.
+    const std::vector<DirectionalLight*>& lights() const { return lights_; }
 
   private:
     // Keeps the order of registration, so frames come out the same every time.
@@ -49,6 +54,7 @@ class RenderScene : public WorldSystem {
     std::vector<SkinnedMeshRenderer*> skinned_;
     std::vector<LineRenderer*> lines_;
     std::vector<Camera*> cameras_;
+    std::vector<DirectionalLight*> lights_;
 };
 
 }  // namespace engine::render

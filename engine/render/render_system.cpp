@@ -13,7 +13,9 @@ void RenderSystem::RenderFrame() {
     ui_.Clear();
     const glm::vec2 size = renderer_->targetSize();
     for (auto& source : uiSources) source(ui_, size);
-    lastFrame_ = renderer_->Render(world_.FindSystem<RenderScene>(), camera, light, &ui_);
+    const RenderScene* scene = world_.FindSystem<RenderScene>();
+    if (scene && !scene->lights().empty()) light = scene->lights().front()->settings();
+    lastFrame_ = renderer_->Render(scene, camera, light, &ui_);
     if (present_) present_();
 }
 

@@ -7,6 +7,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
+#include <glm/geometric.hpp>
+
 namespace engine::render {
 
 namespace {
@@ -47,14 +49,24 @@ void RegisterRenderTypes(engine::data::Registry& r) {
         .Check([](const SkinnedMeshRenderer& m, engine::data::Checker& c) { CheckColor(m.color, c); });
     r.Component<Camera>("Camera")
         .Field("verticalFovDegrees", &Camera::verticalFovDegrees)
+        .Field("minHorizontalFovDegrees", &Camera::minHorizontalFovDegrees)
         .Field("nearPlane", &Camera::nearPlane)
         .Field("farPlane", &Camera::farPlane)
         .Field("clearColor", &Camera::clearColor)
         .Check([](const Camera& cam, engine::data::Checker& c) {
             if (cam.verticalFovDegrees <= 0 || cam.verticalFovDegrees >= 180)
                 c.Fail("/verticalFovDegrees", "an angle between 0 and 180 degrees");
+            if (cam.minHorizontalFovDegrees < 0 || cam.minHorizontalFovDegrees >= 180)
+                c.Fail("/minHorizontalFovDegrees", "an angle from 0 (off) up to 180 degrees");
             if (cam.nearPlane <= 0) c.Fail("/nearPlane", "a distance above 0 metres");
             if (cam.farPlane <= cam.nearPlane) c.Fail("/farPlane", "a distance beyond nearPlane");
+        });
+    r.Component<DirectionalLight>("DirectionalLight")
+        .Field("direction", &DirectionalLight::direction)
+        .Field("color", &DirectionalLight::color)
+        .Field("ambient", &DirectionalLight::ambient)
+        .Check([](const DirectionalLight& l, engine::data::Checker& c) {
+            if (!(glm::length(l.direction) > 0.0f)) c.Fail("/direction", "a direction that is not [0, 0, 0]");
         });
     r.Component<LineRenderer>("LineRenderer")
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)

@@ -4,7 +4,6 @@
 #include "engine/core/preferences.h"
 #include "engine/core/services.h"
 #include "engine/core/world.h"
-#include "engine/data/registry.h"
 #include "game/match/level_events_bridge.h"
 
 #include <cassert>
@@ -19,7 +18,8 @@ constexpr int kStartupSceneIndex = 0;
 engine::Preferences* Store() { return engine::Services::Find<engine::Preferences>(); }
 
 // A designer-set state component as the machine sees it, or none.
-OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<StateComponent>& component) {
+template <class C>
+OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<C>& component) {
     return component.get();
 }
 
@@ -110,23 +110,3 @@ void GameRoot::OnStart() {
 
     stateMachine->Fire(Triggers::GameInitialized);
 }
-
-void GameRoot::RegisterType(engine::data::Registry& r) {
-    r.Component<GameRoot>("GameRoot")
-        .Field("_levelBuilderState", &GameRoot::_levelBuilderState)
-        .Field("_gameState", &GameRoot::_gameState)
-        .Field("_endGameState", &GameRoot::_endGameState)
-        .Field("GameSettings", &GameRoot::GameSettings)
-        .Field("Joystick", &GameRoot::Joystick)
-        .Field("EnemyBoxCollider", &GameRoot::EnemyBoxCollider)
-        .Field("AlliesBoxCollider", &GameRoot::AlliesBoxCollider)
-        .Field("LeaderBoardController", &GameRoot::LeaderBoardController)
-        .Check([](const GameRoot& root, engine::data::Checker& c) {
-            if (!root.GameSettings)
-                c.Fail("/GameSettings", "expected a path to a GameSettings asset");
-            else if (!root.GameSettings->LevelSettings)
-                c.Fail("/GameSettings", "expected a GameSettings asset with LevelSettings");
-        });
-}
-
-void RegisterGameRootTypes(engine::data::Registry& r) { GameRoot::RegisterType(r); }

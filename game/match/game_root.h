@@ -6,10 +6,13 @@
 
 #include "engine/core/event.h"
 #include "engine/physics/box_collider.h"
+#include "game/bots/enemy_move_points_controller.h"
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/match/component_singleton.h"
+#include "game/match/end_game_state.h"
+#include "game/match/game_state.h"
+#include "game/match/level_builder_state.h"
 #include "game/match/match_records.h"
-#include "game/match/state_component.h"
 #include "game/player/floating_joystick.h"
 #include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
@@ -34,17 +37,19 @@ class GameRoot : public ComponentSingleton<GameRoot> {
     using Machine = OrrinStateMachine::StateMachine<States, Triggers>;
 
     // ---- designer fields ----
-    // State components of LevelInitialization, GameState and EndGame (none: a state without one).
-    engine::Handle<StateComponent> _levelBuilderState;
-    engine::Handle<StateComponent> _gameState;
-    engine::Handle<StateComponent> _endGameState;
+    // State components of LevelInitialization, GameState and EndGame. The scene loader refuses a
+    // game root without all three; a hand-built world may leave one out (the state then has none).
+    engine::Handle<LevelBuilderState> _levelBuilderState;
+    engine::Handle<::GameState> _gameState;
+    engine::Handle<EndGameState> _endGameState;
     std::shared_ptr<::GameSettings> GameSettings;
     // The scene's shared parts, reached through GameRoot::Instance(): the on-screen joystick (the
-    // player's states), the areas the enemy and ally bots wander in, and the leaderboard. (The
-    // bots' move points join them with the bots.)
+    // player's states), the areas the enemy and ally bots wander in, the registry of the points
+    // walking bots have claimed (shared by both sides), and the leaderboard.
     engine::Handle<FloatingJoystick> Joystick;
     engine::Handle<engine::BoxCollider> EnemyBoxCollider;
     engine::Handle<engine::BoxCollider> AlliesBoxCollider;
+    engine::Handle<::EnemyMovePointsController> EnemyMovePointsController;
     engine::Handle<::LeaderBoardController> LeaderBoardController;
 
     // ---- run time ----
@@ -73,7 +78,7 @@ class GameRoot : public ComponentSingleton<GameRoot> {
     void GoNextLevel();
     void GoRetry();
 
-    static void RegisterType(engine::data::Registry& r);
+    static void RegisterType(engine::data::Registry& r);  // in register_match_types.cpp
 
   protected:
     void OnCreated() override;
@@ -83,4 +88,7 @@ class GameRoot : public ComponentSingleton<GameRoot> {
     const ::DebugSettings& debugSettings() const;
 };
 
-void RegisterGameRootTypes(engine::data::Registry& r);
+// Registers the game root and its three state components, and the checks of a game scene: the
+// game root names its three state components, the nick-name list has a name, and every level's
+// characters carry their controllers and stand on the navigation mesh.
+void RegisterMatchTypes(engine::data::Registry& r);

@@ -15,6 +15,11 @@ class FloatingJoystick : public Joystick {
 
   protected:
     void OnStart() override;
+
+  private:
+    // The base's anchored position for a press at `anchored`, moved just enough that the whole
+    // base lies inside the joystick's rectangle (a press near the screen's edge).
+    glm::vec2 KeepBaseInside(glm::vec2 anchored) const;
 };
 
 // Registers Joystick and FloatingJoystick.

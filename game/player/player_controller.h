@@ -28,6 +28,7 @@
 #include "engine/data/registry.h"
 #include "game/hook/hook_controller.h"
 #include "game/hook/hook_victim.h"
+#include "game/match/spawned_character.h"
 #include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
 
@@ -43,7 +44,7 @@ class PlayerInitState;
 class PlayerRespawnState;
 class GameRoot;
 
-class PlayerController : public HookVictim {
+class PlayerController : public HookVictim, public SpawnedPlayer {
   public:
     enum class PlayerStates : std::int32_t {
         Default = 0,
@@ -78,8 +79,13 @@ class PlayerController : public HookVictim {
     std::unique_ptr<Machine> playerStateMachine;
     std::int32_t PlayerHealth = 0;  // designer field; nothing reads it
     // IsHooked and RootGO (the visible body) come from HookVictim.
-    glm::vec3 SpawnPoint{0.0f};                       // world position of the respawn; set by the level builder
-    std::shared_ptr<::CharacterData> CharacterData;   // the score record; set by the level builder
+    glm::vec3 SpawnPoint{0.0f};                      // world position of the respawn; set by the level builder
+    std::shared_ptr<::CharacterData> CharacterData;  // the score record; set by the level builder
+
+    // ---- SpawnedPlayer: what the level builder hands over ----
+    void SetCharacterData(std::shared_ptr<::CharacterData> data) override { CharacterData = std::move(data); }
+    const std::shared_ptr<::CharacterData>& GetCharacterData() const override { return CharacterData; }
+    void SetSpawnPoint(const glm::vec3& position) override { SpawnPoint = position; }
     engine::Handle<::HookController> HookController;  // the player's own hook head (designer)
 
     // Hands the trigger to the machine (queued when fired inside a transition). Before the

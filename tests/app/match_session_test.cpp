@@ -1,8 +1,11 @@
-// A headless match on the fixture game scene, driven as the program runs it: the test plays the
-// parts of the level builder, the countdown and the result screen (firing the match triggers and
-// raising the level events between frames) and checks what a player's device ends up with.
+// Headless matches on the fixture game scene, driven as the program runs it (a press dismisses
+// the tutorial, the result screen's button goes on), what a player's device ends up with, and
+// the game data the program refuses to start with.
 
 #include "engine/core/log.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
 #include "game/match/game_root.h"
 #include "game/startup/test.h"
 #include "register_types.h"
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -62,32 +66,52 @@ TEST_F(MatchSession, AWholeMatchReachesTheDevice) {
     engine::World& world = session->world();
     engine::log::Capture log;
     ASSERT_TRUE(session->Start("scenes/game.json").ok());
-    session->world().Tick(0.02f);  // the game root starts before its first frame
+    world.Tick(0.02f);  // the game root starts before its first frame
 
     GameRoot* root = GameRoot::Instance();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->CurrentLevel(), 0);  // first launch: no stored level
     EXPECT_EQ(root->CurrentLevelData, root->GameSettings->LevelSettings->_levels[0]);
+    // The tutorial holds the match until the first press.
     EXPECT_TRUE(root->stateMachine->IsInState(GameRoot::States::LevelInitialization));
-
-    root->SendLevelStarted();  // the level builder's part
+    engine::SceneObject* tutorial = root->_levelBuilderState->TutorialPanel.get();
+    ASSERT_TRUE(tutorial && tutorial->activeSelf());
+    auto& ui = world.System<engine::ui::UiSystem>();
+    ui.PointerDown(0, {540, 960});
+    ui.PointerUp(0, {540, 960});
     world.Tick(0.02f);
-    root->Fire(GameRoot::Triggers::LevelInitialized);
-    root->Fire(GameRoot::Triggers::RestartRequest);    // permitted nowhere
-    for (int i = 0; i < 2995; ++i) world.Tick(0.02f);  // 59.9 s from level start
-    root->Fire(GameRoot::Triggers::CanFinishLevel);
-    root->SendLevelFinished(true, 1);  // the result screen's part
-    root->GoNextLevel();
+    EXPECT_FALSE(tutorial->activeSelf());
+    world.Tick(0.02f);  // the tutorial ends a frame after the press
+    EXPECT_TRUE(root->stateMachine->IsInState(GameRoot::States::GameState));
+    root->Fire(GameRoot::Triggers::RestartRequest);  // permitted nowhere
+
+    // The countdown (4 s) and the fixture's 30-second timer, then the result screen.
+    ASSERT_TRUE(StepUntil(
+        world, [&] { return root->stateMachine->IsInState(GameRoot::States::EndGame); }, 2000));
+    EXPECT_NEAR(world.clock().time, 0.08 + 34.0, 0.03);
+    const EndGameState& end = *root->_endGameState;
+    EXPECT_TRUE(end.ResultPanel->activeSelf());
+    EXPECT_FALSE(end.IngamePanel->activeSelf());
+    EXPECT_EQ(end.LosePlaceLabel->text(), "0 Kills!");
+
+    engine::SceneObject* next = world.Find("Next");
+    ASSERT_NE(next, nullptr);
+    next->GetComponent<engine::ui::Button>()->Click();  // the result screen's "Next"
     world.Tick(0.02f);  // the start-up scene replaces the game scene at the end of the frame
     EXPECT_EQ(GameRoot::Instance(), nullptr);
     EXPECT_EQ(world.currentSceneIndex(), 0);
     ASSERT_TRUE(StepUntil(world, [] { return GameRoot::Instance() != nullptr; }));  // and the next match loads
-    const std::vector<std::string> states = {"CURRENT STATE LevelInitialization", "CURRENT STATE GameState",
-                                             "CURRENT STATE EndGame"};
-    std::vector<std::string> seen;
+    world.Tick(0.02f);
+    EXPECT_EQ(GameRoot::Instance()->CurrentLevelData, GameRoot::Instance()->GameSettings->LevelSettings->_levels[1]);
+    EXPECT_TRUE(GameRoot::Instance()->stateMachine->IsInState(GameRoot::States::GameState)) << "no tutorial now";
+
+    std::vector<std::string> seen;  // the match machine's states (the player's machine logs too)
     for (const auto& line : log.lines())
-        if (line.starts_with("CURRENT STATE")) seen.push_back(line);
-    EXPECT_EQ(seen, states);
+        for (const std::string state : {"LevelInitialization", "GameState", "EndGame"})
+            if (line == "CURRENT STATE " + state) seen.push_back(state);
+    EXPECT_EQ(seen, (std::vector<std::string>{"LevelInitialization", "GameState", "EndGame", "LevelInitialization",
+                                              "GameState"}));
+    EXPECT_TRUE(log.contains("CURRENT STATE ExitState")) << "the player left play at the end";
     EXPECT_TRUE(log.contains("'RestartRequest' trigger is not configured for 'GameState' state."));
     EXPECT_TRUE(log.contains(
         "SendEvent:  level_number0 level_nameLevel_0 level_count0 level_diffstandart level_loop1 level_randomFalse"));
@@ -97,16 +121,16 @@ TEST_F(MatchSession, AWholeMatchReachesTheDevice) {
     EXPECT_EQ(nlohmann::json::parse(prefs).at("Level"), 1);
 
     const auto events = ReadLines(dataDir / "analytics.jsonl");
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);  // level 0 start and finish, level 1 start
     EXPECT_EQ(events[0].at("event"), "level_start");
     EXPECT_EQ(events[1].at("event"), "level_finish");
+    EXPECT_EQ(events[2].at("event"), "level_start");
     std::vector<std::string> keys;
     for (const auto& p : events[1].at("params")) keys.push_back(p.at(0));
     EXPECT_EQ(keys, (std::vector<std::string>{"level_number", "level_name", "level_count", "level_diff", "level_loop",
                                               "level_random", "result", "time", "progress"}));
-    EXPECT_EQ(events[1].at("params")[6][1], "Won");
-    EXPECT_EQ(events[1].at("params")[7][1], 59);  // 59.9 s truncated
-    EXPECT_EQ(events[1].at("params")[8][1], 100);
+    EXPECT_EQ(events[1].at("params")[6][1], "Lost");
+    EXPECT_EQ(events[1].at("params")[7][1], 34);  // from level start: tutorial, countdown, timer
 }
 
 TEST_F(MatchSession, TheStoredLevelPicksTheRecordAndRetryKeepsIt) {
@@ -183,19 +207,72 @@ TEST_F(MatchSession, TheShippedGameSceneWiresTheGameRootsSharedParts) {
     EXPECT_TRUE(root->stateMachine->IsInState(GameRoot::States::LevelInitialization));
 }
 
-TEST_F(MatchSession, AGameSceneWithoutTheAnalyticsBridgeIsADataError) {
+// Game data the program refuses to start with: one edit of the fixture each, and the error line
+// that names the file and the field.
+struct RefusedCase {
+    const char* name;
+    const char* file;  // edited in a copy of the fixture
+    const char* from;  // text replaced (empty: the whole file becomes `to`)
+    const char* to;
+    const char* error;  // part of the error message
+};
+
+class RefusedGameData : public MatchSession, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedGameData, NamesTheFileAndTheField) {
+    const RefusedCase& c = GetParam();
     const fs::path assets = dataDir / "assets";
     fs::create_directories(assets);
     fs::copy(fs::path(GA_FIXTURES_DIR) / "match", assets, fs::copy_options::recursive);
-    std::ofstream(assets / "scenes/game.json") << R"({ "type": "Scene", "objects": [
-        { "name": "GameRoot", "components": [ { "type": "GameRoot", "GameSettings": "settings/game.json" } ] } ] })";
+    std::string text;
+    if (*c.from) {
+        std::ifstream in(assets / c.file);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+        const auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+    } else {
+        text = c.to;
+    }
+    std::ofstream(assets / c.file, std::ios::trunc) << text;
+
     app::CommonOptions options;
     options.assetsDir = assets;
     options.dataDir = dataDir;
     auto session = app::Session::Open(options);
     ASSERT_FALSE(session.ok());
-    EXPECT_NE(session.error().message.find("scenes/game.json"), std::string::npos) << session.error().message;
-    EXPECT_NE(session.error().message.find("LvlEvents"), std::string::npos) << session.error().message;
+    EXPECT_NE(session.error().message.find(c.error), std::string::npos) << session.error().message;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    GameScene, RefusedGameData,
+    ::testing::Values(
+        RefusedCase{"NoAnalyticsBridge", "scenes/game.json",
+                    R"({ "name": "Analytics", "components": [ { "type": "LvlEvents" }, { "type": "Analytics" } ] },)",
+                    "", "to contain a LvlEvents component"},
+        RefusedCase{"NoEndGameState", "scenes/game.json", R"("_endGameState": "GameRoot/End",)", "",
+                    "scenes/game.json: /objects: expected the GameRoot's _endGameState to name the object with the "
+                    "scene's EndGameState, got none"},
+        RefusedCase{"NoLevelBuilder", "scenes/game.json", R"("_levelBuilderState": "GameRoot/LevelBuilder",)", "",
+                    "expected the GameRoot's _levelBuilderState"},
+        RefusedCase{"ButtonBoundToAMissingOperation", "scenes/game.json", R"("operation": "GoRetry")",
+                    R"("operation": "Retry")",
+                    "/onClick/0/operation: expected an operation of GameRoot (one of: GoNextLevel, GoRetry), got "
+                    "\"Retry\""},
+        RefusedCase{"ButtonBoundToAnObjectWithoutTheComponent", "scenes/game.json",
+                    R"({ "object": "GameRoot", "component": "GameRoot", "operation": "GoRetry" })",
+                    R"({ "object": "HUD", "component": "GameRoot", "operation": "GoRetry" })",
+                    "/onClick/0/object: expected an object with a GameRoot component"},
+        RefusedCase{"SpawnPointOffTheMesh", "levels/level1.json", "[0, 0, -4]", "[30, 0, -4]",
+                    "levels/level1.json: /Player/Position: expected a spawn point on the navigation mesh of the game "
+                    "scene, got [30, 0, -4], off the mesh"},
+        RefusedCase{"EnemyWithoutBotController", "levels/level0.json", "", R"({ "type": "LevelData",
+                    "Player": { "Character": "templates/player.json" },
+                    "Enemies": [ { "Character": "templates/player.json", "Position": [0, 0, 3] } ] })",
+                    "levels/level0.json: /Enemies/0/Character: expected a character template whose root carries a "
+                    "BotController"},
+        RefusedCase{"BlankNickNames", "settings/nicknames.txt", "", "\n  \r\n\n",
+                    "settings/game.json: /NickNames: expected a nick-name list with at least one name"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

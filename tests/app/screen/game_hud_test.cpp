@@ -38,6 +38,7 @@ class GameHud : public ::testing::TestWithParam<Screen> {
         auto opened = app::Session::Open(options);
         ASSERT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().message);
         session = std::move(opened.value());
+        session->preferences().SetInt("Level", 1);  // past the first level: no tutorial over the HUD
         ASSERT_TRUE(session->Start("scenes/game.json"));
     }
     void TearDown() override {
@@ -68,8 +69,8 @@ TEST_P(GameHud, TheFloatingJoystickAppearsUnderTheFingerAndSteers) {
     ui.CollectDrawList(drawn);
     const std::size_t before = drawn.size();
 
-    // The top-left corner, over a leaderboard row: the press still reaches the joystick.
-    const glm::vec2 press{100 * screen.scale, screen.size.y - 80 * screen.scale};
+    // Top left, over a leaderboard row: the press still reaches the joystick.
+    const glm::vec2 press{300 * screen.scale, screen.size.y - 200 * screen.scale};
     ui.PointerDown(0, press);
     world.Tick(0.02f);
     ASSERT_TRUE(stick->IsPressed);
@@ -97,6 +98,28 @@ TEST_P(GameHud, TheFloatingJoystickAppearsUnderTheFingerAndSteers) {
     EXPECT_FALSE(stick->IsPressed);
     EXPECT_FALSE(base->object().activeSelf());
     EXPECT_EQ(stick->Direction(), glm::vec2(0.0f));
+}
+
+TEST_P(GameHud, ThePressNearACornerKeepsTheWholeBaseOnTheScreen) {
+    const Screen screen = GetParam();
+    engine::World& world = session->world();
+    auto& ui = world.System<engine::ui::UiSystem>();
+    ui.SetScreenSize(screen.size);
+    world.Tick(0.02f);
+    std::vector<engine::ui::UiDrawItem> drawn;
+    ui.CollectDrawList(drawn);
+    const std::size_t before = drawn.size();
+
+    const glm::vec2 press{60 * screen.scale, 70 * screen.scale};  // bottom left, by the edges
+    ui.PointerDown(0, press);
+    world.Tick(0.02f);
+    ui.CollectDrawList(drawn);
+    ASSERT_EQ(drawn.size(), before + 2) << "the base and the knob";
+    const engine::ui::UiDrawItem& base = drawn[before];
+    EXPECT_NEAR(base.screenRect.center().x, 160 * screen.scale, 0.5f) << "moved in by its radius, 160 units";
+    EXPECT_NEAR(base.screenRect.center().y, 160 * screen.scale, 0.5f);
+    EXPECT_NEAR(drawn.back().screenRect.center().x, press.x, 0.5f) << "the knob stays under the finger";
+    EXPECT_NEAR(drawn.back().screenRect.center().y, press.y, 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameHud,

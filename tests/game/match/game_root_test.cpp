@@ -15,13 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Records the entry record it receives.
-struct StateProbe : StateComponent {
+// A state component that only records the entry record it receives.
+template <class State>
+struct StateProbe : State {
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override {
         entered = true;
         record = data;
     }
-    std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override { return nullptr; }
     bool entered = false;
     std::shared_ptr<OrrinStateMachine::EnterDataBase> record;
 };
@@ -50,8 +50,8 @@ class GameRootTest : public testing::Test {
         auto& object = w.Create("GameRoot");
         auto& root = object.AddComponent<GameRoot>();
         root.GameSettings = settings;
-        root._levelBuilderState = engine::HandleTo(object.AddComponent<StateProbe>());
-        root._gameState = engine::HandleTo(w.Create("Play").AddComponent<StateProbe>());
+        root._levelBuilderState = engine::HandleTo(object.AddComponent<StateProbe<LevelBuilderState>>());
+        root._gameState = engine::HandleTo(w.Create("Play").AddComponent<StateProbe<GameState>>());
         return root;
     }
 
@@ -106,12 +106,12 @@ TEST_F(GameRootTest, MachineHandsTheLevelToItsStateComponents) {
     w.Step();  // start-up: enters LevelInitialization at once
     EXPECT_EQ(root.CurrentLevelData, settings->LevelSettings->_levels[1]);
     auto* builder = root._levelBuilderState.get();
-    auto& builderProbe = dynamic_cast<StateProbe&>(*builder);
+    auto& builderProbe = dynamic_cast<StateProbe<LevelBuilderState>&>(*builder);
     ASSERT_TRUE(builderProbe.entered);
     EXPECT_EQ(dynamic_cast<LevelBuilderEnterData&>(*builderProbe.record).Level, 1);
 
     root.Fire(GameRoot::Triggers::LevelInitialized);
-    auto& playProbe = dynamic_cast<StateProbe&>(*root._gameState.get());
+    auto& playProbe = dynamic_cast<StateProbe<GameState>&>(*root._gameState.get());
     ASSERT_TRUE(playProbe.entered);
     EXPECT_EQ(dynamic_cast<GameStateEnterData&>(*playProbe.record).Level, 1);
 

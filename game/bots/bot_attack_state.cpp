@@ -1,0 +1,158 @@
+#include "game/bots/bot_attack_state.h"
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/tween/tween_system.h"
+#include "game/bots/bot_controller.h"
+#include "game/hook/catch_outcome.h"
+#include "game/hook/hook_controller.h"
+#include "game/match/game_root.h"
+
+namespace {
+
+// Durations and the throw distance from the match settings (the defaults without any).
+struct ThrowTimings {
+    float turn;
+    float out;
+    float back;
+    float distance;
+};
+
+ThrowTimings Timings() {
+    static const GameSettings kDefaults;
+    const auto settings = MatchSettings();
+    const GameSettings& s = settings ? *settings : kDefaults;
+    return {s.BotRotationSpeedToHook, s.StartHookTime, s.EndHookTime, s.HookDistance};
+}
+
+void Trigger(const engine::Handle<engine::Animator>& animator, const char* trigger) {
+    if (engine::Animator* a = animator.get()) a->SetTrigger(trigger);
+}
+
+void EnableAnimator(const engine::Handle<engine::Animator>& animator, bool enabled) {
+    if (engine::Animator* a = animator.get()) a->SetEnabled(enabled);
+}
+
+void Show(const engine::Handle<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* o = object.get()) o->SetActive(active);
+}
+
+}  // namespace
+
+void BotAttackState::OnStart() {
+    SomethingHooked.Subscribe([this] { OnSomethingHooked(); });
+}
+
+void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    if (!_animator) _animator = engine::HandleTo(GetComponent<engine::Animator>());
+    if (!_botController) _botController = engine::HandleTo(GetComponent<BotController>());
+    const std::uint32_t throwId = ++throwId_;
+    if (::HookController* head = HookController.get()) head->SetEnabled(true);  // off since a capture
+    if (engine::SceneObject* hook = Hook.get()) HookStartPos = hook->placement().localPosition();
+
+    const BotController* bot = _botController.get();
+    heading_ = bot && bot->IsAlliace ? engine::random::Range(kAlliesMinHeading, kAlliesMaxHeading)
+                                     : engine::random::Range(kEnemyMinHeading, kEnemyMaxHeading);
+    world()
+        .System<engine::tween::TweenSystem>()
+        .Rotate(placement(), {0.0f, heading_, 0.0f}, Timings().turn, engine::tween::RotateMode::Shortest)
+        .OnComplete([this, throwId] { DoHook(throwId); });
+}
+
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() { return std::make_shared<ExitData>(); }
+
+void BotAttackState::DoHook(std::uint32_t throwId) {
+    if (!IsCurrent(throwId)) return;
+    engine::SceneObject* hook = Hook.get();
+    Trigger(_animator, "Hook");
+    if (::HookController* head = HookController.get()) head->CanHook = true;
+    if (hook) hook->placement().SetLocalPosition(HookStartPos);
+    Trigger(_animator, "HookIdle");
+    EnableAnimator(HookAnimator, true);
+    Show(HookFlyEffect, true);
+
+    auto& tweens = world().System<engine::tween::TweenSystem>();
+    hookStartSequence = tweens.NewSequence();
+    if (hook) {
+        const ThrowTimings t = Timings();
+        hookStartSequence.Insert(0.0f, tweens.LocalMoveZ(hook->placement(), HookStartPos.z + t.distance, t.out));
+    }
+    hookStartSequence.OnComplete([this, throwId] { OnHookOut(throwId); });
+}
+
+void BotAttackState::OnHookOut(std::uint32_t throwId) {
+    if (!IsCurrent(throwId)) return;
+    const ::HookController* head = HookController.get();
+    if (head && head->Target) return;  // a catch is being pulled in
+    Trigger(_animator, "HookEnd");
+    Trigger(_animator, "HookIdle");
+    engine::SceneObject* hook = Hook.get();
+    if (!hook) {
+        OnMissHome(throwId);
+        return;
+    }
+    world()
+        .System<engine::tween::TweenSystem>()
+        .LocalMove(hook->placement(), HookStartPos, Timings().back)
+        .OnComplete([this, throwId] { OnMissHome(throwId); });
+}
+
+void BotAttackState::OnMissHome(std::uint32_t throwId) {
+    if (!IsCurrent(throwId)) return;
+    Trigger(_animator, "Idle");
+    Show(HookFlyEffect, false);
+    EnableAnimator(HookAnimator, false);
+    if (::HookController* head = HookController.get()) {
+        head->placement().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        head->CanHook = false;
+    }
+    if (BotController* bot = _botController.get()) bot->Fire(BotController::BotTriggers::BotMoveTrigger);
+}
+
+void BotAttackState::OnSomethingHooked() {
+    const std::uint32_t throwId = throwId_;  // a catch always belongs to the throw in progress
+    hookStartSequence.Kill(false);           // the hook stops where it is; no outward end
+    Trigger(_animator, "HookEnd");
+    EnableAnimator(HookAnimator, false);
+    if (::HookController* head = HookController.get())
+        head->placement().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    engine::SceneObject* hook = Hook.get();
+    if (!hook) {
+        OnPullInHome(throwId);
+        return;
+    }
+    world()
+        .System<engine::tween::TweenSystem>()
+        .LocalMove(hook->placement(), HookStartPos, Timings().back)
+        .OnComplete([this, throwId] { OnPullInHome(throwId); });
+}
+
+void BotAttackState::OnPullInHome(std::uint32_t throwId) {
+    ::HookController* head = HookController.get();
+    BotController* bot = _botController.get();
+    LeaderBoardController* board = GameRoot::Instance() ? GameRoot::Instance()->LeaderBoardController.get() : nullptr;
+    const std::shared_ptr<CharacterData> record = bot ? bot->CurrentCharacterData : nullptr;
+
+    if (head && head->Target) {
+        if (board) AddPoint(*board, record);
+        if (HookVictim* victim = head->Target->GetComponent<HookVictim>()) KnockOut(*victim, /*detachFromHook=*/true);
+        head->Target.reset();
+    }
+    if (board) UpdateCrown(*board, record, CrownGO.get());
+
+    // The rest belongs to the throw in progress, which may be a newer one by now.
+    if (!IsCurrent(throwId)) return;
+    Show(HookFlyEffect, false);
+    if (head) head->CanHook = false;
+    if (bot) bot->Fire(BotController::BotTriggers::BotMoveTrigger);
+}
+
+void BotAttackState::RegisterType(engine::data::Registry& r) {
+    r.Component<BotAttackState>("BotAttackState")
+        .Field("HookAnimator", &BotAttackState::HookAnimator)
+        .Field("HookController", &HookThrower::HookController)
+        .Field("Hook", &BotAttackState::Hook)
+        .Field("HookDistance", &BotAttackState::HookDistance)
+        .Field("HookFlyEffect", &BotAttackState::HookFlyEffect)
+        .Field("CrownGO", &BotAttackState::CrownGO);
+}

@@ -1,0 +1,85 @@
+#include "game/bots/bot_controller.h"
+
+#include "engine/navigation/navigation_agent.h"
+#include "game/bots/bot_attack_state.h"
+#include "game/bots/bot_hooked_state.h"
+#include "game/bots/bot_init_state.h"
+#include "game/bots/bot_move_state.h"
+#include "game/bots/bot_respawn_state.h"
+#include "game/hook/hook_controller.h"
+#include "game/hook/nick_name_controller.h"
+#include "game/match/game_root.h"
+
+#include <cassert>
+
+void BotController::Fire(BotTriggers trigger) {
+    assert(botStateMachine && "BotController::Fire before the bot has started");
+    botStateMachine->Fire(trigger);
+}
+
+void BotController::SetData(std::shared_ptr<CharacterData> data) {
+    CurrentCharacterData = std::move(data);
+    if (!CurrentCharacterData) return;
+    if (::NickNameController* label = NickNameController.get()) label->SetNickName(CurrentCharacterData->NickName);
+}
+
+void BotController::BeforeHookedTrigger(HookController&) { placement().SetLocalPosition({0.0f, 0.25f, 0.0f}); }
+
+void BotController::AfterHookedTrigger(HookController&) {
+    if (::BotMoveState* move = GetComponent<::BotMoveState>()) move->StopRoutines();
+    if (::BotAttackState* attack = GetComponent<::BotAttackState>())
+        if (HookController* ownHead = attack->HookController.get()) {
+            ownHead->RestRopeRenderer();
+            ownHead->SetEnabled(false);
+        }
+    if (engine::NavigationAgent* agent = GetComponent<engine::NavigationAgent>()) agent->SetEnabled(false);
+}
+
+void BotController::OnStart() {
+    // The root outlives every character of its scene; the handle keeps a bot destroyed earlier
+    // (a test, a tool) from being reached.
+    if (GameRoot* root = GameRoot::Instance())
+        root->GameFinished.Subscribe([self = engine::HandleTo(*this)] {
+            if (BotController* bot = self.get()) bot->Fire(BotTriggers::BotEndGameTrigger);
+        });
+
+    using S = BotStates;
+    using T = BotTriggers;
+    botStateMachine = std::make_unique<Machine>(S::Default);
+    Machine& m = *botStateMachine;
+    m.Configure(S::Default, nullptr)
+        .Permit(T::BotDefaultTrigger, S::BotInit)
+        .Permit(T::BotEndGameTrigger, S::BotEndGame);
+    m.Configure(S::BotInit, BotInitState.get())
+        .Permit(T::BotInitializedTrigger, S::BotMove)
+        .Permit(T::BotEndGameTrigger, S::BotEndGame);
+    m.Configure(S::BotMove, BotMoveState.get())
+        .Permit(T::BotAttackTrigger, S::BotAttack)
+        .Permit(T::BotIsHooked, S::BotHooked)
+        .Permit(T::BotEndGameTrigger, S::BotEndGame);
+    m.Configure(S::BotAttack, BotAttackState.get())
+        .Permit(T::BotMoveTrigger, S::BotMove)
+        .Permit(T::BotIsHooked, S::BotHooked)
+        .Permit(T::BotEndGameTrigger, S::BotEndGame);
+    m.Configure(S::BotHooked, BotHookedState.get())
+        .Permit(T::BotDieTrigger, S::BotRespawn)
+        .Permit(T::BotEndGameTrigger, S::BotEndGame);
+    m.Configure(S::BotRespawn, BotRespawnState.get())
+        .Permit(T::BotRespawnedTrigger, S::BotMove)
+        .Permit(T::BotEndGameTrigger, S::BotEndGame);
+    m.Configure(S::BotEndGame, nullptr);
+
+    m.Fire(T::BotDefaultTrigger);
+}
+
+void BotController::RegisterType(engine::data::Registry& r) {
+    r.Component<BotController>("BotController")
+        .OwnObjectField("BotMoveState", &BotController::BotMoveState)
+        .OwnObjectField("BotAttackState", &BotController::BotAttackState)
+        .OwnObjectField("BotHookedState", &BotController::BotHookedState)
+        .OwnObjectField("BotInitState", &BotController::BotInitState)
+        .OwnObjectField("BotRespawnState", &BotController::BotRespawnState)
+        .Field("IsAlliace", &BotController::IsAlliace)
+        .Field("NickNameController", &BotController::NickNameController)
+        .Field("RootGO", &HookVictim::RootGO);
+}

@@ -1,0 +1,31 @@
+#include "game/bots/bot_respawn_state.h"
+
+#include "game/bots/bot_controller.h"
+#include "game/match/game_root.h"
+
+void BotRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    _botController = engine::HandleTo(GetComponent<BotController>());
+    StartRoutine(DoRespawn(this));
+}
+
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotRespawnState::OnExited() { return std::make_shared<ExitData>(); }
+
+engine::Routine BotRespawnState::DoRespawn(BotRespawnState* self) {
+    const GameRoot* root = GameRoot::Instance();
+    const float delay = root && root->GameSettings ? root->GameSettings->RespawnDelay : 0.0f;
+    co_await engine::WaitSeconds{delay};
+    if (engine::SceneObject* effect = self->SpawnEffect.get()) effect->SetActive(true);
+    co_await engine::WaitSeconds{kShowDelay};
+
+    BotController* bot = self->_botController.get();
+    if (!bot) co_return;
+    self->placement().SetParent(nullptr);  // it may still hang on the thrower's hook head
+    if (engine::SceneObject* body = bot->RootGO.get()) body->SetActive(true);
+    bot->IsHooked = false;
+    self->placement().SetPosition(bot->SpawnPoint);
+    bot->Fire(BotController::BotTriggers::BotRespawnedTrigger);
+}
+
+void BotRespawnState::RegisterType(engine::data::Registry& r) {
+    r.Component<BotRespawnState>("BotRespawnState").Field("SpawnEffect", &BotRespawnState::SpawnEffect);
+}

@@ -1,0 +1,19 @@
+#include "game/bots/register_bots.h"
+
+#include "game/bots/bot_attack_state.h"
+#include "game/bots/bot_controller.h"
+#include "game/bots/bot_hooked_state.h"
+#include "game/bots/bot_init_state.h"
+#include "game/bots/bot_move_state.h"
+#include "game/bots/bot_respawn_state.h"
+#include "game/bots/enemy_move_points_controller.h"
+
+void RegisterBotsTypes(engine::data::Registry& r) {
+    EnemyMovePointsController::RegisterType(r);
+    BotController::RegisterType(r);
+    BotInitState::RegisterType(r);
+    BotMoveState::RegisterType(r);
+    BotAttackState::RegisterType(r);
+    BotHookedState::RegisterType(r);
+    BotRespawnState::RegisterType(r);
+}

@@ -1,0 +1,54 @@
+#include "game/match/end_game_state.h"
+
+#include "engine/data/registry.h"
+#include "game/leaderboard/leader_board_controller.h"
+#include "game/match/game_root.h"
+
+#include <algorithm>
+
+namespace {
+
+void SetActive(const engine::Handle<engine::SceneObject>& object, bool active) {
+    if (engine::SceneObject* o = object.get()) o->SetActive(active);
+}
+
+}  // namespace
+
+void EndGameState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    GameRoot& root = *GameRoot::Instance();
+    root.GameFinished.Invoke();
+
+    const LeaderBoardController& board = *root.LeaderBoardController;
+    const std::int32_t place = board.GetPlayerPlace();
+    const auto& records = board.CurrentData;
+    const auto player = std::find_if(records.begin(), records.end(), [](const auto& r) { return r && r->IsPlayer; });
+    // The level builder registers the player last; a level whose player template lacks its
+    // controller has none, and that player counts as one without points.
+    const std::int32_t score = player != records.end() ? (*player)->Score : 0;
+
+    SetActive(IngamePanel, false);
+    SetActive(ResultPanel, true);
+
+    if (place == 0 && score != 0) {
+        root.SendLevelFinished(true, place + 1);
+        SetActive(WinPanel, true);
+        return;
+    }
+    root.SendLevelFinished(false, place + 1);
+    SetActive(DescriptionLabel, score != 0);
+    if (engine::ui::Label* label = LosePlaceLabel.get())
+        label->SetText(score != 0 ? "Place " + std::to_string(place + 1) + "!" : "0 Kills!");
+    SetActive(LosePanel, true);
+}
+
+std::shared_ptr<OrrinStateMachine::ExitDataBase> EndGameState::OnExited() { return std::make_shared<ExitData>(); }
+
+void EndGameState::RegisterType(engine::data::Registry& r) {
+    r.Component<EndGameState>("EndGameState")
+        .Field("IngamePanel", &EndGameState::IngamePanel)
+        .Field("ResultPanel", &EndGameState::ResultPanel)
+        .Field("WinPanel", &EndGameState::WinPanel)
+        .Field("LosePanel", &EndGameState::LosePanel)
+        .Field("DescriptionLabel", &EndGameState::DescriptionLabel)
+        .Field("LosePlaceLabel", &EndGameState::LosePlaceLabel);
+}

@@ -1,0 +1,117 @@
+#include "game/match/level_builder_state.h"
+
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/core/services.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/data/template.h"
+#include "engine/ui/ui_system.h"
+#include "game/leaderboard/leader_board_controller.h"
+#include "game/match/game_root.h"
+#include "game/match/nick_names.h"
+#include "game/match/spawned_character.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+namespace {
+
+constexpr const char* kPlayerName = "Player";
+
+// The stored level itself, without the debug override.
+std::int32_t StoredLevel() {
+    const engine::Preferences* store = engine::Services::Find<engine::Preferences>();
+    return store ? store->GetInt("Level", 0) : 0;
+}
+
+// A clone of the record's character at its spawn point, turned by Rotation.y about the
+// vertical axis and upright (the other two angles are ignored).
+engine::SceneObject& Clone(engine::World& world, const CharacterInfo& info) {
+    const glm::quat heading = glm::angleAxis(glm::radians(info.Rotation.y), glm::vec3(0.0f, 1.0f, 0.0f));
+    return engine::data::Instantiate(world, *info.Character, info.Position, heading);
+}
+
+std::shared_ptr<CharacterData> NewRecord(std::string nickName, bool isPlayer) {
+    auto record = std::make_shared<CharacterData>();
+    record->NickName = std::move(nickName);
+    record->IsPlayer = isPlayer;
+    return record;
+}
+
+}  // namespace
+
+std::string LevelBuilderState::GetRandomName() {
+    const auto settings = ::GameSettings::Instance();
+    if (!settings || !settings->NickNames) return {};
+    const std::vector<std::string> names = SplitNickNames(settings->NickNames->text);
+    if (names.empty()) return {};
+    return names[static_cast<std::size_t>(engine::random::Range(0, static_cast<int>(names.size())))];
+}
+
+void LevelBuilderState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    StartRoutine(StartInit());
+    GameRoot::Instance()->SendLevelStarted();
+}
+
+std::shared_ptr<OrrinStateMachine::ExitDataBase> LevelBuilderState::OnExited() { return std::make_shared<ExitData>(); }
+
+void LevelBuilderState::SpawnBot(const CharacterInfo& info) {
+    engine::SceneObject& clone = Clone(world(), info);
+    auto record = NewRecord(GetRandomName(), false);
+    SpawnedBot* bot = clone.GetComponent<SpawnedBot>();
+    if (!bot) {
+        // The data checks refuse such a level; a hand-built one loses the character's record.
+        engine::log::Error("level builder: " + clone.name() + " has no bot controller; it takes no part in the score");
+        return;
+    }
+    bot->SetData(record);
+    bot->SetSpawnPoint(info.Position);
+    GameRoot::Instance()->LeaderBoardController->CurrentData.push_back(std::move(record));
+}
+
+void LevelBuilderState::SpawnPlayer(const CharacterInfo& info) {
+    engine::SceneObject& clone = Clone(world(), info);
+    SpawnedPlayer* player = clone.GetComponent<SpawnedPlayer>();
+    if (!player) {
+        engine::log::Error("level builder: " + clone.name() +
+                           " has no player controller; the player is not registered");
+        return;
+    }
+    player->SetSpawnPoint(info.Position);
+    player->SetCharacterData(NewRecord(kPlayerName, true));
+    GameRoot::Instance()->LeaderBoardController->CurrentData.push_back(player->GetCharacterData());
+}
+
+engine::Routine LevelBuilderState::StartInit() {
+    GameRoot& root = *GameRoot::Instance();
+    const LevelData& level = *root.CurrentLevelData;
+    for (const CharacterInfo& enemy : level.Enemies) SpawnBot(enemy);
+    for (const CharacterInfo& ally : level.Allies) SpawnBot(ally);
+    SpawnPlayer(level.Player);
+    root.LeaderBoardController->UpdatePlaces();
+
+    if (StoredLevel() == 0) co_await DoTutorial();
+    GameRoot::Instance()->Fire(GameRoot::Triggers::LevelInitialized);
+}
+
+engine::Routine LevelBuilderState::DoTutorial() {
+    engine::SceneObject* panel = TutorialPanel.get();
+    if (panel) panel->SetActive(true);
+    if (StoredLevel() != 0) {
+        if (panel) panel->SetActive(false);
+        co_await engine::NextFrame{};
+        co_return;
+    }
+    const engine::ui::UiSystem* ui = world().FindSystem<engine::ui::UiSystem>();
+    while (!(ui && ui->primaryPressBegan())) {
+        co_await engine::NextFrame{};
+        ui = world().FindSystem<engine::ui::UiSystem>();
+    }
+    if ((panel = TutorialPanel.get())) panel->SetActive(false);
+    co_await engine::NextFrame{};
+}
+
+void LevelBuilderState::RegisterType(engine::data::Registry& r) {
+    r.Component<LevelBuilderState>("LevelBuilderState").Field("TutorialPanel", &LevelBuilderState::TutorialPanel);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// LevelBuilderState: the state component of the match's level-initialisation state. On entry
+// it spawns the level's characters (the enemies in level order, then the allies, then the
+// player), gives each a fresh score record (bots a random nick name, the player "Player"),
+// registers the records with the leaderboard in that order and ranks them once, announces the
+// level (GameRoot::SendLevelStarted), and fires LevelInitialized.
+//
+// Tutorial: while the stored "Level" is 0 (a fresh install; the debug override does not count
+// here, so a tester with the override on still sees it), the tutorial panel is shown and
+// LevelInitialized waits for the first press of the primary pointer that begins while the panel
+// is up (a press that began in the frame the panel appeared counts). Otherwise everything runs
+// inside OnEntered, so the countdown has started when the game root's start-up returns.
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/routine.h"
+#include "engine/core/scene_object.h"
+#include "game/match/match_records.h"
+#include "game/settings/settings.h"
+#include "game/statemachine/records.h"
+
+#include <memory>
+#include <string>
+
+namespace engine::data {
+class Registry;
+}
+
+class LevelBuilderState : public engine::Component, public OrrinStateMachine::IStateController {
+  public:
+    using EnterData = LevelBuilderEnterData;  // Level: filled by the game root, not read here
+    struct ExitData : OrrinStateMachine::ExitDataBase {};
+
+    // ---- designer field ----
+    engine::Handle<engine::SceneObject> TutorialPanel;  // starts hidden; only the tutorial shows it
+
+    void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override;
+    std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override;
+
+    // A name drawn uniformly from the settings' nick-name list (see nick_names.h); "" when the
+    // list is empty, which the game's data checks refuse.
+    static std::string GetRandomName();
+
+    static void RegisterType(engine::data::Registry& r);
+
+  private:
+    engine::Routine StartInit();
+    engine::Routine DoTutorial();
+    void SpawnBot(const CharacterInfo& info);
+    void SpawnPlayer(const CharacterInfo& info);
+};
