@@ -50,6 +50,15 @@ int main(int argc, char** argv) {
     screenshot->add_option("--width", shot.width, "Image width in pixels")->check(CLI::Range(16, 8192));
     screenshot->add_option("--height", shot.height, "Image height in pixels")->check(CLI::Range(16, 8192));
 
+    app::SimulateOptions sim;
+    auto* simulate = cli.add_subcommand("simulate", "Play whole matches headless and summarise each level");
+    simulate->add_option("--matches", sim.matches, "Matches per level")->check(CLI::Range(1, 1000000));
+    simulate->add_option("--level", sim.level, "The level to play, from 1 (default: every level)");
+    simulate->add_option("--jobs", sim.jobs, "Threads (default: the machine's cores)")->check(CLI::Range(1, 1024));
+    simulate->add_flag("--json", sim.json, "One JSON object per match, then a summary object");
+    simulate->add_option("--pilot", sim.pilot, "How the player is driven")->check(CLI::IsMember({"idle", "scripted"}));
+    simulate->add_option("--dt", sim.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -66,6 +75,7 @@ int main(int argc, char** argv) {
     if (*runScene) return app::RunScene(common, run);
     if (*screenshot) return app::Screenshot(common, shot);
     if (*play) return app::Play(common, playOptions);
+    if (*simulate) return app::Simulate(common, sim);
     // Without a subcommand: the help.
     std::printf("%s", cli.help().c_str());
     return app::kExitOk;
