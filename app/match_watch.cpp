@@ -15,7 +15,7 @@
 namespace app {
 namespace {
 
-constexpr float kArenaMargin = 1.0f;  // world units around the floor a character may stand in
+constexpr float kArenaMargin = 0.5f;  // world units around the scenery a character's centre may be in
 
 std::string Vec(const glm::vec3& v) {
     char text[64];
@@ -56,15 +56,17 @@ void MatchWatch::Start(engine::World& world) {
         characters_.push_back(c);
     }
     for (auto* head : world.FindObjectsOfType<HookController>(true)) heads_.push_back(engine::HandleTo(*head));
-    // The arena: every floor collider of the scene.
+    // The arena: the scenery of the navigation mesh (its floors, and the walls and obstacles on
+    // them), and half a character's width around it: a character caught against a wall may be
+    // pressed into it, not past it.
     bool any = false;
     for (auto* collider : world.FindObjectsOfType<engine::Collider>(true)) {
-        if (collider->navigationRole != engine::NavigationRole::Floor) continue;
+        if (collider->navigationRole == engine::NavigationRole::None) continue;
         const engine::Bounds b = collider->bounds();
         arena_ = any ? engine::Bounds{glm::min(arena_.min, b.min), glm::max(arena_.max, b.max)} : b;
         any = true;
     }
-    arena_.min -= glm::vec3(kArenaMargin, kArenaMargin, kArenaMargin);
+    arena_.min -= glm::vec3(kArenaMargin, 1.0f, kArenaMargin);
     arena_.max += glm::vec3(kArenaMargin, 10.0f, kArenaMargin);
     if (!any) arena_ = {glm::vec3(-1e9f), glm::vec3(1e9f)};
 }
@@ -95,9 +97,16 @@ std::optional<std::string> MatchWatch::Check(engine::World& world) {
         HookVictim* victim = c.victim.get();
         if (!victim) return Broken(world, "a character was destroyed during the match");
         const glm::vec3 at = c.object->placement().position();
-        if (!arena_.Contains(at))
+        if (!arena_.Contains(at)) {
+            std::string on;
+            if (const engine::Placement* p = c.object->placement().parent()) {
+                while (p->parent()) p = p->parent();
+                on = ", hanging on the hook of '" + p->object().name() + "' (" + p->object().tag() + ") at " +
+                     Vec(p->position());
+            }
             return Broken(world, "'" + c.object->name() + "' is outside the arena at " + Vec(at) + " (arena " +
-                                     Vec(arena_.min) + " to " + Vec(arena_.max) + ")");
+                                     Vec(arena_.min) + " to " + Vec(arena_.max) + ")" + on);
+        }
         const engine::SceneObject* body = victim->RootGO.get();
         const bool shown = !body || body->activeInHierarchy();
         if (c.bodyShown && !shown) ++knockOuts_;
@@ -125,7 +134,9 @@ std::optional<std::string> MatchWatch::Check(engine::World& world) {
             return Broken(world, "'" + c.object->name() + "' is held by " + std::to_string(holders) + " hook heads");
         if (holders == 1 && !c.victim->IsHooked)
             return Broken(world, "'" + c.object->name() + "' is held by a hook head but is not hooked");
-        if (hangsOn && hangsOn->Target.get() != c.object)
+        // Until it is knocked out (its body hidden, the head free again) a caught character is
+        // what the head it hangs on holds.
+        if (hangsOn && c.bodyShown && hangsOn->Target.get() != c.object)
             return Broken(world, "'" + c.object->name() + "' hangs on a hook head that holds something else");
     }
 

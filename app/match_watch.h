@@ -6,11 +6,13 @@
 // Invariants, each broken one reported as one line naming the frame, the match time and what
 // was seen:
 // - at most one crown is visible;
-// - no character is outside the arena (the bounds of its floor colliders, a margin around them);
+// - no character is outside the arena (the bounds of the floors, walls and obstacles of its
+//   navigation mesh, half a character's width around them, up to 10 units above);
 // - a character's score never decreases;
 // - the sum of all scores equals the number of knock-outs (a character's body being hidden);
-// - a character held by a hook head is that head's only catch, the head holds a hooked
-//   character, and a character hanging on a head is that head's catch;
+// - a hooked character is attached to exactly one hook head: no two heads hold the same
+//   character, a head holds only a hooked character, and a character hanging on a head is that
+//   head's catch until it is knocked out;
 // - every leaderboard row shows the record of its place in the ranking.
 //
 // It starts watching when the match starts (the countdown's end); characters are those the

@@ -1,6 +1,9 @@
 #include "pilot.h"
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/conversions.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/terms_of_service_dialog.h"
 #include "game/hook/hook_victim.h"
 #include "game/match/game_root.h"
 
@@ -35,7 +38,36 @@ void Pilot::Release(engine::World& world) {
     heldSeconds_ = 0.0f;
 }
 
+bool Pilot::Tap(engine::World& world, const glm::vec2& screen) {
+    if (tapping_) {  // the finger went down last frame: lift it
+        world.System<engine::ui::UiSystem>().PointerUp(kFinger, tapAt_);
+        tapping_ = false;
+        return true;
+    }
+    if (holding_) Release(world);
+    tapAt_ = screen;
+    world.System<engine::ui::UiSystem>().PointerDown(kFinger, tapAt_);
+    tapping_ = true;
+    return true;
+}
+
+bool Pilot::DismissScreens(engine::World& world) {
+    if (tapping_) return Tap(world, tapAt_);
+    // A new install first shows the terms of service: close them with their button.
+    if (auto* terms = world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(); terms && terms->shown())
+        if (const engine::ui::Button* close = terms->CloseButton.get()) {
+            const auto* canvas = close->object().GetComponentInParent<engine::ui::Canvas>();
+            return Tap(world, engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr,
+                                                             close->placement().position()));
+        }
+    // The first level's tutorial waits for a tap anywhere.
+    if (GameRoot* root = GameRoot::Instance(); root && !root->GameCanStarted && world.Find("Tutorial"))
+        return Tap(world, world.System<engine::ui::UiSystem>().screenSize() * 0.5f);
+    return false;
+}
+
 void Pilot::Drive(engine::World& world, float dt) {
+    if (DismissScreens(world)) return;
     if (kind_ == PilotKind::Idle) return;
     GameRoot* root = GameRoot::Instance();
     const engine::SceneObject* player = world.FindWithTag("Player");
@@ -83,6 +115,13 @@ void Pilot::Drive(engine::World& world, float dt) {
         return;
     }
     heldSeconds_ += dt;
+    // A press that did not reach the joystick (it was off, the player caught or not yet in
+    // play): lift the finger and try again a little later, as a player would.
+    if (const FloatingJoystick* joystick = root->Joystick.get(); !joystick || !joystick->IsPressed) {
+        Release(world);
+        restSeconds_ = 0.2f;
+        return;
+    }
 
     // Walk: towards the enemy (or away while evading), turned by the noise; wander when none.
     glm::vec2 dir =

@@ -5,7 +5,9 @@
 //
 // The scripted pilot walks towards the nearest enemy with some noise in its heading, lifts the
 // finger to throw when the player roughly faces an enemy within the hook's reach, and now and
-// then keeps out of an enemy's reach for a moment. The idle pilot never touches the screen.
+// then keeps out of an enemy's reach for a moment. Both pilots tap away what stands between a new
+// install and play (the terms of service, the first level's tutorial); the idle pilot does
+// nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
 // exactly; it allocates nothing once it runs.
 
@@ -35,6 +37,10 @@ class Pilot {
   private:
     float Uniform(float min, float max) { return std::uniform_real_distribution<float>(min, max)(random_); }
     void Release(engine::World& world);
+    // Taps what stands between a new install and play (the terms of service, the first level's
+    // tutorial): a finger down, and up on the next frame. True while it does.
+    bool DismissScreens(engine::World& world);
+    bool Tap(engine::World& world, const glm::vec2& screen);
 
     PilotKind kind_;
     std::mt19937_64 random_;
@@ -47,6 +53,8 @@ class Pilot {
     float evadeSeconds_ = 0.0f;  // keeping out of reach while positive
     float evadeCheckSeconds_ = 1.0f;
     int throws_ = 0;
+    bool tapping_ = false;
+    glm::vec2 tapAt_{0.0f};
 };
 
 }  // namespace app
