@@ -60,6 +60,7 @@ class SimulatedMatch {
     bool Step();
     MatchResult result() const;
     engine::World* world();  // none when the session could not be opened
+    Session* session() { return session_.get(); }
 
   private:
     void Fail(std::string why);
