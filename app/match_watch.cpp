@@ -96,8 +96,12 @@ std::optional<std::string> MatchWatch::Check(engine::World& world) {
     for (Character& c : characters_) {
         HookVictim* victim = c.victim.get();
         if (!victim) return Broken(world, "a character was destroyed during the match");
+        const engine::SceneObject* body = victim->RootGO.get();
+        const bool shown = !body || body->activeInHierarchy();
+        // A knocked-out character (its body hidden) is out of play until its respawn puts it at
+        // its spawn point; it may hang on the head that caught it meanwhile, wherever that goes.
         const glm::vec3 at = c.object->placement().position();
-        if (!arena_.Contains(at)) {
+        if (shown && !arena_.Contains(at)) {
             std::string on;
             if (const engine::Placement* p = c.object->placement().parent()) {
                 while (p->parent()) p = p->parent();
@@ -107,8 +111,6 @@ std::optional<std::string> MatchWatch::Check(engine::World& world) {
             return Broken(world, "'" + c.object->name() + "' is outside the arena at " + Vec(at) + " (arena " +
                                      Vec(arena_.min) + " to " + Vec(arena_.max) + ")" + on);
         }
-        const engine::SceneObject* body = victim->RootGO.get();
-        const bool shown = !body || body->activeInHierarchy();
         if (c.bodyShown && !shown) ++knockOuts_;
         c.bodyShown = shown;
         if (!c.data) continue;

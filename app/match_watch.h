@@ -6,8 +6,9 @@
 // Invariants, each broken one reported as one line naming the frame, the match time and what
 // was seen:
 // - at most one crown is visible;
-// - no character is outside the arena (the bounds of the floors, walls and obstacles of its
-//   navigation mesh, half a character's width around them, up to 10 units above);
+// - no character in play (its body shown) is outside the arena (the bounds of the floors, walls
+//   and obstacles of its navigation mesh, half a character's width around them, up to 10 units
+//   above);
 // - a character's score never decreases;
 // - the sum of all scores equals the number of knock-outs (a character's body being hidden);
 // - a hooked character is attached to exactly one hook head: no two heads hold the same
