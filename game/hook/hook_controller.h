@@ -45,23 +45,22 @@ class HookController : public engine::Component {
     static constexpr float kSweepRadius = 0.35f;  // world units
     static constexpr float kSweepLength = 1.0f;   // world units
 
-    // ---- designer fields ----
+    // Designer fields: RopeRenderer, canCheck, maxDistanceRay, _playerAttackState, _botAttackState
+    // and IsBot; the others are set at run time.
     engine::Handle<engine::render::LineRenderer> RopeRenderer;
     bool canCheck = false;        // declared for designers; not used
     float maxDistanceRay = 0.0f;  // declared for designers; not read (the sweep length is fixed)
-    // The owner's attack state when the owner is the player / a bot (the side rules pick one).
-    engine::Handle<HookThrower> _playerAttackState;
-    engine::Handle<HookThrower> _botAttackState;
-    bool IsBot = false;  // declared for designers; not read
-
-    // ---- run time ----
-    glm::vec3 startLiner{0.0f};  // the head's local position at start: its rest position
+    glm::vec3 startLiner{0.0f};   // the head's local position at start: its rest position
     // Sweeping allowed: set and cleared by the owner's attack state (a throw in progress);
     // cleared when the owner is hooked.
     bool CanHook = false;
     // The caught victim's object, or none. Set by a capture; cleared by the owner's attack state
     // when its pull-in has ended. No sweep while it is set: one throw catches one victim.
     engine::Handle<engine::SceneObject> Target;
+    // The owner's attack state when the owner is the player / a bot (the side rules pick one).
+    engine::Handle<HookThrower> _playerAttackState;
+    engine::Handle<HookThrower> _botAttackState;
+    bool IsBot = false;     // declared for designers; not read
     std::string ParentTag;  // the owner's tag, read at start
 
     // Collapses the rope at once (point 1 back to the rest position).
