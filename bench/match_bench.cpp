@@ -49,6 +49,7 @@ void BM_Match(benchmark::State& state) {
     double gameSeconds = 0.0, wallSeconds = 0.0;
     std::int64_t frames = 0, steadyFrames = 0;
     std::size_t steadyAllocations = 0;
+    std::int64_t allocatingFrames = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
         app::SimulatedMatch match(setup, kStandardLevel, seed++, Scratch("match"));
@@ -68,7 +69,9 @@ void BM_Match(benchmark::State& state) {
             const std::size_t before = bench_support::AllocationCount();
             more = match.Step();
             if (steady && more) {
-                steadyAllocations += bench_support::AllocationCount() - before;
+                const std::size_t made = bench_support::AllocationCount() - before;
+                steadyAllocations += made;
+                allocatingFrames += made > 0;
                 ++steadyFrames;
             }
             if (playingSince < 0.0 && Playing()) playingSince = world->clock().time;
@@ -86,6 +89,9 @@ void BM_Match(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / matches;
     state.counters["allocs/steady frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    // Which frames allocate: those of a catch (its effects are cloned from templates).
+    state.counters["allocating frames %"] =
+        steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames) : 0.0;
 }
 BENCHMARK(BM_Match)->Unit(benchmark::kMillisecond)->UseManualTime();
 
