@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <exception>
 #include <mutex>
 #include <thread>
 
@@ -134,7 +135,14 @@ std::vector<MatchResult> PlayMatches(const MatchSetup& setup, const std::vector<
             workers.emplace_back([&, t] {
                 const auto dataDir = dataRoot / ("job-" + std::to_string(t));
                 for (std::size_t i; (i = next.fetch_add(1)) < plan.size();) {
-                    MatchResult r = PlayMatch(setup, plan[i].level, plan[i].seed, dataDir);
+                    MatchResult r;
+                    try {
+                        r = PlayMatch(setup, plan[i].level, plan[i].seed, dataDir);
+                    } catch (const std::exception& e) {  // never out of the thread: the run reports it
+                        r.level = plan[i].level;
+                        r.seed = plan[i].seed;
+                        r.failure = std::string("the match stopped on an exception: ") + e.what();
+                    }
                     std::lock_guard lock(mutex);
                     results[i] = std::move(r);
                     ready[i] = 1;
