@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
     simulate->add_flag("--json", sim.json, "One JSON object per match, then a summary object");
     simulate->add_option("--pilot", sim.pilot, "How the player is driven")->check(CLI::IsMember({"idle", "scripted"}));
     simulate->add_option("--dt", sim.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
+    simulate->add_option("--replay", sim.replay, "Play only the match of this seed (with --level)");
 
     try {
         cli.parse(argc, argv);

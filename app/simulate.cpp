@@ -50,10 +50,15 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         return kExitBadInput;
     }
 
+    if (simulate.replay && !simulate.level) {
+        std::fprintf(stderr, "simulate: --replay: expected --level too (the level of the line to replay)\n");
+        return kExitBadInput;
+    }
     std::vector<MatchPlan> plan;
+    if (simulate.replay) plan.push_back({*simulate.level - 1, *simulate.replay});
     const int first = simulate.level ? *simulate.level - 1 : 0;
     const int last = simulate.level ? *simulate.level - 1 : levelCount - 1;
-    for (int level = first; level <= last; ++level)
+    for (int level = first; level <= last && !simulate.replay; ++level)
         for (int k = 0; k < simulate.matches; ++k)
             plan.push_back({level, MatchSeed(options.seed, static_cast<std::uint64_t>(plan.size()))});
 
