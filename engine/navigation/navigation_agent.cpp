@@ -31,6 +31,8 @@ bool NavigationAgent::SetDestination(const glm::vec3& target) {
     slowSeconds_ = 0.0f;
     const dtCrowdAgent* a = crowd->getAgent(crowdIndex_);
     const glm::vec3 at(a->npos[0], a->npos[1], a->npos[2]);
+    progressFrom_ = at;
+    progressSeconds_ = 0.0f;
     if (glm::distance(at, hit.position) <= kArrivalDistance + std::max(stoppingDistance, 0.0f)) {
         Stop();  // already there
         return true;

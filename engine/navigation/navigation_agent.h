@@ -10,8 +10,11 @@
 //   and routines, before late handlers), and turns it to face where it walks.
 // - SetDestination starts a walk to the mesh point nearest the destination. The walk ends when
 //   the agent is within 0.1 units (plus `stoppingDistance`) of it, or has been slower than 10%
-//   of `speed` for 0.5 s (stuck, or blocked by other agents), or on Stop(). The agent then stands
-//   still and does not set off again by itself.
+//   of `speed` for 0.5 s (stuck, or blocked by other agents), or on Stop(). "Slower" is judged
+//   both by the crowd's velocity and by where the agent got to: one that has moved less than
+//   10% of `speed` x 0.5 s over a stretch of 0.5 s counts as stuck too, however fast the crowd
+//   steers it (an agent pressing towards a goal at the mesh's edge jitters in place). The agent
+//   then stands still and does not set off again by itself.
 // - velocity() reads exactly zero whenever the agent is not walking (arrived, stopped, stuck,
 //   disabled, off the mesh), and never while it walks (an agent that has not picked up speed yet
 //   reads a tiny velocity towards its destination).
@@ -65,6 +68,8 @@ class NavigationAgent : public Component {
     glm::vec3 destination_{0.0f};
     glm::vec3 lastWritten_{0.0f};  // where the agent last put its object
     float slowSeconds_ = 0.0f;
+    glm::vec3 progressFrom_{0.0f};  // where the current progress stretch began
+    float progressSeconds_ = 0.0f;  // how long it has lasted
     float appliedSpeed_ = -1.0f;
     bool walking_ = false;
     bool reportedOffMesh_ = false;

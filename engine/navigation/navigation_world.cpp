@@ -198,6 +198,20 @@ void NavigationWorld::Step(NavigationAgent& agent, float dt) {
         } else {
             agent.slowSeconds_ = 0.0f;
         }
+        // Progress over a stretch of kStuckSeconds: steering can keep the crowd's velocity up while
+        // the agent only jitters in place.
+        if (agent.walking_) {
+            agent.progressSeconds_ += dt;
+            if (agent.progressSeconds_ >= NavigationAgent::kStuckSeconds) {
+                const float least = NavigationAgent::kStuckSpeedFraction * agent.speed * agent.progressSeconds_;
+                if (glm::distance(position, agent.progressFrom_) < least) {
+                    agent.Stop();
+                } else {
+                    agent.progressFrom_ = position;
+                    agent.progressSeconds_ = 0.0f;
+                }
+            }
+        }
     }
     Placement& p = agent.placement();
     p.SetPosition(position);

@@ -400,8 +400,11 @@ bool TweenSystem::EvaluateChildren(std::uint32_t slot, float time, bool fireCall
         Record& c = records_[child.slot];
         if (c.dead) continue;
         if (TargetGone(c)) {
+            // The whole sequence stops, its callbacks unrun: they belong to whoever animated
+            // the target, which is usually gone with it (a scene unloaded mid-throw).
             StopForGoneTarget(child.slot);
-            continue;
+            StopForGoneTarget(slot);
+            return false;
         }
         const float local = std::max(time - child.position, 0.0f);
         if (time - child.position < -kTimeEpsilon) {

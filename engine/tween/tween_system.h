@@ -5,7 +5,8 @@
 //
 // Targets are held through the liveness anchor of their scene object or component. When a
 // target is destroyed its tweens stop at their next update without touching it: silently in
-// safe mode (the game's setting), with a warning otherwise.
+// safe mode (the game's setting), with a warning otherwise. A sequence holding such a tween
+// stops with it, and neither runs its completion callback.
 //
 // "Kill by target" keys: placement and UI-rectangle tweens of a scene object share the object
 // as their key; an image's colour tween is keyed by the image.

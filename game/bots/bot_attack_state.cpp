@@ -5,6 +5,7 @@
 #include "engine/tween/tween_system.h"
 #include "game/bots/bot_controller.h"
 #include "game/hook/catch_outcome.h"
+#include "game/hook/handle_steps.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
 
@@ -25,27 +26,19 @@ ThrowTimings Timings() {
     return {s.BotRotationSpeedToHook, s.StartHookTime, s.EndHookTime, s.HookDistance};
 }
 
-void Trigger(const engine::Handle<engine::Animator>& animator, const char* trigger) {
-    if (engine::Animator* a = animator.get()) a->SetTrigger(trigger);
-}
-
-void EnableAnimator(const engine::Handle<engine::Animator>& animator, bool enabled) {
-    if (engine::Animator* a = animator.get()) a->SetEnabled(enabled);
-}
-
-void Show(const engine::Handle<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.get()) o->SetActive(active);
-}
-
 }  // namespace
 
 void BotAttackState::OnStart() {
     SomethingHooked.Subscribe([this] { OnSomethingHooked(); });
 }
 
-void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+void BotAttackState::TakeSiblings() {
     if (!_animator) _animator = engine::HandleTo(GetComponent<engine::Animator>());
     if (!_botController) _botController = engine::HandleTo(GetComponent<BotController>());
+}
+
+void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    TakeSiblings();
     const std::uint32_t throwId = ++throwId_;
     if (::HookController* head = HookController.get()) head->SetEnabled(true);  // off since a capture
     if (engine::SceneObject* hook = Hook.get()) HookStartPos = hook->placement().localPosition();
@@ -64,12 +57,12 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() { re
 void BotAttackState::DoHook(std::uint32_t throwId) {
     if (!IsCurrent(throwId)) return;
     engine::SceneObject* hook = Hook.get();
-    Trigger(_animator, "Hook");
+    SetTrigger(_animator, "Hook");
     if (::HookController* head = HookController.get()) head->CanHook = true;
     if (hook) hook->placement().SetLocalPosition(HookStartPos);
-    Trigger(_animator, "HookIdle");
-    EnableAnimator(HookAnimator, true);
-    Show(HookFlyEffect, true);
+    SetTrigger(_animator, "HookIdle");
+    SetAnimatorEnabled(HookAnimator, true);
+    SetObjectActive(HookFlyEffect, true);
 
     auto& tweens = world().System<engine::tween::TweenSystem>();
     hookStartSequence = tweens.NewSequence();
@@ -82,26 +75,20 @@ void BotAttackState::DoHook(std::uint32_t throwId) {
 
 void BotAttackState::OnHookOut(std::uint32_t throwId) {
     if (!IsCurrent(throwId)) return;
+    // A catch of this throw is being pulled in. A victim that an earlier throw still pulls in does
+    // not count: this throw would then never come back.
     const ::HookController* head = HookController.get();
-    if (head && head->Target) return;  // a catch is being pulled in
-    Trigger(_animator, "HookEnd");
-    Trigger(_animator, "HookIdle");
-    engine::SceneObject* hook = Hook.get();
-    if (!hook) {
-        OnMissHome(throwId);
-        return;
-    }
-    world()
-        .System<engine::tween::TweenSystem>()
-        .LocalMove(hook->placement(), HookStartPos, Timings().back)
-        .OnComplete([this, throwId] { OnMissHome(throwId); });
+    if (head && head->Target && caughtInThrow_ == throwId) return;
+    SetTrigger(_animator, "HookEnd");
+    SetTrigger(_animator, "HookIdle");
+    BringHookHome(throwId, &BotAttackState::OnMissHome);
 }
 
 void BotAttackState::OnMissHome(std::uint32_t throwId) {
     if (!IsCurrent(throwId)) return;
-    Trigger(_animator, "Idle");
-    Show(HookFlyEffect, false);
-    EnableAnimator(HookAnimator, false);
+    SetTrigger(_animator, "Idle");
+    SetObjectActive(HookFlyEffect, false);
+    SetAnimatorEnabled(HookAnimator, false);
     if (::HookController* head = HookController.get()) {
         head->placement().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         head->CanHook = false;
@@ -110,21 +97,27 @@ void BotAttackState::OnMissHome(std::uint32_t throwId) {
 }
 
 void BotAttackState::OnSomethingHooked() {
+    TakeSiblings();                          // a head can be made to catch before the bot's first throw
     const std::uint32_t throwId = throwId_;  // a catch always belongs to the throw in progress
-    hookStartSequence.Kill(false);           // the hook stops where it is; no outward end
-    Trigger(_animator, "HookEnd");
-    EnableAnimator(HookAnimator, false);
+    caughtInThrow_ = throwId;
+    hookStartSequence.Kill(false);  // the hook stops where it is; no outward end
+    SetTrigger(_animator, "HookEnd");
+    SetAnimatorEnabled(HookAnimator, false);
     if (::HookController* head = HookController.get())
         head->placement().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    BringHookHome(throwId, &BotAttackState::OnPullInHome);
+}
+
+void BotAttackState::BringHookHome(std::uint32_t throwId, void (BotAttackState::*home)(std::uint32_t)) {
     engine::SceneObject* hook = Hook.get();
     if (!hook) {
-        OnPullInHome(throwId);
+        (this->*home)(throwId);
         return;
     }
     world()
         .System<engine::tween::TweenSystem>()
         .LocalMove(hook->placement(), HookStartPos, Timings().back)
-        .OnComplete([this, throwId] { OnPullInHome(throwId); });
+        .OnComplete([this, throwId, home] { (this->*home)(throwId); });
 }
 
 void BotAttackState::OnPullInHome(std::uint32_t throwId) {
@@ -142,7 +135,7 @@ void BotAttackState::OnPullInHome(std::uint32_t throwId) {
 
     // The rest belongs to the throw in progress, which may be a newer one by now.
     if (!IsCurrent(throwId)) return;
-    Show(HookFlyEffect, false);
+    SetObjectActive(HookFlyEffect, false);
     if (head) head->CanHook = false;
     if (bot) bot->Fire(BotController::BotTriggers::BotMoveTrigger);
 }

@@ -12,7 +12,8 @@
 // Leaving the state stops none of the tweens. Each throw's callbacks act on their own throw only:
 // a return or pull-in of an earlier throw that completes during a newer one still scores, knocks
 // its victim out and moves the crown, but leaves the newer throw's hook, effects, CanHook and
-// state alone.
+// state alone; and the newer throw comes back from its throw-out even while that older victim is
+// still on the head.
 
 #include "engine/animation/animator.h"
 #include "engine/core/handle.h"
@@ -60,16 +61,21 @@ class BotAttackState : public HookThrower {
     void OnStart() override;
 
   private:
+    // The controller and the body's animator of the same object, taken once.
+    void TakeSiblings();
     void OnSomethingHooked();
     void DoHook(std::uint32_t throwId);
     void OnHookOut(std::uint32_t throwId);
     void OnMissHome(std::uint32_t throwId);
     void OnPullInHome(std::uint32_t throwId);
+    // Moves Hook back to HookStartPos over EndHookTime, then calls `home` (at once without a Hook).
+    void BringHookHome(std::uint32_t throwId, void (BotAttackState::*home)(std::uint32_t));
     bool IsCurrent(std::uint32_t throwId) const { return throwId == throwId_; }
 
     engine::Handle<BotController> _botController;  // taken at the first entry
     engine::Handle<engine::Animator> _animator;    // the bot's body animator, taken at the first entry
     engine::tween::Sequence hookStartSequence;     // the throw-out
     std::uint32_t throwId_ = 0;                    // counts entries: which throw is current
+    std::uint32_t caughtInThrow_ = 0;              // the throw of the last catch
     float heading_ = 0.0f;
 };

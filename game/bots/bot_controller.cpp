@@ -1,5 +1,6 @@
 #include "game/bots/bot_controller.h"
 
+#include "engine/core/log.h"
 #include "engine/navigation/navigation_agent.h"
 #include "game/bots/bot_attack_state.h"
 #include "game/bots/bot_hooked_state.h"
@@ -10,10 +11,13 @@
 #include "game/hook/nick_name_controller.h"
 #include "game/match/game_root.h"
 
-#include <cassert>
-
 void BotController::Fire(BotTriggers trigger) {
-    assert(botStateMachine && "BotController::Fire before the bot has started");
+    // Only a trigger from outside can come this early (a hook touching a bot created in the same
+    // frame): there is no machine to take it yet.
+    if (!botStateMachine) {
+        engine::log::Warn("BotController on '" + object().name() + "': trigger before its start, dropped");
+        return;
+    }
     botStateMachine->Fire(trigger);
 }
 

@@ -76,7 +76,8 @@ class BotController : public HookVictim, public SpawnedBot {
     std::shared_ptr<CharacterData> CurrentCharacterData;
 
     // Hands the trigger to the machine (refused triggers are logged, triggers fired during a
-    // transition are queued). The machine exists from the bot's start on.
+    // transition are queued). Before the bot's start there is no machine: the trigger is dropped
+    // with a warning.
     void Fire(BotTriggers trigger);
     // Stores the score record and shows its nick name on the label (called before start).
     void SetData(std::shared_ptr<CharacterData> data) override;

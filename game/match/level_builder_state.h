@@ -37,13 +37,12 @@ class LevelBuilderState : public engine::Component, public OrrinStateMachine::IS
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override;
     std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override;
 
-    // A name drawn uniformly from the settings' nick-name list (see nick_names.h); "" when the
-    // list is empty, which the game's data checks refuse.
-    static std::string GetRandomName();
-
     static void RegisterType(engine::data::Registry& r);
 
   private:
+    // A name drawn uniformly from the settings' nick-name list (see nick_names.h); "" when the
+    // list is empty, which the game's data checks refuse.
+    static std::string GetRandomName();
     engine::Routine StartInit();
     engine::Routine DoTutorial();
     void SpawnBot(const CharacterInfo& info);

@@ -3,25 +3,12 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
 #include "game/hook/catch_outcome.h"
+#include "game/hook/handle_steps.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
 #include "game/player/player_controller.h"
 
 #include <glm/gtc/quaternion.hpp>
-
-namespace {
-
-void SetTrigger(const engine::Handle<engine::Animator>& animator, std::string_view trigger) {
-    if (engine::Animator* a = animator.get()) a->SetTrigger(trigger);
-}
-void SetAnimatorEnabled(const engine::Handle<engine::Animator>& animator, bool enabled) {
-    if (engine::Animator* a = animator.get()) a->SetEnabled(enabled);
-}
-void SetObjectActive(const engine::Handle<engine::SceneObject>& object, bool active) {
-    if (engine::SceneObject* o = object.get()) o->SetActive(active);
-}
-
-}  // namespace
 
 engine::Routine PlayerAttackState::DoHook(PlayerAttackState* self, std::uint64_t throwNumber) {
     SetTrigger(self->playerAnimator, "Hook");

@@ -151,3 +151,27 @@ TEST_F(NavigationAgentTest, AgentsEnabledBeforeTheMeshExistsArePlacedWhenItIsBui
 }
 
 }  // namespace
+
+namespace {
+
+// A goal on the mesh's edge beside an obstacle: the crowd keeps steering the agent at a good
+// speed while it jitters a quarter of a unit short of the goal. It must still count as stuck.
+TEST_F(NavigationAgentTest, AnAgentJitteringShortOfItsGoalStillStops) {
+    Obstacle({0, 0, 6}, {2, 1.5f, 2});
+    Build();
+    auto& agent = Agent({0.13f, 0, 10});
+    agent.speed = 3.5f;
+    agent.radius = 0.45f;
+    tw.Step();
+    ASSERT_TRUE(agent.SetDestination({0.13f, 0, 7.75f}));
+    int frames = 0;
+    while (!Zero(agent.velocity()) && frames < 50 * 10) {
+        tw.Step();
+        ++frames;
+    }
+    EXPECT_TRUE(Zero(agent.velocity())) << "still walking after 10 s";
+    EXPECT_FALSE(agent.isWalking());
+    EXPECT_LE(Horizontal(agent.placement().position(), {0.13f, 0, 7.75f}), 0.6f);
+}
+
+}  // namespace

@@ -214,14 +214,16 @@ TEST_F(TweenSafety, DestroyedTargetStopsItsTweensWithoutError) {
         int calls = 0;
         auto h = tw.LocalMove(o.placement(), {10, 0, 0}, 1.0f).OnComplete([&] { ++calls; });
         auto s = tw.NewSequence();
+        s.AppendInterval(0.5f);
         s.Append(tw.Scale(o.placement(), {2, 2, 2}, 1.0f));
+        s.OnComplete([&] { ++calls; });
         w.Step();
         engine::log::Capture capture;
         w.world.Destroy(o);
         tween_test::StepFor(w, 2.0);
         EXPECT_FALSE(h.IsActive());
-        EXPECT_FALSE(s.IsActive()) << "the sequence still ends";
-        EXPECT_EQ(calls, 0);
+        EXPECT_FALSE(s.IsActive()) << "the sequence stops with it, in its interval too";
+        EXPECT_EQ(calls, 0) << "no completion callback runs";
         EXPECT_EQ(capture.lines().empty(), safe) << "safe mode is silent; otherwise a warning";
     }
 }
