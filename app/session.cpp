@@ -41,6 +41,9 @@ Session::Session(const CommonOptions& options, const std::filesystem::path& data
 
 Session::~Session() {
     if (!world_.quitRequested()) world_.Quit();
+    // Whatever the game reported and did not send yet (up to its quit handlers) reaches the disk;
+    // preferences are written as they are set.
+    (void)analytics_.SendNow();
 }
 
 engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& options) {
