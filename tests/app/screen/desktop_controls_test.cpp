@@ -99,6 +99,7 @@ struct StickCase {
     std::string name;
     std::vector<KeyStep> steps;
 };
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr float kDiagonal = 0.70710678f;
 
