@@ -54,4 +54,15 @@ struct PlayOptions {
 };
 int Play(const CommonOptions& options, const PlayOptions& play);
 
+struct SimulateOptions {
+    int matches = 10;                     // per level played
+    std::optional<int> level;             // counted from 0; none: every level
+    int jobs = 0;                         // threads; 0: the machine's cores
+    bool json = false;                    // one JSON object per match, then a summary object
+    std::string pilot = "scripted";       // "idle" or "scripted"
+    std::optional<std::uint64_t> replay;  // plays only the match with this seed (of a printed line)
+    float dt = 1.0f / 60.0f;
+};
+int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
+
 }  // namespace app

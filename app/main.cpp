@@ -154,7 +154,28 @@ int main(int argc, char** argv) {
         ->type_name("N")
         ->default_str(std::to_string(shot.height));
 
-    for (CLI::App* command : {runScene, play, screenshot}) {
+    app::SimulateOptions sim;
+    auto* simulate = cli.add_subcommand("simulate", "Play whole matches headless and summarise each level");
+    opt::AddWholeNumber(*simulate, "--matches", sim.matches, 1, 1000000, "Matches per level, 1 to 1000000")
+        ->type_name("N")
+        ->default_str(std::to_string(sim.matches));
+    opt::AddWholeNumber(*simulate, "--level", sim.level, 0, 1000000,
+                        "The level to play (0 = the first, as play --level) (default: every level)")
+        ->type_name("N");
+    opt::AddWholeNumber(*simulate, "--jobs", sim.jobs, 1, 1024, "Threads, 1 to 1024 (default: the machine's cores)")
+        ->type_name("J");
+    simulate->add_flag("--json", sim.json, "One JSON object per match, then a summary object");
+    opt::AddText(*simulate, "--pilot", sim.pilot, "How the player is driven: idle or scripted")
+        ->default_str(sim.pilot)
+        ->check(CLI::IsMember({"idle", "scripted"}));
+    opt::AddNumber(*simulate, "--dt", sim.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
+        ->type_name("S")
+        ->default_str("1/60");
+    opt::AddSeed(*simulate, "--replay", sim.replay,
+                 "Play only the match of this seed, from a printed line (with --level)")
+        ->type_name("SEED");
+
+    for (CLI::App* command : {runScene, play, screenshot, simulate}) {
         AddCommonOptions(*command, common);
         command->footer(kEnvironmentHelp);
     }
@@ -179,5 +200,6 @@ int main(int argc, char** argv) {
     }
     if (*runScene) return app::RunScene(common, run);
     if (*screenshot) return app::Screenshot(common, shot);
+    if (*simulate) return app::Simulate(common, sim);
     return app::Play(common, playOptions);  // `play`, or no command at all
 }

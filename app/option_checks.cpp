@@ -79,6 +79,19 @@ engine::Result<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_
     return engine::Error{expected + ", got " + Quoted(text) + " (not a number)"};
 }
 
+engine::Result<std::uint64_t> ParseSeed(std::string_view text) {
+    if (text.empty()) return engine::Error{"expected a value, got an empty one"};
+    const std::string expected =
+        "expected a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+    std::uint64_t v = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ptr == end && ec == std::errc()) return v;
+    double asNumber = 0;
+    if (ParsesWhole(text, asNumber)) return engine::Error{expected + ", got " + Quoted(text)};  // -1, 3.5, 1e30
+    return engine::Error{expected + ", got " + Quoted(text) + " (not a number)"};
+}
+
 engine::Result<double> ParseNumber(std::string_view text, NumberRange range) {
     if (text.empty()) return engine::Error{"expected a value, got an empty one"};
     const std::string expected = "expected " + RangeText(range);
@@ -120,6 +133,12 @@ CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, std::uint64_
     return AddChecked(
         app, name, [lo, hi](const std::string& t) { return ParseWholeNumber(t, lo, hi); },
         [&into](std::int64_t v) { into = static_cast<std::uint64_t>(v); }, help);
+}
+
+CLI::Option* AddSeed(CLI::App& app, const std::string& name, std::optional<std::uint64_t>& into,
+                     const std::string& help) {
+    return AddChecked(
+        app, name, ParseSeed, [&into](std::uint64_t v) { into = v; }, help);
 }
 
 CLI::Option* AddNumber(CLI::App& app, const std::string& name, float& into, NumberRange range,

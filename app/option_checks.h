@@ -30,6 +30,8 @@ struct NumberRange {
 
 // A whole number in [min, max], written in decimal digits (a leading '-' for negative ones).
 engine::Result<std::int64_t> ParseWholeNumber(std::string_view text, std::int64_t min, std::int64_t max);
+// A whole number from 0 to 18446744073709551615 (a 64-bit seed, as the simulator prints them).
+engine::Result<std::uint64_t> ParseSeed(std::string_view text);
 // A finite number in the range (never NaN or an infinity).
 engine::Result<double> ParseNumber(std::string_view text, NumberRange range);
 // Any text but the empty one.
@@ -47,6 +49,8 @@ CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, std::optiona
                             const std::string& help);
 CLI::Option* AddWholeNumber(CLI::App& app, const std::string& name, std::uint64_t& into, std::uint64_t min,
                             std::uint64_t max, const std::string& help);
+CLI::Option* AddSeed(CLI::App& app, const std::string& name, std::optional<std::uint64_t>& into,
+                     const std::string& help);
 CLI::Option* AddNumber(CLI::App& app, const std::string& name, float& into, NumberRange range, const std::string& help);
 CLI::Option* AddNumber(CLI::App& app, const std::string& name, std::optional<float>& into, NumberRange range,
                        const std::string& help);

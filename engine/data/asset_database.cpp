@@ -11,7 +11,7 @@
 namespace engine::data {
 namespace {
 
-AssetDatabase* gCurrent = nullptr;
+thread_local AssetDatabase* tCurrent = nullptr;  // one world per thread
 
 constexpr int kMaxTreeDepth = 64;
 constexpr std::size_t kMaxPathLength = 1024;
@@ -84,11 +84,11 @@ AssetDatabase::AssetDatabase(std::filesystem::path root, Registry& registry)
 }
 
 AssetDatabase::~AssetDatabase() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (tCurrent == this) tCurrent = nullptr;
 }
 
-AssetDatabase* AssetDatabase::current() { return gCurrent; }
-void AssetDatabase::MakeCurrent() { gCurrent = this; }
+AssetDatabase* AssetDatabase::current() { return tCurrent; }
+void AssetDatabase::MakeCurrent() { tCurrent = this; }
 
 std::string AssetDatabase::Normalise(std::string_view path) const {
     std::string p(path);
@@ -391,8 +391,8 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     World scratch;
     scratch.SuppressHandlers();
     std::vector<const TemplateNode*> nodes(roots.begin(), roots.end());
-    AssetDatabase* previous = gCurrent;
-    gCurrent = this;
+    AssetDatabase* previous = tCurrent;
+    tCurrent = this;
     const std::string file = ctx.file();
     const std::string pointer = ctx.pointer();
     const std::size_t before = ctx.errorCount();
@@ -406,7 +406,7 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     }
     ctx.SetFile(file);
     ctx.SetPointer(pointer);
-    gCurrent = previous;
+    tCurrent = previous;
 }
 
 std::string AssetDatabase::PathOf(const void* asset) const {
@@ -495,10 +495,10 @@ World::SceneLoader AssetDatabase::MakeSceneLoader() {
     return [this](World& world, int buildIndex) -> Result<void> {
         auto scene = SceneAt(buildIndex);
         if (!scene) return scene.error();
-        AssetDatabase* previous = gCurrent;
-        gCurrent = this;
+        AssetDatabase* previous = tCurrent;
+        tCurrent = this;
         BuildScene(world, *scene.value());
-        gCurrent = previous ? previous : this;
+        tCurrent = previous ? previous : this;
         return Ok();
     };
 }

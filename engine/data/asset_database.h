@@ -82,8 +82,9 @@ class AssetDatabase {
     // Resolves a path under the root; refuses anything outside it.
     Result<std::filesystem::path> Resolve(std::string_view path) const;
 
-    // The database used by code that finds settings assets on first use. Set by the program
-    // (and tests) for the life of the database; null when none is current.
+    // The database used by code that finds settings assets on first use, one per thread (each
+    // world's thread has its own). Set by the program (and tests) for the life of the database;
+    // null when none is current.
     static AssetDatabase* current();
     void MakeCurrent();
 

@@ -167,7 +167,8 @@ class TypeBuilder {
 
 class Registry {
   public:
-    // The program-wide registry.
+    // The program-wide registry. Filled once at start-up, before any world runs; only read
+    // afterwards, so worlds in several threads share it.
     static Registry& Global();
 
     template <class T>
