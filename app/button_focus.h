@@ -11,7 +11,8 @@
 // that were not at the last look (a panel opened, or closed and so uncovered the screen below),
 // the first of them takes the focus; when the focused button is no longer focusable (something
 // covers it, or it went away), the first focusable button does. Changes are noticed when the
-// focus is looked at (Current, Move), which the desktop program does every frame.
+// focus is looked at (Current, Move): the desktop program looks every frame while it rings the
+// focus, and at each key that uses it; what came and went between two looks is not seen.
 
 #include "engine/core/handle.h"
 

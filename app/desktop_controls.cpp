@@ -41,10 +41,8 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
 
 void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
-        // Looked at every frame, so that the focus follows panels opening and closing even while
-        // the ring is not shown.
-        const engine::ui::Button* focused = focus_.Current();
-        if (focused && keyboardInUse_ && !paused()) AppendFocusRing(*focused, out);
+        if (keyboardInUse_ && !paused())
+            if (const engine::ui::Button* focused = focus_.Current()) AppendFocusRing(*focused, out);
         overlay_.Append(out, size);
     });
 }
