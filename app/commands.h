@@ -11,6 +11,12 @@ namespace app {
 
 enum ExitCode : int { kExitOk = 0, kExitRuntime = 1, kExitBadInput = 2 };
 
+// The game's frame length: every command steps frames of this many game seconds unless told
+// otherwise (--dt); physics steps at its own fixed 50 Hz whatever the frame length.
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
+// The preference the game stores the next level in (the game root reads and writes it).
+inline constexpr const char* kLevelPreference = "Level";
+
 struct CommonOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;  // preferences and analytics; empty: the user's data folder
@@ -26,7 +32,7 @@ int Validate(const CommonOptions& options);
 struct RunSceneOptions {
     std::string scene;  // path under the assets folder
     int frames = 600;
-    float dt = 0.02f;
+    float dt = kFrameSeconds;
 };
 int RunScene(const CommonOptions& options, const RunSceneOptions& run);
 
@@ -34,15 +40,29 @@ struct ScreenshotOptions {
     std::string scene;  // path under the assets folder
     std::string out = "screenshot.png";
     int frames = 50;  // frames stepped before the one drawn
-    float dt = 0.02f;
+    float dt = kFrameSeconds;
     int width = 1280, height = 720;
 };
 int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot);
 
 struct PlayOptions {
-    bool offscreen = false;  // SDL's offscreen driver, fixed 1/60 s frames (machines without a display)
-    int frames = -1;         // stop after this many frames; -1 = until the window closes
+    bool offscreen = false;    // SDL's offscreen driver, fixed 1/60 s frames (machines without a display)
+    int frames = -1;           // stop after this many frames; -1 = until the window closes
+    std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
+    bool fullscreen = false;
+    int width = 1280, height = 720;  // the window's size
 };
 int Play(const CommonOptions& options, const PlayOptions& play);
+
+struct SimulateOptions {
+    int matches = 10;                     // per level played
+    std::optional<int> level;             // counted from 0; none: every level
+    int jobs = 0;                         // threads; 0: the machine's cores
+    bool json = false;                    // one JSON object per match, then a summary object
+    std::string pilot = "scripted";       // "idle" or "scripted"
+    std::optional<std::uint64_t> replay;  // plays only the match with this seed (of a printed line)
+    float dt = 1.0f / 60.0f;
+};
+int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
 
 }  // namespace app

@@ -1,55 +1,190 @@
-// grapple-arena: the game's executable. See `grapple-arena --help`.
+// grapple-arena: the game's executable. See `grapple-arena --help`; without a command it plays.
 
+#include "asset_location.h"
 #include "commands.h"
+#include "option_checks.h"
 #include "register_types.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
-#include <cstdlib>
+#include <string>
+#include <utility>
+
+namespace {
+
+namespace opt = app::options;
+
+constexpr int kMaxWhole = 2147483647;
+constexpr opt::NumberRange kFrameSecondsRange{0.0, 1.0, /*aboveMin=*/true};
+
+constexpr const char* kEnvironmentHelp =
+    "Environment:\n"
+    "  GRAPPLE_ARENA_ASSETS               the assets folder (as --assets; --assets wins)\n"
+    "  GRAPPLE_ARENA_ADS_FILL             the local ad service's fill rate, 0 to 1 (--ads-fill wins)\n"
+    "  GRAPPLE_ARENA_ADS_LATENCY          seconds from an ad load request to its answer (--ads-latency wins)\n"
+    "  GRAPPLE_ARENA_ADS_SEED             the local ad service's random seed\n"
+    "  GRAPPLE_ARENA_ADS_CONSENT          whether the ad service asks for consent (the terms dialog)\n"
+    "  GRAPPLE_ARENA_ADS_ACCOUNT_KEY      the ad account's key (never printed)\n"
+    "  GRAPPLE_ARENA_ADS_INTERSTITIAL_UNIT, GRAPPLE_ARENA_ADS_REWARDED_UNIT  the ad units\n"
+    "  GRAPPLE_ARENA_ADS_TEST_DEVICES     the ad service's test devices\n"
+    "  GRAPPLE_ARENA_OFFLINE              1, true or yes: the network reads as unreachable (as --offline)\n"
+    "  XDG_DATA_HOME                      the default data folder is $XDG_DATA_HOME/grapple-arena\n";
+constexpr const char* kAssetsEnvironmentHelp =
+    "Environment:\n"
+    "  GRAPPLE_ARENA_ASSETS  the assets folder (as --assets; --assets wins)\n";
+
+// The options every command takes, on `app`: on the program before its command and on each
+// command, bound to the same values, so that they may come on either side of the command and
+// each command's help lists them.
+void AddCommonOptions(CLI::App& app, app::CommonOptions& common) {
+    opt::AddPath(app, "--assets", common.assetsDir,
+                 "Folder of the designer data (default: installed beside the program)")
+        ->envname("GRAPPLE_ARENA_ASSETS")
+        ->check(CLI::ExistingDirectory);
+    opt::AddPath(app, "--data-dir", common.dataDir,
+                 "Folder for preferences and analytics.jsonl (default: $XDG_DATA_HOME/grapple-arena, "
+                 "else ~/.local/share/grapple-arena)")
+        ->type_name("DIR");
+    opt::AddWholeNumber(app, "--seed", common.seed, 0, kMaxWhole, "Seed of the random source (0 to 2147483647)")
+        ->type_name("N")
+        ->default_str(std::to_string(app::CommonOptions{}.seed));
+    opt::AddNumber(app, "--ads-fill", common.adsFill, {0.0, 1.0},
+                   "Share of ad loads that get an ad, 0 to 1, local ad service (default: the settings asset)")
+        ->type_name("F");
+    opt::AddNumber(app, "--ads-latency", common.adsLatency, {0.0, 3600.0},
+                   "Seconds from an ad load request to its answer, 0 to 3600 (default: the settings asset)")
+        ->type_name("S");
+    app.add_flag("--offline", common.offline, "Treat the network as unreachable");
+}
+
+// --window WxH: a width of 160 to 8192 and a height of 120 to 8192 pixels.
+engine::Result<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return engine::Error{"expected WxH (e.g. 1280x720), got \"" + text + "\""};
+    auto width = opt::ParseWholeNumber(std::string_view(text).substr(0, x), 160, 8192);
+    if (!width) return engine::Error{"width: " + width.error().message};
+    auto height = opt::ParseWholeNumber(std::string_view(text).substr(x + 1), 120, 8192);
+    if (!height) return engine::Error{"height: " + height.error().message};
+    return std::pair<int, int>{int(width.value()), int(height.value())};
+}
+
+std::string Lowercase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Grapple Arena: a 3D arena game of hooks, played with a floating joystick."};
+    CLI::App cli{
+        "Grapple Arena: a 3D arena game of hooks, played with a floating joystick.\n"
+        "Without a command it plays (as `grapple-arena play`)."};
     cli.require_subcommand(0, 1);
-    cli.fallthrough();  // common options may also follow the subcommand
+    cli.fallthrough();  // common options may also follow the command
+    cli.set_version_flag("--version", std::string("grapple-arena ") + GA_VERSION);
+    cli.footer(kEnvironmentHelp);
 
     app::CommonOptions common;
-    common.assetsDir = GA_ASSETS_DIR;
-    if (const char* env = std::getenv("GRAPPLE_ARENA_ASSETS"); env && *env) common.assetsDir = env;
-    cli.add_option("--assets", common.assetsDir, "Folder of the designer data")->check(CLI::ExistingDirectory);
-    cli.add_option("--data-dir", common.dataDir,
-                   "Folder for preferences and analytics (default: the user's data folder)");
-    cli.add_option("--seed", common.seed, "Seed of the random source");
-    cli.add_option("--ads-fill", common.adsFill, "Share of ad loads that get an ad (0..1), local ad service");
-    cli.add_option("--ads-latency", common.adsLatency, "Seconds from an ad load request to its answer");
-    cli.add_flag("--offline", common.offline, "Treat the network as unreachable");
+    common.assetsDir = app::AssetsBesideProgram();
+    AddCommonOptions(cli, common);
 
     auto* validate = cli.add_subcommand("validate", "Load every asset, template and scene and print every error");
     std::string validateDir;
-    validate->add_option("ASSETS_DIR", validateDir, "Assets folder (default: the game's)")
+    opt::AddText(*validate, "ASSETS_DIR", validateDir, "Assets folder (default: --assets, else the game's)")
         ->check(CLI::ExistingDirectory);
+    validate->footer(kAssetsEnvironmentHelp);
 
     app::RunSceneOptions run;
     auto* runScene = cli.add_subcommand("run-scene", "Load a scene headless and step frames");
-    runScene->add_option("PATH", run.scene, "Scene path under the assets folder")->required();
-    runScene->add_option("--frames", run.frames, "Frames to step")->check(CLI::NonNegativeNumber);
-    runScene->add_option("--dt", run.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
+    opt::AddText(*runScene, "PATH", run.scene, "Scene path under the assets folder")->required();
+    opt::AddWholeNumber(*runScene, "--frames", run.frames, 0, kMaxWhole, "Frames to step")
+        ->type_name("N")
+        ->default_str(std::to_string(run.frames));
+    opt::AddNumber(*runScene, "--dt", run.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
+        ->type_name("S")
+        ->default_str("1/60");
 
     app::PlayOptions playOptions;
-    auto* play = cli.add_subcommand("play", "Open a window and play from the start-up scene");
+    auto* play = cli.add_subcommand(
+        "play", "Open a window and play from the start-up scene (mouse, touch or keyboard); the default command");
     play->add_flag("--offscreen", playOptions.offscreen, "Draw offscreen (no display needed), 1/60 s per frame");
-    play->add_option("--frames", playOptions.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    opt::AddWholeNumber(*play, "--frames", playOptions.frames, 1, kMaxWhole,
+                        "Stop after this many frames (default: when the window closes)")
+        ->type_name("N");
+    opt::AddWholeNumber(*play, "--level", playOptions.level, 0, 1000000,
+                        "Start at this level (0 = the first), stored as if reached (default: the stored level)")
+        ->type_name("N");
+    play->add_flag("--fullscreen", playOptions.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)");
+    play->add_option_function<std::string>(
+            "--window",
+            [&playOptions](const std::string& text) {
+                auto size = ParseWindowSize(text);
+                if (!size) throw CLI::ValidationError("--window", size.error().message);
+                playOptions.width = size.value().first;
+                playOptions.height = size.value().second;
+            },
+            "Window size in pixels, 160x120 to 8192x8192")
+        ->type_name("WxH")
+        ->default_str(std::to_string(playOptions.width) + "x" + std::to_string(playOptions.height));
 
     app::ScreenshotOptions shot;
     auto* screenshot = cli.add_subcommand("screenshot", "Render a frame of a scene offscreen to a PNG file");
-    screenshot->add_option("PATH", shot.scene, "Scene path under the assets folder")->required();
-    screenshot->add_option("--out", shot.out, "PNG file to write");
-    screenshot->add_option("--frames", shot.frames, "Frames to step; the last one is drawn")
-        ->check(CLI::PositiveNumber);
-    screenshot->add_option("--dt", shot.dt, "Seconds per frame")->check(CLI::Range(0.001f, 1.0f));
-    screenshot->add_option("--width", shot.width, "Image width in pixels")->check(CLI::Range(16, 8192));
-    screenshot->add_option("--height", shot.height, "Image height in pixels")->check(CLI::Range(16, 8192));
+    opt::AddText(*screenshot, "PATH", shot.scene, "Scene path under the assets folder")->required();
+    opt::AddText(*screenshot, "--out", shot.out, "PNG file to write")
+        ->type_name("FILE.png")
+        ->default_str(shot.out)
+        ->check([](const std::string& path) {
+            return Lowercase(std::filesystem::path(path).extension().string()) == ".png"
+                       ? std::string()
+                       : "expected a file name ending in .png (the only format written), got \"" + path + "\"";
+        });
+    opt::AddWholeNumber(*screenshot, "--frames", shot.frames, 1, kMaxWhole, "Frames to step; the last one is drawn")
+        ->type_name("N")
+        ->default_str(std::to_string(shot.frames));
+    opt::AddNumber(*screenshot, "--dt", shot.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
+        ->type_name("S")
+        ->default_str("1/60");
+    opt::AddWholeNumber(*screenshot, "--width", shot.width, 16, 8192, "Image width in pixels, 16 to 8192")
+        ->type_name("N")
+        ->default_str(std::to_string(shot.width));
+    opt::AddWholeNumber(*screenshot, "--height", shot.height, 16, 8192, "Image height in pixels, 16 to 8192")
+        ->type_name("N")
+        ->default_str(std::to_string(shot.height));
 
+    app::SimulateOptions sim;
+    auto* simulate = cli.add_subcommand("simulate", "Play whole matches headless and summarise each level");
+    opt::AddWholeNumber(*simulate, "--matches", sim.matches, 1, 1000000, "Matches per level, 1 to 1000000")
+        ->type_name("N")
+        ->default_str(std::to_string(sim.matches));
+    opt::AddWholeNumber(*simulate, "--level", sim.level, 0, 1000000,
+                        "The level to play (0 = the first, as play --level) (default: every level)")
+        ->type_name("N");
+    opt::AddWholeNumber(*simulate, "--jobs", sim.jobs, 1, 1024, "Threads, 1 to 1024 (default: the machine's cores)")
+        ->type_name("J");
+    simulate->add_flag("--json", sim.json, "One JSON object per match, then a summary object");
+    opt::AddText(*simulate, "--pilot", sim.pilot, "How the player is driven: idle or scripted")
+        ->default_str(sim.pilot)
+        ->check(CLI::IsMember({"idle", "scripted"}));
+    opt::AddNumber(*simulate, "--dt", sim.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
+        ->type_name("S")
+        ->default_str("1/60");
+    opt::AddSeed(*simulate, "--replay", sim.replay,
+                 "Play only the match of this seed, from a printed line (with --level)")
+        ->type_name("SEED");
+
+    for (CLI::App* command : {runScene, play, screenshot, simulate}) {
+        AddCommonOptions(*command, common);
+        command->footer(kEnvironmentHelp);
+    }
+    AddCommonOptions(*validate, common);
+
+    if (auto empty = opt::EmptyAssignment(argc, argv)) {
+        std::fprintf(stderr, "%s\n", empty->c_str());
+        return app::kExitBadInput;
+    }
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -65,8 +200,6 @@ int main(int argc, char** argv) {
     }
     if (*runScene) return app::RunScene(common, run);
     if (*screenshot) return app::Screenshot(common, shot);
-    if (*play) return app::Play(common, playOptions);
-    // Without a subcommand: the help.
-    std::printf("%s", cli.help().c_str());
-    return app::kExitOk;
+    if (*simulate) return app::Simulate(common, sim);
+    return app::Play(common, playOptions);  // `play`, or no command at all
 }

@@ -1,20 +1,37 @@
 #include "commands.h"
+#include "desktop_controls.h"
 #include "engine/core/frame_driver.h"
 #include "engine/render/window.h"
 #include "screen_ui.h"
 #include "session.h"
+#include "stop_signal.h"
 
 #include <cstdio>
 
 namespace app {
 
 int Play(const CommonOptions& options, const PlayOptions& play) {
+    InstallStopSignals();
+    // Never invisibly: without a display the player is told at once, before anything loads.
+    if (!play.offscreen) {
+        if (auto display = engine::render::Window::CheckDisplay(); !display) {
+            std::fprintf(stderr, "play: %s; use `play --offscreen` to run without a display\n",
+                         display.error().message.c_str());
+            return kExitRuntime;
+        }
+    }
     auto session = Session::Open(options);
     if (!session) {
         std::fprintf(stderr, "%s\n", session.error().message.c_str());
         return kExitBadInput;
     }
     engine::World& world = session.value()->world();
+    // Stored as if the player had reached it, so the next run goes on from there too.
+    if (play.level && !session.value()->preferences().SetInt(kLevelPreference, *play.level)) {
+        std::fprintf(stderr, "play: --level: the level could not be stored in %s\n",
+                     session.value()->preferences().file().string().c_str());
+        return kExitRuntime;
+    }
     // From the start-up scene (build index 0).
     auto build = session.value()->assets().buildSettings();
     if (!build || build.value()->scenes.empty()) {
@@ -30,6 +47,9 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
     engine::render::WindowOptions windowOptions;
     windowOptions.offscreen = play.offscreen;
     windowOptions.vsync = !play.offscreen;
+    windowOptions.fullscreen = play.fullscreen;
+    windowOptions.width = play.width;
+    windowOptions.height = play.height;
     auto window = engine::render::Window::Open(windowOptions);
     if (!window) {
         std::fprintf(stderr, "play: %s\n", window.error().message.c_str());
@@ -37,15 +57,24 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
     }
     engine::render::Window& w = *window.value();
     w.AttachTo(world);
-    // The pointer, the keys and the screen size reach the user interface; frames draw it.
+    // The pointer, the keys and the screen size reach the user interface; frames draw it, and
+    // the pause overlay over it.
     ConnectScreen(w, world);
-    // Real time on a display; fixed 1/60 s frames offscreen, where nobody watches the clock.
+    bool quit = false;
+    DesktopControls controls(
+        world, w.input(),
+        {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); }, .quit = [&quit] { quit = true; }});
+    controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
+    // Real time on a display; fixed frames offscreen, where nobody watches the clock.
     // Window events come first in every frame: a focus loss pauses game time before it ticks.
     engine::FrameDriver driver(
         {.pace = play.offscreen ? engine::FramePace::AsFastAsPossible : engine::FramePace::RealTime,
-         .frameSeconds = 1.0f / 60.0f,
+         .frameSeconds = kFrameSeconds,
          .maxFrames = play.frames});
-    driver.Run(world, [&] { return !w.PumpEvents(world.clock()); });
+    driver.Run(world, [&] {
+        const bool closed = w.PumpEvents(world.clock());
+        return !closed && !quit && !StopRequested();
+    });
     w.DetachFrom(world);
     world.Quit();
     return kExitOk;

@@ -2,12 +2,14 @@
 #include "engine/core/frame_driver.h"
 #include "engine/core/log.h"
 #include "session.h"
+#include "stop_signal.h"
 
 #include <cstdio>
 
 namespace app {
 
 int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
+    InstallStopSignals();  // Ctrl+C ends the run between frames, the analytics sent
     auto session = Session::Open(options);
     if (!session) {
         std::fprintf(stderr, "%s\n", session.error().message.c_str());
@@ -28,7 +30,7 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
             engine::log::Info("run-scene: frame " + std::to_string(world.frameCount()) + ": scene " +
                               std::to_string(scene) + " loaded");
         }
-        return true;
+        return !StopRequested();
     });
     world.Quit();
     return kExitOk;

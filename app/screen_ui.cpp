@@ -17,9 +17,10 @@ class PointerRoute {
   public:
     std::optional<int> Map(const PointerEvent& e) {
         const bool mouse = e.pointerId == engine::render::kMousePointer;
-        const int id = mouse ? 0 : e.pointerId;
+        const bool keyboard = e.pointerId == engine::render::kKeyboardPointer;
+        const int id = mouse || keyboard ? 0 : e.pointerId;
         if (id != 0) return id;
-        const Owner who = mouse ? Owner::Mouse : Owner::Finger;
+        const Owner who = mouse ? Owner::Mouse : keyboard ? Owner::Keyboard : Owner::Finger;
         if (e.kind == PointerEvent::Kind::Down) {
             if (zero_ != Owner::None) return std::nullopt;
             zero_ = who;
@@ -31,7 +32,7 @@ class PointerRoute {
     }
 
   private:
-    enum class Owner { None, Mouse, Finger };
+    enum class Owner { None, Mouse, Keyboard, Finger };
     Owner zero_ = Owner::None;
 };
 
@@ -53,7 +54,7 @@ char KeyCode(engine::render::Key key) {
             return '1';
         case engine::render::Key::Digit2:
             return '2';
-        case engine::render::Key::Escape:
+        default:
             break;
     }
     return '\x1b';
@@ -111,11 +112,20 @@ void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList&
 
 }  // namespace
 
-void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui) {
-    input.sinks.pointer = [&ui, route = PointerRoute{}](const PointerEvent& e) mutable {
+std::function<void(const PointerEvent&)> UiPointerSink(engine::ui::UiSystem& ui) {
+    return [&ui, route = PointerRoute{}](const PointerEvent& e) mutable {
         if (const std::optional<int> id = route.Map(e)) ui.PostPointer(PhaseOf(e.kind), *id, e.position);
     };
-    input.sinks.keyDown = [&ui](engine::render::Key key) { ui.PostKeyDown(KeyCode(key)); };
+}
+
+void PostUiKey(engine::ui::UiSystem& ui, engine::render::Key key) {
+    if (key == engine::render::Key::Digit1 || key == engine::render::Key::Digit2 || key == engine::render::Key::Escape)
+        ui.PostKeyDown(KeyCode(key));
+}
+
+void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui) {
+    input.sinks.pointer = UiPointerSink(ui);
+    input.sinks.keyDown = [&ui](engine::render::Key key) { PostUiKey(ui, key); };
     input.sinks.resized = [&ui](glm::ivec2 size) { ui.SetScreenSize(glm::vec2(size)); };
 }
 

@@ -7,14 +7,17 @@
 // Pointers: the mouse becomes the user interface's pointer 0 (the primary pointer) and the
 // platform's finger slot i becomes pointer i, so the first finger on a phone is primary too. A
 // touch screen on a desktop can give pointer 0 twice at once (the mouse and the first finger):
-// whichever went down first keeps it until it lifts, and the other's events are dropped.
-// Keys: Digit 1 and 2 reach the user interface as '1' and '2', Escape as '\x1b'.
+// whichever went down first keeps it until it lifts, and the other's events are dropped. The
+// keyboard's stick (kKeyboardPointer) competes for pointer 0 the same way.
+// Keys: Digit 1 and 2 reach the user interface as '1' and '2', Escape as '\x1b'; the other keys
+// are the program's (desktop_controls.h).
 
 #include "engine/render/input.h"
 #include "engine/render/render_system.h"
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/ui_system.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -25,6 +28,12 @@ class Window;
 }
 
 namespace app {
+
+// A sink for platform pointer events that posts them to `ui` through the routing above (one
+// route per sink). `ui` must outlive it.
+std::function<void(const engine::render::PointerEvent&)> UiPointerSink(engine::ui::UiSystem& ui);
+// Posts the keys the user interface knows (digits 1 and 2, Escape) to `ui`; ignores the others.
+void PostUiKey(engine::ui::UiSystem& ui, engine::render::Key key);
 
 // Sends `input`'s pointer, key and resize events to `ui` (replacing the input's sinks). `ui`
 // must outlive the connection (the input's next event after its end would reach a dead system).

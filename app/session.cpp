@@ -2,6 +2,7 @@
 
 #include "engine/core/random.h"
 #include "engine/services/service_settings.h"
+#include "game/ads/ads_settings.h"
 
 namespace app {
 namespace {
@@ -40,6 +41,9 @@ Session::Session(const CommonOptions& options, const std::filesystem::path& data
 
 Session::~Session() {
     if (!world_.quitRequested()) world_.Quit();
+    // Whatever the game reported and did not send yet (up to its quit handlers) reaches the disk;
+    // preferences are written as they are set.
+    (void)analytics_.SendNow();
 }
 
 engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& options) {
@@ -55,6 +59,10 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
     }
     auto config = ServicesConfigFor(session->db_, options);
     if (!config) return config.error();
+    // The ad account's environment overrides are checked with the other variables: a bad one
+    // stops the program here rather than switching the ads to the asset's values later.
+    for (const auto& ads : session->db_.FindAll<Nimbo::Analytics::AdsSettings>())
+        if (auto resolved = Nimbo::Analytics::ResolveAdsConfig(*ads); !resolved) return resolved.error();
     session->services_ = std::make_unique<engine::ApplicationServices>(config.value());
     session->services_->AttachTo(session->world_);
     return session;

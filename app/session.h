@@ -26,6 +26,7 @@ class Session {
     // data the error holds every error line, one per line. Types must be registered before
     // (RegisterAllTypes).
     static engine::Result<std::unique_ptr<Session>> Open(const CommonOptions& options);
+    // Quits the world (when nobody did) and sends the analytics events still buffered.
     ~Session();
 
     // Loads the scene at `scenePath` (under the assets folder). A scene the build lists loads under

@@ -8,6 +8,7 @@
 #include "engine/navigation/navigation_agent.h"
 #include "engine/navigation/navigation_world.h"
 
+#include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -24,6 +25,7 @@ void BM_NavMeshBuild(benchmark::State& state) {
     bench_support::BuildArena(world);
     int polygons = 0;
     for (auto _ : state) {
+        engine::NavigationMesh::ForgetRecentBuilds();
         engine::NavigationMesh mesh;
         auto built = mesh.Build(engine::CollectNavigationSource(world), {});
         if (!built) state.SkipWithError(built.error().message.c_str());
@@ -32,6 +34,22 @@ void BM_NavMeshBuild(benchmark::State& state) {
     state.counters["polygons"] = polygons;
 }
 BENCHMARK(BM_NavMeshBuild)->Unit(benchmark::kMillisecond);
+
+// What a scene load pays for its mesh once its load-time check has built it: collecting the
+// source from the colliders and finding the check's mesh.
+void BM_NavMeshBuildAgain(benchmark::State& state) {
+    engine::log::SetSilent(true);
+    engine::World world;
+    bench_support::BuildArena(world);
+    engine::NavigationMesh first;
+    if (!first.Build(engine::CollectNavigationSource(world), {})) state.SkipWithError("mesh");
+    for (auto _ : state) {
+        engine::NavigationMesh mesh;
+        auto built = mesh.Build(engine::CollectNavigationSource(world), {});
+        if (!built || !mesh.reused()) state.SkipWithError("not reused");
+    }
+}
+BENCHMARK(BM_NavMeshBuildAgain)->Unit(benchmark::kMicrosecond);
 
 void BM_NearestPoint(benchmark::State& state) {
     engine::log::SetSilent(true);
@@ -82,6 +100,12 @@ void BM_CrowdUpdate(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
                                                         static_cast<double>(state.iterations()));
     state.counters["agents"] = static_cast<double>(agents.size());
+    // Each agent steers round the agents within its query range (at most six): what it costs per
+    // agent grows with how crowded the arena is, up to that cap.
+    double neighbours = 0.0;
+    for (int i = 0; i < nav.crowd()->getAgentCount(); ++i)
+        if (const dtCrowdAgent* a = nav.crowd()->getAgent(i); a->active) neighbours += a->nneis;
+    state.counters["neighbours/agent"] = neighbours / static_cast<double>(agents.size());
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(12)->Arg(200)->Unit(benchmark::kMicrosecond);
 

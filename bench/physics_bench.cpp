@@ -1,5 +1,6 @@
-// Collision queries in the arena with N characters: one hook-like sphere sweep, and one
-// character-mover step (walk plus the downward push that keeps it on the floor).
+// Collision queries in the arena with N characters: one hook-like sphere sweep, one
+// character-mover step (walk plus the downward push that keeps it on the floor), and a frame in
+// which every character steps.
 
 #include "alloc_counter.h"
 #include "arena.h"
@@ -78,6 +79,20 @@ void BM_CharacterMove(benchmark::State& state) {
     AllocsPerIteration(state, before);
 }
 BENCHMARK(BM_CharacterMove)->Arg(12)->Arg(200);
+
+// A frame of a crowded match: every character takes its step. Grows with N when each move costs
+// the same whatever N is.
+void BM_MoveEveryCharacter(benchmark::State& state) {
+    Arena arena(static_cast<int>(state.range(0)));
+    std::int64_t frame = 0;
+    const std::size_t before = bench_support::AllocationCount();
+    for (auto _ : state) {
+        const float side = (frame++ / 64) % 2 == 0 ? 1.0f : -1.0f;
+        for (auto* m : arena.movers) benchmark::DoNotOptimize(m->Move(glm::vec3(side * 0.1f, -0.1f, 0.05f * side)));
+    }
+    AllocsPerIteration(state, before);
+}
+BENCHMARK(BM_MoveEveryCharacter)->Arg(12)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@ packages=(
   libbullet-dev librecast-dev
   nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+  libx11-dev libxtst-dev xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

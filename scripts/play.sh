@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Builds and runs the game. With a display it opens a window; without one it plays a headless
-# match. Extra arguments go to the program (see: scripts/play.sh --help).
+# Builds the game (the program and the libraries it links, not the tests and benchmarks) and
+# runs it. With a display it opens a window; without one it plays a headless match. Extra
+# arguments go to the program (see: scripts/play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh default > /dev/null
 exe=build/default/app/grapple-arena
+if [ ! -x "$exe" ]; then
+  # A first build takes a few minutes: show its progress rather than a silent terminal.
+  echo "Building Grapple Arena (first run: a few minutes)..."
+  [ -f build/default/build.ninja ] || cmake --preset default
+  cmake --build --preset default --target grapple-arena -j "${GA_JOBS:-$(nproc)}"
+else
+  # Later runs rebuild what changed quietly, and show the build's output only when it fails.
+  [ -f build/default/build.ninja ] || cmake --preset default >/dev/null
+  if ! out="$(cmake --build --preset default --target grapple-arena -j "${GA_JOBS:-$(nproc)}" 2>&1)"; then
+    printf '%s\n' "$out"
+    exit 1
+  fi
+fi
 if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$exe" --help | grep -q '^  play'; then exec "$exe" play; fi
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then exec "$exe" play; fi
 if "$exe" --help | grep -q '^  simulate'; then exec "$exe" simulate --matches 1; fi
 # Until the match can be simulated: check the designer data, then run headless from the start-up
 # scene, whose loading screen waits for the ads and loads the game scene (the log shows each step).

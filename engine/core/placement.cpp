@@ -20,11 +20,25 @@ glm::vec3 Placement::lossyScale() const { return parent_ ? parent_->lossyScale()
 
 void Placement::SetPosition(const glm::vec3& world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    MarkChanged();
 }
 
 void Placement::SetRotation(const glm::quat& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    MarkChanged();
 }
+
+void Placement::MarkChanged() {
+    ++changeCount_;
+    for (PlacementWatcher* w : watchers_) w->OnPlacementChanged();
+    for (Placement* child : children_) child->MarkChanged();
+}
+
+void Placement::Watch(PlacementWatcher& watcher) {
+    if (std::find(watchers_.begin(), watchers_.end(), &watcher) == watchers_.end()) watchers_.push_back(&watcher);
+}
+
+void Placement::Unwatch(PlacementWatcher& watcher) { std::erase(watchers_, &watcher); }
 
 glm::mat4 Placement::localToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -111,6 +125,7 @@ void Placement::SetParent(Placement* parent, bool keepWorldPose) {
         // parent chain cannot be represented by a local scale anyway).
         localScale_ = parent_ ? worldScale / parent_->lossyScale() : worldScale;
     }
+    MarkChanged();
     owner_->OnParentChanged(wasActive);
 }
 

@@ -6,6 +6,7 @@
 // rotation about +Y). Euler angles are in degrees and applied Z first, then X, then Y
 // (q = qY * qX * qZ), so (pitch, heading, roll) = (x, y, z).
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -15,6 +16,16 @@
 namespace engine {
 
 class SceneObject;
+
+// Told when the world pose of a placement it watches may have changed (see Placement::Watch).
+// Called inside the setter, so it must be cheap and must not move anything itself.
+class PlacementWatcher {
+  public:
+    virtual void OnPlacementChanged() = 0;
+
+  protected:
+    ~PlacementWatcher() = default;
+};
 
 class Placement {
   public:
@@ -28,11 +39,33 @@ class Placement {
     const glm::vec3& localPosition() const { return localPosition_; }
     const glm::quat& localRotation() const { return localRotation_; }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkChanged();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation_ = QuatFromEuler(degrees);
+        MarkChanged();
+    }
+
+    // --- change tracking ---
+    // Goes up whenever the world pose (position, rotation or scale) may have changed: a setter
+    // of this placement or of any ancestor was called, or the parent changed. Equal counts mean
+    // an unchanged world pose, so a cached copy of it (a collider's shape) is still good.
+    std::uint64_t changeCount() const { return changeCount_; }
+    // `watcher` is told of every such change until Unwatch (it must unwatch before it dies).
+    // Watching twice is harmless.
+    void Watch(PlacementWatcher& watcher);
+    void Unwatch(PlacementWatcher& watcher);
 
     // --- world pose ---
     glm::vec3 position() const;
@@ -74,6 +107,8 @@ class Placement {
     friend class SceneObject;
     friend class World;
     void DetachFromParent();
+    // Bumps the change count of this placement and its subtree and tells their watchers.
+    void MarkChanged();
 
     SceneObject* owner_;
     Placement* parent_ = nullptr;
@@ -81,6 +116,8 @@ class Placement {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    std::uint64_t changeCount_ = 0;
+    std::vector<PlacementWatcher*> watchers_;  // usually none; one per collider on the object
 };
 
 }  // namespace engine

@@ -1,37 +1,54 @@
 #include "engine/core/preferences.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <limits>
 
 namespace engine {
 
+namespace {
+
+// A preferences file holds a handful of integers; anything larger is not ours.
+constexpr std::size_t kMaxPreferencesBytes = 64u * 1024u;
+
+}  // namespace
+
 Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
     std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;
-    std::ifstream in(file_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (!in || doc.is_discarded() || !doc.is_object()) {
+    if (!std::filesystem::exists(file_, ec)) return;  // also a link to nothing: nothing stored yet
+    // Only a regular file is read, without waiting (a FIFO) or reading without end (a device).
+    auto text = ReadRegularFile(file_, kMaxPreferencesBytes);
+    if (!text) {
+        log::Warn("preferences file " + file_.string() + " cannot be read (" + text.error().message +
+                  "); starting empty");
+        return;
+    }
+    auto doc = nlohmann::json::parse(text.value(), nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
         log::Warn("preferences file " + file_.string() +
                   " cannot be read (expected a JSON object of integers); starting empty");
         return;
     }
     for (auto& [key, value] : doc.items()) {
-        if (value.is_number_integer())
-            values_[key] = value.get<int>();
+        // Stored values are 32-bit: a larger one must not wrap into some other value.
+        if (value.is_number_integer() &&
+            (value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::numeric_limits<int>::max()
+                                        : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                              value.get<std::int64_t>() <= std::numeric_limits<int>::max()))
+            values_[key] = static_cast<int>(value.get<std::int64_t>());
         else
-            log::Warn("preferences file " + file_.string() + ": /" + key + " is not an integer; ignored");
+            log::Warn("preferences file " + file_.string() + ": /" + key +
+                      ": expected a whole number from -2147483648 to 2147483647; ignored");
     }
 }
 
@@ -68,9 +85,13 @@ bool Preferences::Write() {
 
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    const std::filesystem::path tmp = file_.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary of its own for every write: two processes writing at once each rename a
+    // complete file into place, and the last rename wins whole.
+    std::string tmpName = file_.string() + ".XXXXXX";
+    const int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);
     if (fd < 0) return fail(std::strerror(errno));
+    const std::filesystem::path tmp = tmpName;
+    ::fchmod(fd, 0644);  // mkostemp creates the file for its owner only
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);

@@ -2,10 +2,12 @@
 // The preferences store: integers by key (default 0) kept in a small JSON file in the user's
 // data directory, e.g. {"Level": 3, "accepted": 1}.
 //
-// Every SetInt writes the whole file atomically (a temporary file is written, flushed to disk
-// and renamed over the old one), so a crash at any moment leaves either the old or the new
-// file, never a torn one. A file that cannot be read or parsed is reported once and treated as
-// empty; it is replaced by the next successful write.
+// Every SetInt writes the whole file atomically (a temporary file of its own is written,
+// flushed to disk and renamed over the old one), so a crash at any moment, or another process
+// writing at the same time, leaves either an old or a new file, never a torn one. A file that
+// cannot be read or parsed (also one that is not a regular file: it is never waited on) is
+// reported once and treated as empty; it is replaced by the next successful write. A stored
+// value outside 32 bits is reported and ignored.
 
 #include <filesystem>
 #include <map>

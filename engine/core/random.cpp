@@ -5,7 +5,7 @@
 namespace engine::random {
 namespace {
 std::mt19937_64& Source() {
-    static std::mt19937_64 source(0x6a09e667f3bcc908ull);
+    thread_local std::mt19937_64 source(0x6a09e667f3bcc908ull);
     return source;
 }
 }  // namespace

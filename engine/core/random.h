@@ -1,6 +1,7 @@
 #pragma once
-// One seedable source of random numbers for the whole program. Headless runs seed it from the
-// command line so matches repeat; nothing in the game uses another source.
+// The seedable source of random numbers. Each thread has its own (one world per thread), seeded
+// by whoever starts the world there; headless runs seed it from the command line so matches
+// repeat. Nothing in the game uses another source.
 
 #include <cstdint>
 #include <glm/vec3.hpp>

@@ -7,6 +7,9 @@
 //   if (auto* p = engine::Services::Find<engine::Preferences>()) p->SetInt("Level", 2);
 //
 // A ServiceScope registers a service for the length of a scope (tests, the program's main).
+//
+// Registrations belong to the thread that makes them: each world's thread registers its own
+// services (one world per thread), and sees none of another thread's.
 
 #include <typeindex>
 #include <unordered_map>
@@ -31,7 +34,7 @@ class Services {
 
   private:
     static std::unordered_map<std::type_index, void*>& Map() {
-        static std::unordered_map<std::type_index, void*> map;
+        thread_local std::unordered_map<std::type_index, void*> map;
         return map;
     }
 };

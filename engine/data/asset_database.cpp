@@ -1,43 +1,32 @@
 #include "engine/data/asset_database.h"
 
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/data/json_reader.h"
 #include "engine/data/tree_builder.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 namespace engine::data {
 namespace {
 
-AssetDatabase* gCurrent = nullptr;
+thread_local AssetDatabase* tCurrent = nullptr;  // one world per thread
 
 constexpr int kMaxTreeDepth = 64;
+constexpr std::size_t kMaxPathLength = 1024;
 
-// Reads a JSON file (comments allowed). Syntax errors name the line and column.
-Result<Json> ReadJson(const std::filesystem::path& path, const std::string& display) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{display + ": /: expected a readable file"};
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    try {
-        return Json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const Json::parse_error& e) {
-        std::size_t line = 1, column = 1;
-        for (std::size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-        return Error{display + ": line " + std::to_string(line) + ", column " + std::to_string(column) +
-                     ": expected valid JSON (" + what + ")"};
-    }
+// Designer files are small; anything larger is a mistake (or not designer data at all).
+constexpr std::size_t kMaxAssetBytes = 16u * 1024u * 1024u;
+
+// Reads a JSON file (comments allowed; see json_reader.h for what is refused). Files that may
+// hold a secret have the parser's quotes of their text hidden.
+Result<Json> ReadJson(const std::filesystem::path& path, const std::string& display, const Registry& registry,
+                      bool& mayHoldSecret) {
+    auto text = ReadRegularFile(path, kMaxAssetBytes);
+    if (!text) return Error{display + ": /: " + text.error().message};
+    mayHoldSecret = registry.MayHoldSecret(text.value());
+    return ParseDesignerJson(text.value(), display, mayHoldSecret);
 }
 
 std::string Join(const std::vector<std::string>& lines) {
@@ -49,7 +38,20 @@ std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
-std::string FirstLine(const std::string& s) { return s.substr(0, s.find('\n')); }
+// Every member of a top-level object other than `known` is an error at its own pointer.
+void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known, std::string_view type,
+                       ReadContext& ctx) {
+    if (!j.is_object()) return;
+    std::string list;
+    for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
+    for (auto& [k, v] : j.items()) {
+        bool isKnown = false;
+        for (auto n : known) isKnown = isKnown || n == k;
+        if (isKnown) continue;
+        ReadContext::Scope ks(ctx, k);
+        ctx.FailMessage("unknown field of " + std::string(type) + "; expected one of: " + list);
+    }
+}
 
 bool HasComponent(const TemplateNode& n, std::string_view type) {
     for (auto& c : n.components)
@@ -82,11 +84,11 @@ AssetDatabase::AssetDatabase(std::filesystem::path root, Registry& registry)
 }
 
 AssetDatabase::~AssetDatabase() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (tCurrent == this) tCurrent = nullptr;
 }
 
-AssetDatabase* AssetDatabase::current() { return gCurrent; }
-void AssetDatabase::MakeCurrent() { gCurrent = this; }
+AssetDatabase* AssetDatabase::current() { return tCurrent; }
+void AssetDatabase::MakeCurrent() { tCurrent = this; }
 
 std::string AssetDatabase::Normalise(std::string_view path) const {
     std::string p(path);
@@ -98,17 +100,32 @@ std::string AssetDatabase::Normalise(std::string_view path) const {
 Result<std::filesystem::path> AssetDatabase::Resolve(std::string_view path) const {
     const std::string rel = Normalise(path);
     const std::filesystem::path p(rel);
-    const std::string display(path);
+    const std::string display = Quote(path);
     if (rel.empty() || p.is_absolute() || rel.rfind("..", 0) == 0 || rel.find("/../") != std::string::npos)
-        return Error{"expected a path inside the assets folder, got \"" + display + "\""};
+        return Error{"expected a path inside the assets folder, got " + display};
     std::error_code ec;
     const auto full = std::filesystem::weakly_canonical(canonicalRoot_ / p, ec);
-    if (ec) return Error{"expected an existing file under the assets folder, got \"" + display + "\""};
+    if (ec) return Error{"expected an existing file under the assets folder, got " + display};
     // A link may still point outside the root.
     const auto relToRoot = full.lexically_relative(canonicalRoot_).generic_string();
     if (relToRoot.empty() || relToRoot.rfind("..", 0) == 0)
-        return Error{"expected a path inside the assets folder, got \"" + display + "\" (it leads outside)"};
+        return Error{"expected a path inside the assets folder, got " + display + " (it leads outside)"};
     return full;
+}
+
+std::string AssetDatabase::WhyNotLoadable(std::string_view path, const Error& error) const {
+    const std::string key = Normalise(path);
+    if (auto it = entries_.find(key); it != entries_.end() && !it->second.value)
+        return "it has errors of its own, reported for that file";
+    // A fault of the reference itself (no such file, outside the folder, a cycle, a wrong
+    // type): its one line, without the file name the reference already shows.
+    const std::string& m = error.message;
+    const auto firstLine = m.substr(0, m.find('\n'));
+    if (auto p = firstLine.find(": /"); p != std::string::npos && firstLine.rfind(root_.filename().string(), 0) == 0) {
+        const auto rest = firstLine.find(": ", p + 2);
+        if (rest != std::string::npos) return firstLine.substr(rest + 2);
+    }
+    return firstLine;
 }
 
 Result<std::shared_ptr<void>> AssetDatabase::LoadUntyped(std::string_view path, std::type_index type) {
@@ -116,6 +133,8 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadUntyped(std::string_view path, 
 }
 
 Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, std::type_index expected) {
+    if (key.size() > kMaxPathLength)
+        return Error{"expected a path of at most " + std::to_string(kMaxPathLength) + " characters, got " + Quote(key)};
     const std::string display =
         (root_.filename().empty() ? root_.parent_path().filename() : root_.filename()).string() + "/" + key;
     auto typeName = [&](std::type_index t) -> std::string {
@@ -138,7 +157,6 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
 
     auto resolved = Resolve(key);
     if (!resolved) return Error{display + ": /: " + resolved.error().message};
-    if (!std::filesystem::is_regular_file(resolved.value())) return Error{display + ": /: expected an existing file"};
 
     loading_.insert(key);
     Entry entry;
@@ -146,20 +164,26 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
     const auto ext = resolved.value().extension().string();
 
     if (ext == ".txt") {
-        std::ifstream in(resolved.value(), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto text = std::make_shared<TextAsset>();
-        text->text = ss.str();
-        entry.type = typeid(TextAsset);
-        entry.value = text;
+        auto read = ReadRegularFile(resolved.value(), kMaxAssetBytes);
+        if (!read) {
+            errors.push_back(display + ": /: " + read.error().message);
+        } else if (auto bad = read.value().find('\0'); bad != std::string::npos) {
+            errors.push_back(display + ": byte " + std::to_string(bad + 1) + ": expected text without NUL characters");
+        } else {
+            auto text = std::make_shared<TextAsset>();
+            text->text = std::move(read.value());
+            entry.type = typeid(TextAsset);
+            entry.value = text;
+        }
     } else if (ext == ".json") {
-        auto doc = ReadJson(resolved.value(), display);
+        bool mayHoldSecret = false;
+        auto doc = ReadJson(resolved.value(), display, registry_, mayHoldSecret);
         if (!doc) {
             errors.push_back(doc.error().message);
         } else {
             const Json& j = doc.value();
             ReadContext ctx(display, errors, this, registry_);
+            ctx.SetMaskValues(mayHoldSecret);
             std::string type;
             if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
                 ReadContext::Scope s(ctx, "type");
@@ -173,6 +197,7 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
                 entry.type = typeid(Template);
                 auto t = std::make_shared<Template>();
                 t->file = display;
+                RefuseUnknownKeys(j, {"type", "root"}, "Template", ctx);
                 ReadContext::Scope s(ctx, "root");
                 if (!j.contains("root"))
                     ctx.Fail("the template's root object", Json());
@@ -180,16 +205,12 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
                     t->root.templateRoot = true;
                     if (errors.empty()) ValidateTree({&t->root}, true, ctx);
                 }
-                for (auto& [k, v] : j.items())
-                    if (k != "type" && k != "root") {
-                        ReadContext::Scope ks(ctx, k);
-                        ctx.FailMessage("unknown field of Template; expected one of: type, root");
-                    }
                 if (errors.empty()) entry.value = t;
             } else if (type == "Scene") {
                 entry.type = typeid(Scene);
                 auto scene = std::make_shared<Scene>();
                 scene->file = display;
+                RefuseUnknownKeys(j, {"type", "objects"}, "Scene", ctx);
                 ReadContext::Scope s(ctx, "objects");
                 if (!j.contains("objects") || !j["objects"].is_array()) {
                     ctx.Fail("a list of the scene's root objects", j.contains("objects") ? j["objects"] : Json());
@@ -209,6 +230,7 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
             } else if (type == "BuildSettings") {
                 entry.type = typeid(BuildSettings);
                 auto b = std::make_shared<BuildSettings>();
+                RefuseUnknownKeys(j, {"type", "scenes"}, "BuildSettings", ctx);
                 ReadContext::Scope s(ctx, "scenes");
                 if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty()) {
                     ctx.Fail("a list of scene paths by build index", j.contains("scenes") ? j["scenes"] : Json());
@@ -219,8 +241,8 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
                         if (!ReadValue(j["scenes"][i], path, ctx)) continue;
                         auto scene = LoadFile(Normalise(path), typeid(Scene));
                         if (!scene) {
-                            ctx.FailMessage("expected a path to a loadable scene, got \"" + path + "\" (" +
-                                            FirstLine(scene.error().message) + ")");
+                            ctx.FailMessage("expected a path to a loadable scene, got " + Quote(path) + " (" +
+                                            WhyNotLoadable(path, scene.error()) + ")");
                             continue;
                         }
                         b->scenes.push_back(Normalise(path));
@@ -230,7 +252,7 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
                             bool found = false;
                             for (auto& r : sc.roots) found = found || HasComponent(r, req.componentType);
                             if (!found)
-                                ctx.FailMessage("expected the scene \"" + path + "\" (build index " +
+                                ctx.FailMessage("expected the scene " + Quote(path) + " (build index " +
                                                 std::to_string(i) + ") to contain a " + req.componentType +
                                                 " component: " + req.why);
                         }
@@ -284,8 +306,8 @@ bool AssetDatabase::ParseNode(const Json& j, TemplateNode& node, ReadContext& ct
         if (ReadValue(j["template"], path, ctx)) {
             auto t = LoadFile(Normalise(path), typeid(Template));
             if (!t)
-                ctx.FailMessage("expected a path to a loadable template, got \"" + path + "\" (" +
-                                FirstLine(t.error().message) + ")");
+                ctx.FailMessage("expected a path to a loadable template, got " + Quote(path) + " (" +
+                                WhyNotLoadable(path, t.error()) + ")");
             else
                 node = std::static_pointer_cast<Template>(t.value())->root;  // validated in its own file
         }
@@ -369,8 +391,8 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     World scratch;
     scratch.SuppressHandlers();
     std::vector<const TemplateNode*> nodes(roots.begin(), roots.end());
-    AssetDatabase* previous = gCurrent;
-    gCurrent = this;
+    AssetDatabase* previous = tCurrent;
+    tCurrent = this;
     const std::string file = ctx.file();
     const std::string pointer = ctx.pointer();
     const std::size_t before = ctx.errorCount();
@@ -384,7 +406,7 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     }
     ctx.SetFile(file);
     ctx.SetPointer(pointer);
-    gCurrent = previous;
+    tCurrent = previous;
 }
 
 std::string AssetDatabase::PathOf(const void* asset) const {
@@ -394,14 +416,53 @@ std::string AssetDatabase::PathOf(const void* asset) const {
 }
 
 std::vector<std::string> AssetDatabase::LoadEverything() {
+    namespace fs = std::filesystem;
+    const std::string rootName =
+        root_.filename().empty() ? root_.parent_path().filename().string() : root_.filename().string();
     std::vector<std::string> keys;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(canonicalRoot_, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file()) continue;
-        const auto ext = it->path().extension().string();
-        if (ext != ".json" && ext != ".txt") continue;
-        keys.push_back(it->path().lexically_relative(canonicalRoot_).generic_string());
+    std::vector<std::string> walkErrors;
+    // An explicit walk: every file-system call takes an error code, links to folders are not
+    // followed (so a loop of links cannot trap the walk), and whatever cannot be read is
+    // reported rather than skipped.
+    std::vector<fs::path> folders{canonicalRoot_};
+    while (!folders.empty()) {
+        const fs::path folder = folders.back();
+        folders.pop_back();
+        const std::string rel = folder.lexically_relative(canonicalRoot_).generic_string();
+        const std::string shown = rootName + (rel == "." ? "" : "/" + rel);
+        std::error_code ec;
+        fs::directory_iterator it(folder, ec);
+        if (ec) {
+            walkErrors.push_back(shown + ": /: expected a readable folder (" + ec.message() + ")");
+            continue;
+        }
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            if (ec) break;
+            const fs::path path = it->path();
+            const std::string key = path.lexically_relative(canonicalRoot_).generic_string();
+            std::error_code sec;
+            const fs::file_status own = fs::symlink_status(path, sec);
+            if (sec) continue;
+            if (own.type() == fs::file_type::directory) {
+                folders.push_back(path);
+                continue;
+            }
+            const auto ext = path.extension().string();
+            if (own.type() == fs::file_type::symlink) {
+                const fs::file_status target = fs::status(path, sec);
+                if (sec) {
+                    walkErrors.push_back(rootName + "/" + key + ": /: expected a file or a folder, got " +
+                                         (sec == std::errc::too_many_symbolic_link_levels
+                                              ? "a loop of symbolic links"
+                                              : "a link to nothing (" + sec.message() + ")"));
+                    continue;
+                }
+                if (target.type() == fs::file_type::directory) continue;  // links to folders are not followed
+            }
+            if (ext != ".json" && ext != ".txt") continue;
+            keys.push_back(key);  // LoadFile refuses what is not a regular file
+        }
+        if (ec) walkErrors.push_back(shown + ": /: expected a readable folder (" + ec.message() + ")");
     }
     std::sort(keys.begin(), keys.end());
     std::vector<std::string> errors;
@@ -413,9 +474,10 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
                 if (std::find(errors.begin(), errors.end(), line) == errors.end()) errors.push_back(line);
         }
     }
+    std::sort(walkErrors.begin(), walkErrors.end());
+    errors.insert(errors.end(), walkErrors.begin(), walkErrors.end());
     if (std::find(keys.begin(), keys.end(), "build.json") == keys.end())
-        errors.push_back((root_.filename()).string() +
-                         "/build.json: /: expected the build settings (scenes by build index)");
+        errors.push_back(rootName + "/build.json: /: expected the build settings (scenes by build index)");
     return errors;
 }
 
@@ -433,10 +495,10 @@ World::SceneLoader AssetDatabase::MakeSceneLoader() {
     return [this](World& world, int buildIndex) -> Result<void> {
         auto scene = SceneAt(buildIndex);
         if (!scene) return scene.error();
-        AssetDatabase* previous = gCurrent;
-        gCurrent = this;
+        AssetDatabase* previous = tCurrent;
+        tCurrent = this;
         BuildScene(world, *scene.value());
-        gCurrent = previous ? previous : this;
+        tCurrent = previous ? previous : this;
         return Ok();
     };
 }

@@ -74,11 +74,17 @@ class AssetDatabase {
     // A World::SceneLoader that builds scenes from this database.
     World::SceneLoader MakeSceneLoader();
 
+    // Why a reference to `path` failed with `error`, for the referring file's one error line:
+    // the reference's own fault (no such file, a wrong type, ...), or that the file has errors
+    // of its own (reported against that file, not repeated here).
+    std::string WhyNotLoadable(std::string_view path, const Error& error) const;
+
     // Resolves a path under the root; refuses anything outside it.
     Result<std::filesystem::path> Resolve(std::string_view path) const;
 
-    // The database used by code that finds settings assets on first use. Set by the program
-    // (and tests) for the life of the database; null when none is current.
+    // The database used by code that finds settings assets on first use, one per thread (each
+    // world's thread has its own). Set by the program (and tests) for the life of the database;
+    // null when none is current.
     static AssetDatabase* current();
     void MakeCurrent();
 

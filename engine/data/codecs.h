@@ -75,7 +75,7 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
                     return true;
                 }
             }
-            return ctx.Fail("a whole number in range", j);
+            return ctx.Fail(RangeText(), j);
         }
         if (j.is_number_float()) {  // 3.0 is fine, 3.5 is not
             const double d = j.get<double>();
@@ -85,16 +85,35 @@ struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, boo
                 return true;
             }
         }
-        return ctx.Fail(Expected(), j);
+        return ctx.Fail(j.is_number() ? RangeText() : Expected(), j);
+    }
+    static std::string RangeText() {
+        return "a whole number from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+               std::to_string(std::numeric_limits<T>::max());
     }
 };
+
+namespace detail {
+// A JSON number that fits a finite T (a double read into a float must not become infinity).
+template <class T>
+bool FiniteNumber(const Json& j, T& out) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<T>::max())) return false;
+    out = static_cast<T>(d);
+    return true;
+}
+}  // namespace detail
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static std::string Expected() { return "a number"; }
     static bool Read(const Json& j, T& out, ReadContext& ctx) {
         if (!j.is_number()) return ctx.Fail(Expected(), j);
-        out = j.get<T>();
+        if (!detail::FiniteNumber(j, out))
+            return ctx.Fail(
+                std::is_same_v<T, float> ? "a number within the range of a float (about ±3.4e38)" : "a finite number",
+                j);
         return true;
     }
 };
@@ -115,10 +134,8 @@ bool ReadFloats(const Json& j, float* out, ReadContext& ctx, const char* expecte
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
         return ctx.Fail(expected, j);
     float tmp[N];
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return ctx.Fail(expected, j);
-        tmp[i] = j[i].get<float>();
-    }
+    for (std::size_t i = 0; i < j.size(); ++i)
+        if (!FiniteNumber(j[i], tmp[i])) return ctx.Fail(expected, j);
     for (std::size_t i = 0; i < j.size(); ++i) out[i] = tmp[i];
     return true;
 }
@@ -191,12 +208,17 @@ struct Codec<std::vector<T>> {
     static bool Read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
         if (!j.is_array()) return ctx.Fail(Expected(), j);
         std::vector<T> tmp(j.size());
+        const std::size_t mark = ctx.ReferenceMark();
         bool ok = true;
         for (std::size_t i = 0; i < j.size(); ++i) {
             ReadContext::Scope s(ctx, i);
             ok = Codec<T>::Read(j[i], tmp[i], ctx) && ok;
         }
-        if (!ok) return false;
+        if (!ok) {
+            // `tmp` goes away with this return: so must the references into its elements.
+            ctx.DropReferencesSince(mark);
+            return false;
+        }
         // References recorded above point into `tmp`'s elements: keep the same buffer.
         out = std::move(tmp);
         return true;

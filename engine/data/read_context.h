@@ -48,6 +48,9 @@ class ReadContext {
     AssetDatabase* assets() const { return assets_; }
     std::vector<std::string>& errors() const { return *errors_; }
     std::size_t errorCount() const { return errors_->size(); }
+    // Values of a file that may hold a secret are described by kind and length only.
+    void SetMaskValues(bool mask) { maskValues_ = mask; }
+    bool maskValues() const { return maskValues_; }
 
     // Scoped descent into a member or an element: the pointer grows and shrinks back.
     class Scope {
@@ -83,6 +86,12 @@ class ReadContext {
     void AddReference(PendingReference ref) {
         if (refs_) refs_->push_back(std::move(ref));
     }
+    // Reading a value into a temporary that may be thrown away (a list that failed): the
+    // references recorded since `ReferenceMark()` point into it and must go with it.
+    std::size_t ReferenceMark() const { return refs_ ? refs_->size() : 0; }
+    void DropReferencesSince(std::size_t mark) {
+        if (refs_ && refs_->size() > mark) refs_->resize(mark);
+    }
 
     // Loads an asset of the given type by its path under the assets root (see AssetDatabase).
     std::shared_ptr<void> LoadAsset(std::string_view path, std::type_index type, std::string_view typeName);
@@ -94,9 +103,15 @@ class ReadContext {
     AssetDatabase* assets_;
     Registry* registry_;
     std::vector<PendingReference>* refs_ = nullptr;
+    bool maskValues_ = false;
 };
 
-// Short text form of a JSON value for error lines.
+// Short text form of a JSON value for error lines: at most about 60 characters, built from the
+// value's first level only (never a walk of the whole value).
 std::string Describe(const Json& value);
+// The same by kind and size only ("a string of 86 characters"), for values that may be secret.
+std::string DescribeMasked(const Json& value);
+// A text quoted for an error line, shortened to about 60 characters.
+std::string Quote(std::string_view text);
 
 }  // namespace engine::data

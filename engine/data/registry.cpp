@@ -2,17 +2,70 @@
 
 #include "engine/data/asset_database.h"
 
+#include <algorithm>
+
 namespace engine::data {
 
-std::string Describe(const Json& value) {
-    std::string s = value.dump();
-    if (s.size() > 60) s = s.substr(0, 57) + "...";
+namespace {
+
+constexpr std::size_t kExcerptLength = 60;
+
+std::string Shorten(std::string s) {
+    if (s.size() > kExcerptLength) {
+        s.resize(kExcerptLength - 3);
+        // Do not cut a UTF-8 sequence in two.
+        while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+        if (!s.empty() && (static_cast<unsigned char>(s.back()) & 0x80)) s.pop_back();
+        s += "...";
+    }
     return s;
+}
+
+// A scalar as JSON text, or a container as its brackets (the second level is never entered).
+std::string Scalar(const Json& v) {
+    if (v.is_array()) return v.empty() ? "[]" : "[...]";
+    if (v.is_object()) return v.empty() ? "{}" : "{...}";
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        // Dump at most a prefix: a long string is not copied whole into a message.
+        return Json(s.substr(0, kExcerptLength)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    return v.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string Describe(const Json& value) {
+    if (!value.is_structured() || value.empty()) return Shorten(Scalar(value));
+    std::string s = value.is_array() ? "[" : "{";
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && s.size() <= kExcerptLength; ++it) {
+        if (!first) s += ",";
+        first = false;
+        if (value.is_object())
+            s += Json(it.key().substr(0, kExcerptLength)).dump(-1, ' ', false, Json::error_handler_t::replace) + ":";
+        s += Scalar(*it);
+    }
+    s += value.is_array() ? "]" : "}";
+    return Shorten(std::move(s));
+}
+
+std::string DescribeMasked(const Json& value) {
+    if (value.is_string())
+        return "a string of " + std::to_string(value.get_ref<const std::string&>().size()) + " characters";
+    if (value.is_array()) return "a list of " + std::to_string(value.size()) + " values";
+    if (value.is_object()) return "an object of " + std::to_string(value.size()) + " fields";
+    return std::string("a ") + value.type_name();
+}
+
+std::string Quote(std::string_view text) {
+    return Shorten(
+        Json(std::string(text.substr(0, kExcerptLength))).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
 bool ReadContext::Fail(std::string_view expected, const Json& got) {
     errors_->push_back(file_ + ": " + (pointer_.empty() ? "/" : pointer_) + ": expected " + std::string(expected) +
-                       ", got " + Describe(got));
+                       ", got " + (maskValues_ ? DescribeMasked(got) : Describe(got)));
     return false;
 }
 
@@ -29,8 +82,9 @@ std::shared_ptr<void> ReadContext::LoadAsset(std::string_view path, std::type_in
     auto r = assets_->LoadUntyped(path, type);
     if (!r) {
         // The asset's own errors are reported against its own file; here we say who referred to it.
-        FailMessage("expected a path to a loadable " + std::string(typeName) + " asset, got \"" + std::string(path) +
-                    "\" (" + r.error().message + ")");
+        FailMessage("expected a path to a loadable " + std::string(typeName) + " asset, got " +
+                    (maskValues_ ? DescribeMasked(Json(std::string(path))) : Quote(path)) + " (" +
+                    assets_->WhyNotLoadable(path, r.error()) + ")");
         return nullptr;
     }
     return r.value();
@@ -108,6 +162,20 @@ void Registry::AddSceneCheck(std::string name, SceneCheck check) {
     for (auto& [n, c] : sceneChecks_)
         if (n == name) return;
     sceneChecks_.emplace_back(std::move(name), std::move(check));
+}
+
+void Registry::MarkSecret(std::string assetType, std::string field) {
+    for (auto* name : {&assetType, &field}) {
+        const std::string quoted = "\"" + *name + "\"";
+        if (std::find(secretMarkers_.begin(), secretMarkers_.end(), quoted) == secretMarkers_.end())
+            secretMarkers_.push_back(quoted);
+    }
+}
+
+bool Registry::MayHoldSecret(std::string_view fileText) const {
+    for (auto& m : secretMarkers_)
+        if (fileText.find(m) != std::string_view::npos) return true;
+    return false;
 }
 
 const ComponentTypeInfo* Registry::FindComponent(std::string_view name) const {

@@ -167,7 +167,8 @@ class TypeBuilder {
 
 class Registry {
   public:
-    // The program-wide registry.
+    // The program-wide registry. Filled once at start-up, before any world runs; only read
+    // afterwards, so worlds in several threads share it.
     static Registry& Global();
 
     template <class T>
@@ -219,6 +220,12 @@ class Registry {
     void AddSceneCheck(std::string name, SceneCheck check);
     const std::vector<std::pair<std::string, SceneCheck>>& sceneChecks() const { return sceneChecks_; }
 
+    // An asset type with a secret field (an account key). A file that names either is read
+    // with its values described by kind and size only in every error line, and with the
+    // parser's quotes of its text hidden, so the secret appears in no message.
+    void MarkSecret(std::string assetType, std::string field);
+    bool MayHoldSecret(std::string_view fileText) const;
+
     const ComponentTypeInfo* FindComponent(std::string_view name) const;
     const AssetTypeInfo* FindAsset(std::string_view name) const;
     const AssetTypeInfo* FindAsset(std::type_index type) const;
@@ -240,6 +247,7 @@ class Registry {
     std::map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
     std::vector<SceneRequirement> sceneRequirements_;
     std::vector<std::pair<std::string, SceneCheck>> sceneChecks_;
+    std::vector<std::string> secretMarkers_;  // quoted names whose presence masks a file
 };
 
 }  // namespace engine::data

@@ -95,17 +95,50 @@ void NavigationSource::AddFloorBox(const std::array<glm::vec3, 8>& corners) {
 NavigationMesh::NavigationMesh() = default;
 NavigationMesh::~NavigationMesh() { Clear(); }
 
-void NavigationMesh::Clear() {
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-    query_ = nullptr;
-    mesh_ = nullptr;
-    polygonCount_ = 0;
+NavigationMesh::Built::~Built() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
 }
+
+void NavigationMesh::Clear() {
+    built_.reset();
+    reused_ = false;
+}
+
+namespace {
+
+// The last successful builds of this thread, newest last.
+struct RecentBuild {
+    NavigationSource source;
+    NavigationBuildSettings settings;
+    std::shared_ptr<NavigationMesh::Built> built;
+};
+constexpr std::size_t kRecentBuilds = 2;
+thread_local std::vector<RecentBuild> tRecentBuilds;
+
+}  // namespace
+
+void NavigationMesh::ForgetRecentBuilds() { tRecentBuilds.clear(); }
 
 Result<void> NavigationMesh::Build(const NavigationSource& source, const NavigationBuildSettings& s) {
     Clear();
     settings_ = s;
+    for (const RecentBuild& recent : tRecentBuilds)
+        if (recent.settings == s && recent.source == source) {
+            built_ = recent.built;
+            reused_ = true;
+            return Ok();
+        }
+    auto built = BuildNew(source, s);
+    if (!built) return built.error();
+    built_ = std::move(built.value());
+    if (tRecentBuilds.size() == kRecentBuilds) tRecentBuilds.erase(tRecentBuilds.begin());
+    tRecentBuilds.push_back({source, s, built_});
+    return Ok();
+}
+
+Result<std::shared_ptr<NavigationMesh::Built>> NavigationMesh::BuildNew(const NavigationSource& source,
+                                                                        const NavigationBuildSettings& s) {
     if (source.floorTriangles.empty()) return Error{"no floor to walk on (no collider has the role Floor)"};
     if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentRadius >= 0.0f) || !(s.agentHeight > 0.0f))
         return Error{"the navigation build settings must be above 0"};
@@ -216,25 +249,24 @@ Result<void> NavigationMesh::Build(const NavigationSource& source, const Navigat
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Error{"the navigation mesh data could not be built"};
 
-    mesh_ = dtAllocNavMesh();
-    if (!mesh_ || dtStatusFailed(mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    auto built = std::make_shared<Built>();
+    built->mesh = dtAllocNavMesh();
+    if (!built->mesh || dtStatusFailed(built->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
         dtFree(data);
-        Clear();
         return Error{"the navigation mesh could not be initialised"};
     }
-    query_ = dtAllocNavMeshQuery();
-    if (!query_ || dtStatusFailed(query_->init(mesh_, 2048))) {
-        Clear();
+    built->query = dtAllocNavMeshQuery();
+    if (!built->query || dtStatusFailed(built->query->init(built->mesh, 2048)))
         return Error{"the navigation mesh query could not be initialised"};
-    }
-    polygonCount_ = r.polys->npolys;
-    return Ok();
+    built->polygonCount = r.polys->npolys;
+    return built;
 }
 
 NavigationHit NavigationMesh::NearestPoint(const glm::vec3& point, float maxDistance, AreaMask areaMask) const {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     NavigationHit none{false, glm::vec3(kInf), kInf, 0};
-    if (!query_ || !(maxDistance >= 0.0f) || !Finite(point) || AreaMaskToPolyFlags(areaMask) == 0) return none;
+    const dtNavMeshQuery* query = detourQuery();
+    if (!query || !(maxDistance >= 0.0f) || !Finite(point) || AreaMaskToPolyFlags(areaMask) == 0) return none;
     dtQueryFilter filter;
     filter.setIncludeFlags(AreaMaskToPolyFlags(areaMask));
     filter.setExcludeFlags(0);
@@ -244,7 +276,7 @@ NavigationHit NavigationMesh::NearestPoint(const glm::vec3& point, float maxDist
     const float half[3] = {reach, reach, reach};
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&point.x, half, &filter, &ref, nearest)) || ref == 0) return none;
+    if (dtStatusFailed(query->findNearestPoly(&point.x, half, &filter, &ref, nearest)) || ref == 0) return none;
     const glm::vec3 found(nearest[0], nearest[1], nearest[2]);
     const float distance = glm::distance(found, point);
     if (distance > maxDistance) return none;

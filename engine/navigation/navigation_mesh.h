@@ -2,6 +2,11 @@
 // NavigationMesh: one walkable surface built from world-space triangles (floors) and solid
 // boxes (obstacles), and the queries on it. Built once per scene; read-only afterwards.
 //
+// A thread keeps its last few successful builds: building again from an equal source with
+// equal settings shares the mesh already built instead of building it anew (the load-time check
+// of a scene builds it first, then the scene itself; every match loads a fresh game scene).
+// Meshes are never shared between threads.
+//
 // Areas: the mesh has one walkable area, number 0 ("Walkable"), whose bit in an area mask is
 // 1 << 0 = 1. A query with a mask that leaves bit 0 out finds nothing.
 
@@ -32,6 +37,8 @@ struct NavigationBuildSettings {
     float agentMaxSlope = 45.0f;
     float cellSize = 0.25f;   // horizontal resolution of the build
     float cellHeight = 0.1f;  // vertical resolution of the build
+
+    bool operator==(const NavigationBuildSettings&) const = default;
 };
 
 // World-space input of a build. Floor triangles may wind either way: their upward-facing side
@@ -40,6 +47,8 @@ struct NavigationBuildSettings {
 struct NavigationSource {
     std::vector<glm::vec3> floorTriangles;  // three points per triangle
     std::vector<std::array<glm::vec3, 8>> obstacles;
+
+    bool operator==(const NavigationSource&) const = default;
 
     // A box given by its eight corners (any order of corners whose faces are the box's).
     void AddFloorBox(const std::array<glm::vec3, 8>& corners);
@@ -70,22 +79,38 @@ class NavigationMesh {
     Result<void> Build(const NavigationSource& source, const NavigationBuildSettings& settings);
     void Clear();
 
-    bool built() const { return query_ != nullptr; }
-    int polygonCount() const { return polygonCount_; }
+    bool built() const { return built_ != nullptr; }
+    int polygonCount() const { return built_ ? built_->polygonCount : 0; }
     const NavigationBuildSettings& settings() const { return settings_; }
+    // True when the last Build shared a mesh this thread had built before.
+    bool reused() const { return reused_; }
+    // Makes the next builds on this thread start from scratch (benchmarks of the build itself).
+    static void ForgetRecentBuilds();
 
     // The point of the mesh nearest to `point` within `maxDistance` (a true 3D distance), on the
     // areas of `areaMask`.
     NavigationHit NearestPoint(const glm::vec3& point, float maxDistance, AreaMask areaMask = kAllAreas) const;
 
-    dtNavMesh* detourMesh() const { return mesh_; }
-    const dtNavMeshQuery* detourQuery() const { return query_; }
+    dtNavMesh* detourMesh() const { return built_ ? built_->mesh : nullptr; }
+    const dtNavMeshQuery* detourQuery() const { return built_ ? built_->query : nullptr; }
+
+    // A built mesh and its query object (shared by the meshes built from the same source).
+    struct Built {
+        Built() = default;
+        ~Built();
+        Built(const Built&) = delete;
+        Built& operator=(const Built&) = delete;
+        dtNavMesh* mesh = nullptr;
+        dtNavMeshQuery* query = nullptr;
+        int polygonCount = 0;
+    };
 
   private:
-    dtNavMesh* mesh_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
+    Result<std::shared_ptr<Built>> BuildNew(const NavigationSource& source, const NavigationBuildSettings& settings);
+
+    std::shared_ptr<Built> built_;
     NavigationBuildSettings settings_;
-    int polygonCount_ = 0;
+    bool reused_ = false;
 };
 
 // Poly flags of an area mask (our area i is poly flag bit i, within Detour's 16 flag bits).

@@ -20,13 +20,16 @@ namespace {
 
 glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 
+// How far an agent looks for other agents to steer round, in agent radii.
+constexpr float kQueryRangeInRadii = 8.0f;
+
 dtCrowdAgentParams ParamsOf(const NavigationAgent& a, float maxRadius) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.0f, maxRadius);
     p.height = std::max(a.height, 0.01f);
     p.maxAcceleration = std::max(a.acceleration, 0.0f);
     p.maxSpeed = std::max(a.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 8.0f;
+    p.collisionQueryRange = p.radius * kQueryRangeInRadii;
     p.pathOptimizationRange = p.radius * 30.0f + 1.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
@@ -73,7 +76,13 @@ Result<void> NavigationWorld::Build(const NavigationSource& source, const Naviga
     if (!built) return built;
     crowd_ = dtAllocCrowd();
     maxAgentRadius_ = std::max(2.0f * settings.agentRadius, 1.0f);
-    if (!crowd_ || !crowd_->init(std::max(maxAgents, 1), maxAgentRadius_, mesh_.detourMesh())) {
+    // The crowd sorts agents into a grid of cells three times the radius it is given, and each
+    // agent's neighbour query visits the cells its query range covers. Cells as wide as the
+    // query range of an agent of the mesh's radius visit 2 to 3 cells a side instead of 3 to 4,
+    // for the same neighbours (about a tenth of a crowded update). The crowd also uses this
+    // radius to find the mesh under an agent it adds, which we place on the mesh ourselves.
+    const float gridRadius = std::max(maxAgentRadius_, settings.agentRadius * kQueryRangeInRadii / 3.0f);
+    if (!crowd_ || !crowd_->init(std::max(maxAgents, 1), gridRadius, mesh_.detourMesh())) {
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
         mesh_.Clear();

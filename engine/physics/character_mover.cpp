@@ -6,7 +6,6 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sweep_filter.h"
 
-#include <LinearMath/btAabbUtil2.h>
 #include <btBulletCollisionCommon.h>
 
 #include <glm/common.hpp>
@@ -61,13 +60,10 @@ bool CharacterMover::ExactSweep(PhysicsWorld& physics, const glm::vec3& from, co
     const float radius = d.x, halfSegment = d.y * 0.5f - d.x;
     const glm::vec3 to = from + dir * reach;
     const glm::vec3 extent(radius, halfSegment + radius, radius);
-    const btVector3 lo = ToBullet(glm::min(from, to) - extent), hi = ToBullet(glm::max(from, to) + extent);
     const cast::Ray ray{from, dir, reach, radius};
     nearest.reset();
-    for (Collider* c : physics.colliders()) {
+    for (Collider* c : physics.CollidersNear(glm::min(from, to) - extent, glm::max(from, to) + extent)) {
         if (c == this || c->isTrigger || (collisionMask & LayerBit(c->effectiveLayer())) == 0) continue;
-        const btBroadphaseProxy* proxy = c->bulletObject().getBroadphaseHandle();
-        if (proxy && !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         std::optional<cast::Contact> contact;
         if (!c->CastUprightCapsule(ray, halfSegment, contact)) return false;
         // Only what stands in the way: a surface the capsule rests on or moves away from is not.

@@ -18,6 +18,7 @@ Collider::Collider() : body_(std::make_unique<btCollisionObject>()) {
 
 Collider::~Collider() {
     if (world_) world_->Remove(*this);
+    Unwatch();
 }
 
 int Collider::effectiveLayer() const { return layer >= 0 && layer < kLayerCount ? layer : object().layer(); }
@@ -27,25 +28,45 @@ const btCollisionShape& Collider::bulletShape() const {
     return *shape_;
 }
 
+void Collider::Watch() {
+    if (watched_) return;
+    watched_ = &placement();
+    watched_->Watch(*this);
+}
+
+void Collider::Unwatch() {
+    if (watched_) watched_->Unwatch(*this);
+    watched_ = nullptr;
+}
+
+void Collider::OnPlacementChanged() {
+    if (world_ && !queuedForSync_) world_->QueueSync(*this);
+}
+
 void Collider::SyncPose() const {
     const Placement& p = placement();
-    const glm::vec4 dims = ScaledDimensions(p.lossyScale());
-    bool moved = false;
+    const bool samePlacement = poseValid_ && p.changeCount() == syncedChange_;
+    if (!samePlacement) syncedScale_ = p.lossyScale();
+    const glm::vec4 dims = ScaledDimensions(syncedScale_);
+    bool reshaped = false;
     if (!shape_ || dims != builtDimensions_) {
         shape_ = CreateShape(dims);
         builtDimensions_ = dims;
         body_->setCollisionShape(shape_.get());
-        moved = true;
+        reshaped = true;
     }
+    if (samePlacement && !reshaped && center == syncedCenter_) return;
     const glm::vec3 position = p.TransformPoint(center);
     const glm::quat rotation = KeepsUpright() ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : p.rotation();
-    if (moved || !poseValid_ || position != syncedPosition_ || rotation != syncedRotation_) {
+    if (reshaped || !poseValid_ || position != syncedPosition_ || rotation != syncedRotation_) {
         body_->setWorldTransform(ToBullet(position, rotation));
         syncedPosition_ = position;
         syncedRotation_ = rotation;
-        poseValid_ = true;
         if (world_) world_->bullet().updateSingleAabb(body_.get());
     }
+    syncedChange_ = p.changeCount();
+    syncedCenter_ = center;
+    poseValid_ = true;
 }
 
 glm::vec3 Collider::worldCenter() const { return placement().TransformPoint(center); }
@@ -58,16 +79,20 @@ Bounds Collider::bounds() const {
 }
 
 void Collider::OnEnabled() {
+    poseValid_ = false;  // fields may have changed while it was out of the world
     SyncPose();
+    Watch();
     world().System<PhysicsWorld>().Add(*this);
 }
 
 void Collider::OnDisabled() {
     if (world_) world_->Remove(*this);
+    Unwatch();
 }
 
 void Collider::OnDestroyed() {
     if (world_) world_->Remove(*this);
+    Unwatch();
 }
 
 }  // namespace engine

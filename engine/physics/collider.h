@@ -5,8 +5,12 @@
 // Contract:
 // - An enabled collider on an active object is in the physics world; a disabled one (or one on
 //   an inactive object) is out of every query and blocks nothing.
-// - Colliders follow their object: every query first brings each enabled collider to where its
-//   object is at that moment, so moving an object just before a query is seen by the query.
+// - Colliders follow their object: every query first brings each enabled collider whose
+//   placement changed (see Placement::changeCount) to where its object is at that moment, so
+//   moving an object just before a query is seen by the query. Colliders that did not move cost
+//   the query nothing. Shape fields (`center`, sizes) are read when the collider is enabled, at
+//   the first query after that, whenever the object moves, and by bounds(); a later change of
+//   them alone waits for one of these.
 // - `center` is a local offset in the object's space (scaled and rotated with it). Shape sizes
 //   are in the object's local units and are scaled by its world scale.
 
@@ -15,6 +19,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/sphere_cast.h"
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -35,7 +40,7 @@ enum class NavigationRole : int {
     Obstacle = 2,  // its volume is cut out of the mesh, its top included
 };
 
-class Collider : public Component {
+class Collider : public Component, private PlacementWatcher {
   public:
     Collider();
     ~Collider() override;
@@ -56,7 +61,8 @@ class Collider : public Component {
     // World position of the shape's centre.
     glm::vec3 worldCenter() const;
 
-    // Brings the shape and its pose up to date with the object (done by every query).
+    // Brings the shape and its pose up to date with the object (queries do it for colliders
+    // that moved). Cheap when the placement has not changed since the last sync.
     void SyncPose() const;
 
     // The first contact of a moving sphere with this shape where it was last synced (see
@@ -89,14 +95,23 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+    void OnPlacementChanged() override;
+    void Watch();
+    void Unwatch();
 
     std::unique_ptr<btCollisionObject> body_;
     mutable std::unique_ptr<btCollisionShape> shape_;
     mutable glm::vec4 builtDimensions_{-1.0f};
     mutable glm::vec3 syncedPosition_{0.0f};
     mutable glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 syncedCenter_{0.0f};
+    mutable glm::vec3 syncedScale_{1.0f};
+    mutable std::uint64_t syncedChange_ = 0;  // the placement's change count at the last sync
     mutable bool poseValid_ = false;
     PhysicsWorld* world_ = nullptr;
+    Placement* watched_ = nullptr;
+    std::uint64_t enableOrder_ = 0;  // set by the physics world: ties between hits go to the lowest
+    bool queuedForSync_ = false;     // in the physics world's list of colliders that moved
 };
 
 }  // namespace engine

@@ -18,16 +18,43 @@ namespace engine {
 struct PhysicsWorld::Backend {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    // Nothing asks for overlapping pairs (there is no simulation step), so the broadphase keeps
+    // none: with its default pair cache every move of a character would pair it with all its
+    // neighbours, and the pairs would pile up.
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+    Backend() { broadphase.m_deferedcollide = true; }
 };
 
 namespace {
-glm::vec3 gGravity = kDefaultGravity;
+
+// Collects the colliders whose broadphase boxes touch a box.
+class CollectNear final : public btBroadphaseAabbCallback {
+  public:
+    CollectNear(const btVector3& lo, const btVector3& hi, std::vector<Collider*>& out) : lo_(lo), hi_(hi), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        // The tree's boxes are padded further; the proxy's own box is the collider's.
+        if (!TestAabbAgainstAabb2(lo_, hi_, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (auto* collider = static_cast<Collider*>(object->getUserPointer())) out_.push_back(collider);
+        return true;
+    }
+
+  private:
+    btVector3 lo_, hi_;
+    std::vector<Collider*>& out_;
+};
+
+}  // namespace
+
+namespace {
+thread_local glm::vec3 tGravity = kDefaultGravity;  // one world per thread
 }
 
-const glm::vec3& PhysicsWorld::gravity() { return gGravity; }
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { gGravity = gravity; }
+const glm::vec3& PhysicsWorld::gravity() { return tGravity; }
+void PhysicsWorld::SetGravity(const glm::vec3& gravity) { tGravity = gravity; }
 
 PhysicsWorld::PhysicsWorld(World&) : backend_(std::make_unique<Backend>()) { collisionWorld_ = &backend_->world; }
 
@@ -44,7 +71,11 @@ void PhysicsWorld::Add(Collider& collider) {
     // Layers are filtered by our sweep callbacks, so the broadphase lets every pair through.
     collisionWorld_->addCollisionObject(collider.body_.get(), btBroadphaseProxy::AllFilter,
                                         btBroadphaseProxy::AllFilter);
+    collider.enableOrder_ = nextEnableOrder_++;
     colliders_.push_back(&collider);
+    // Read its fields again at the next query: code that adds a collider by hand sets its size
+    // after adding it.
+    if (!collider.queuedForSync_) QueueSync(collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -52,10 +83,32 @@ void PhysicsWorld::Remove(Collider& collider) {
     collisionWorld_->removeCollisionObject(collider.body_.get());
     collider.world_ = nullptr;
     std::erase(colliders_, &collider);
+    if (collider.queuedForSync_) std::erase(toSync_, &collider);
+    collider.queuedForSync_ = false;
+}
+
+void PhysicsWorld::QueueSync(Collider& collider) {
+    collider.queuedForSync_ = true;
+    toSync_.push_back(&collider);
 }
 
 void PhysicsWorld::SyncColliders() {
-    for (Collider* c : colliders_) c->SyncPose();
+    // A sync never moves a placement, so the list does not grow while it is walked.
+    for (Collider* c : toSync_) {
+        c->queuedForSync_ = false;
+        c->SyncPose();
+    }
+    toSync_.clear();
+}
+
+std::span<Collider* const> PhysicsWorld::CollidersNear(const glm::vec3& lo, const glm::vec3& hi) {
+    candidates_.clear();
+    const btVector3 min = ToBullet(lo), max = ToBullet(hi);
+    CollectNear collect(min, max, candidates_);
+    backend_->broadphase.aabbTest(min, max, collect);
+    std::sort(candidates_.begin(), candidates_.end(),
+              [](const Collider* a, const Collider* b) { return a->enableOrder_ < b->enableOrder_; });
+    return candidates_;
 }
 
 std::optional<SweepHit> PhysicsWorld::SphereSweep(const SphereSweepQuery& q) {
@@ -67,8 +120,6 @@ std::optional<SweepHit> PhysicsWorld::SphereSweep(const SphereSweepQuery& q) {
 
     const glm::vec3 dir = q.direction / dirLength;
     const glm::vec3 end = q.origin + dir * q.length;
-    const btVector3 lo = ToBullet(glm::min(q.origin, end) - q.radius);
-    const btVector3 hi = ToBullet(glm::max(q.origin, end) + q.radius);
     const cast::Ray ray{q.origin, dir, q.length, q.radius};
 
     // Exact casts against every candidate whose bounds the swept box touches; the nearest wins
@@ -76,11 +127,9 @@ std::optional<SweepHit> PhysicsWorld::SphereSweep(const SphereSweepQuery& q) {
     // cheaper than the library's general convex cast.
     std::optional<cast::Contact> best;
     Collider* bestCollider = nullptr;
-    for (Collider* c : colliders_) {
+    for (Collider* c : CollidersNear(glm::min(q.origin, end) - q.radius, glm::max(q.origin, end) + q.radius)) {
         if (c->isTrigger || (q.mask & LayerBit(c->effectiveLayer())) == 0) continue;
         if (std::find(q.exclude.begin(), q.exclude.end(), c) != q.exclude.end()) continue;
-        const btBroadphaseProxy* proxy = c->body_->getBroadphaseHandle();
-        if (proxy && !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
         auto contact = c->CastSphere(ray);
         if (contact && (!best || contact->t < best->t)) {
             best = contact;

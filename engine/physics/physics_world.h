@@ -1,11 +1,14 @@
 #pragma once
 // PhysicsWorld: the world's collision world (one per World, `world.System<PhysicsWorld>()`).
 // Collision queries only: nothing here integrates forces. Colliders register themselves while
-// they are enabled; every query first brings them to where their objects are.
+// they are enabled; every query first brings the ones whose objects moved to where they are
+// now, then asks the library's broadphase (a bounding-volume tree) for the candidates near it,
+// so a query costs what is near it, not what is in the world.
 
 #include "engine/core/world_system.h"
 #include "engine/physics/layers.h"
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
@@ -48,10 +51,10 @@ class PhysicsWorld : public WorldSystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The physics gravity, one for the program (like the rest of the physics settings, it is
-    // not per object). Nothing integrates it: it is what gameplay code asks for when it needs
-    // the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back to
-    // kDefaultGravity when a scene unloads.
+    // The physics gravity, one for the thread's world (like the rest of the physics settings,
+    // it is not per object). Nothing integrates it: it is what gameplay code asks for when it
+    // needs the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back
+    // to kDefaultGravity when a scene unloads.
     static const glm::vec3& gravity();
     static void SetGravity(const glm::vec3& gravity);
     void OnSceneUnloading() override { SetGravity(kDefaultGravity); }
@@ -66,11 +69,16 @@ class PhysicsWorld : public WorldSystem {
         return SphereSweep(SphereSweepQuery{origin, direction, radius, length, mask, exclude});
     }
 
-    // Brings every enabled collider to its object's current pose (every query does it first).
+    // Brings every enabled collider whose placement changed since its last sync to its object's
+    // current pose (every query does it first).
     void SyncColliders();
 
     // Enabled colliders, in the order they were enabled.
     std::span<Collider* const> colliders() const { return colliders_; }
+
+    // Enabled colliders whose (slightly padded) world bounds touch the box from `lo` to `hi`, in
+    // the order they were enabled. Sync first. The span lives until the next call.
+    std::span<Collider* const> CollidersNear(const glm::vec3& lo, const glm::vec3& hi);
 
     // For the engine's own movers and tools.
     btCollisionWorld& bullet() { return *collisionWorld_; }
@@ -78,12 +86,16 @@ class PhysicsWorld : public WorldSystem {
     // ---- used by Collider ----
     void Add(Collider& collider);
     void Remove(Collider& collider);
+    void QueueSync(Collider& collider);  // its placement changed
 
   private:
     struct Backend;
     std::unique_ptr<Backend> backend_;
     btCollisionWorld* collisionWorld_ = nullptr;
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> toSync_;      // moved since the last sync
+    std::vector<Collider*> candidates_;  // the result of the last CollidersNear
+    std::uint64_t nextEnableOrder_ = 1;
 };
 
 }  // namespace engine

@@ -76,15 +76,10 @@ bool Input::Handle(const SDL_Event& e) {
             }
             break;
         }
-        case SDL_KEYDOWN: {
-            if (e.key.repeat) break;
-            const SDL_Keycode k = e.key.keysym.sym;
-            if (!sinks.keyDown) break;
-            if (k == SDLK_1 || k == SDLK_KP_1) sinks.keyDown(Key::Digit1);
-            if (k == SDLK_2 || k == SDLK_KP_2) sinks.keyDown(Key::Digit2);
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) sinks.keyDown(Key::Escape);
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            HandleKey(e.key, e.type == SDL_KEYDOWN);
             break;
-        }
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -121,7 +116,61 @@ bool Input::Handle(const SDL_Event& e) {
     return false;
 }
 
+namespace {
+
+// The direction keys: WASD by scancode (their place on the keyboard), the arrows by either.
+struct DirectionKey {
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    Key key;
+};
+constexpr std::array<DirectionKey, 8> kDirectionKeys{{
+    {SDL_SCANCODE_W, SDLK_UNKNOWN, Key::Up},
+    {SDL_SCANCODE_A, SDLK_UNKNOWN, Key::Left},
+    {SDL_SCANCODE_S, SDLK_UNKNOWN, Key::Down},
+    {SDL_SCANCODE_D, SDLK_UNKNOWN, Key::Right},
+    {SDL_SCANCODE_UP, SDLK_UP, Key::Up},
+    {SDL_SCANCODE_LEFT, SDLK_LEFT, Key::Left},
+    {SDL_SCANCODE_DOWN, SDLK_DOWN, Key::Down},
+    {SDL_SCANCODE_RIGHT, SDLK_RIGHT, Key::Right},
+}};
+
+}  // namespace
+
+void Input::SetDirectionKey(int slot, Key key, bool down) {
+    bool& held = directionKeysHeld_[std::size_t(slot)];
+    if (held == down) return;  // repeat, or an up whose down came before the window had focus
+    held = down;
+    // The direction changes only with the first of its keys down and the last one up.
+    for (std::size_t i = 0; i < kDirectionKeys.size(); ++i)
+        if (int(i) != slot && kDirectionKeys[i].key == key && directionKeysHeld_[i]) return;
+    const auto& sink = down ? sinks.keyDown : sinks.keyUp;
+    if (sink) sink(key);
+}
+
+void Input::HandleKey(const SDL_KeyboardEvent& e, bool down) {
+    for (std::size_t i = 0; i < kDirectionKeys.size(); ++i) {
+        const DirectionKey& d = kDirectionKeys[i];
+        if (e.keysym.scancode == d.scancode || (d.keycode != SDLK_UNKNOWN && e.keysym.sym == d.keycode)) {
+            SetDirectionKey(int(i), d.key, down);
+            return;
+        }
+    }
+    if (!down || e.repeat || !sinks.keyDown) return;
+    const SDL_Keycode k = e.keysym.sym;
+    if (k == SDLK_1 || k == SDLK_KP_1) sinks.keyDown(Key::Digit1);
+    if (k == SDLK_2 || k == SDLK_KP_2) sinks.keyDown(Key::Digit2);
+    if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) sinks.keyDown(Key::Escape);
+    if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0)) {
+        sinks.keyDown(Key::ToggleFullscreen);
+        return;
+    }
+    if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) sinks.keyDown(Key::Confirm);
+}
+
 void Input::ReleaseAll() {
+    for (std::size_t i = 0; i < kDirectionKeys.size(); ++i)
+        if (directionKeysHeld_[i]) SetDirectionKey(int(i), kDirectionKeys[i].key, false);
     if (mouseDown_) {
         mouseDown_ = false;
         Emit(PointerEvent::Kind::Up, kMousePointer, mouseLast_);

@@ -6,8 +6,14 @@
 // Touch is never delivered twice: SDL's synthetic mouse events for touches (and touch events
 // synthesised from the mouse) are dropped, and the platform sets SDL_HINT_TOUCH_MOUSE_EVENTS=0.
 //
-// Pause: when the window loses keyboard focus or is minimised, game time stops
-// (Clock::timeScale = 0); when it is focused and shown again, the time scale it had returns.
+// Pause: when the window loses keyboard focus or is minimised, or while the program holds a
+// pause of its own (SetHeldPause: the pause overlay), game time stops (Clock::timeScale = 0);
+// when none of these holds any more, the time scale it had returns. Whatever is held when the
+// window loses focus or is minimised (pointers, direction keys) is let go there, since its up
+// would never come.
+//
+// Keys: see Key (pointer_event.h). Direction keys are tracked by physical key, so that a
+// direction stays down while either of its two keys is held; key repeat is never a new press.
 
 #include "engine/render/pointer_event.h"
 
@@ -49,7 +55,11 @@ class Input {
 
     // Applies the pause state to `clock` (call once per frame before the world ticks).
     void ApplyPause(Clock& clock);
-    bool paused() const { return !focused_ || minimised_; }
+    bool paused() const { return !focused_ || minimised_ || heldPause_; }
+    void SetHeldPause(bool paused) { heldPause_ = paused; }
+
+    // Ends every held pointer and direction key with its up (pause, focus loss).
+    void ReleaseAll();
 
     // Fingers currently down.
     int fingersDown() const;
@@ -61,8 +71,8 @@ class Input {
     void Emit(PointerEvent::Kind kind, int id, glm::vec2 p) {
         if (sinks.pointer) sinks.pointer(PointerEvent{kind, id, p});
     }
-    // A pointer held while the window loses focus would never see its up: end it there.
-    void ReleaseAll();
+    void HandleKey(const SDL_KeyboardEvent& key, bool down);
+    void SetDirectionKey(int slot, Key key, bool down);
 
     glm::ivec2 windowSize_{1, 1}, drawableSize_{1, 1};
     bool sizeKnown_ = false;
@@ -72,7 +82,9 @@ class Input {
     glm::vec2 mouseLast_{0.0f};
     bool mouseDown_ = false;
     bool focused_ = true, minimised_ = false;
+    bool heldPause_ = false;
     bool pauseApplied_ = false;
+    std::array<bool, 8> directionKeysHeld_{};  // WASD then the arrows
     float savedTimeScale_ = 1.0f;
 };
 

@@ -2,7 +2,9 @@
 // What the platform layer reports from the window's events, in the engine's terms. Positions are
 // drawable pixels with the origin at the bottom-left corner (the user-interface layer's screen
 // space). The mouse is one pointer (id kMousePointer, left button only); each finger on a touch
-// screen is its own pointer with a small id (0, 1, ...) kept from its down to its up.
+// screen is its own pointer with a small id (0, 1, ...) kept from its down to its up. The
+// keyboard's direction keys, played as a stick, are one more pointer (kKeyboardPointer), made by
+// the program from the key events below.
 
 #include <glm/vec2.hpp>
 
@@ -11,6 +13,7 @@
 namespace engine::render {
 
 inline constexpr int kMousePointer = -1;
+inline constexpr int kKeyboardPointer = -2;
 
 struct PointerEvent {
     enum class Kind { Down, Drag, Up };
@@ -19,7 +22,11 @@ struct PointerEvent {
     glm::vec2 position{0.0f};
 };
 
-enum class Key { Digit1, Digit2, Escape };
+// Keys the game and the program act on. The four directions are WASD (by position on the
+// keyboard, so whatever the layout) and the arrow keys; each is down while any of its keys is
+// held. Confirm: Return, keypad Enter, Space. ToggleFullscreen: F11, Alt+Return.
+enum class Key { Digit1, Digit2, Escape, Left, Right, Up, Down, Confirm, ToggleFullscreen };
+inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 
 // Where the platform delivers input; the user-interface layer plugs its pointer queue in here.
 // `resized` hears of every change of the drawable size (pixels), before any pointer event that
@@ -27,6 +34,7 @@ enum class Key { Digit1, Digit2, Escape };
 struct InputSinks {
     std::function<void(const PointerEvent&)> pointer;
     std::function<void(Key)> keyDown;
+    std::function<void(Key)> keyUp;  // directions only: the last key held for the direction was let go
     std::function<void(glm::ivec2 drawableSize)> resized;
 };
 

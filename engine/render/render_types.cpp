@@ -13,8 +13,9 @@ namespace engine::render {
 
 namespace {
 
-void CheckSize(const MeshPart& p, engine::data::Checker& c) {
-    if (p.size.x < 0 || p.size.y < 0 || p.size.z < 0) c.Fail("/size", "sizes of 0 metres or more");
+// `field`: where the size stands in the checked object ("/size" of a part, "/primitiveSize").
+void CheckSize(const glm::vec3& size, const char* field, engine::data::Checker& c) {
+    if (size.x < 0 || size.y < 0 || size.z < 0) c.Fail(field, "sizes of 0 metres or more");
 }
 
 void CheckColor(const glm::vec4& color, engine::data::Checker& c) {
@@ -30,14 +31,12 @@ void RegisterRenderTypes(engine::data::Registry& r) {
         .Field("size", &MeshPart::size)
         .Field("position", &MeshPart::position)
         .Field("rotation", &MeshPart::rotation)
-        .Check(CheckSize);
+        .Check([](const MeshPart& p, engine::data::Checker& c) { CheckSize(p.size, "/size", c); });
     r.Component<MeshFilter>("MeshFilter")
         .Field("primitive", &MeshFilter::primitive)
         .Field("primitiveSize", &MeshFilter::primitiveSize)
         .Field("parts", &MeshFilter::parts)
-        .Check([](const MeshFilter& f, engine::data::Checker& c) {
-            CheckSize(MeshPart{f.primitive, f.primitiveSize, {}, {}}, c);
-        });
+        .Check([](const MeshFilter& f, engine::data::Checker& c) { CheckSize(f.primitiveSize, "/primitiveSize", c); });
     r.Component<MeshRenderer>("MeshRenderer")
         .Field("color", &MeshRenderer::color)
         .Field("transparent", &MeshRenderer::transparent)

@@ -24,6 +24,7 @@ bool TryContext(SDL_Window*& window, SDL_GLContext& context, const WindowOptions
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    if (o.fullscreen && !o.offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window =
         SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window) return false;
@@ -36,15 +37,29 @@ bool TryContext(SDL_Window*& window, SDL_GLContext& context, const WindowOptions
     return true;
 }
 
-}  // namespace
-
-Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& o) {
+Result<void> StartVideo(bool offscreen) {
     // A touch must not come back a second time as a mouse click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return Error{std::string("window: cannot start the video system: ") + SDL_GetError()};
+        return Error{std::string(offscreen ? "window: cannot start the video system: " : "no display: ") +
+                     SDL_GetError()};
+    return {};
+}
+
+}  // namespace
+
+Result<void> Window::CheckDisplay() {
+    if (auto started = StartVideo(false); !started) return started;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy")
+        return Error{"no display (SDL's video driver would be \"" + driver + "\", which shows nothing)"};
+    return {};
+}
+
+Result<std::unique_ptr<Window>> Window::Open(const WindowOptions& o) {
+    if (auto started = o.offscreen ? StartVideo(true) : CheckDisplay(); !started) return started.error();
 
     // The GL library (and with it the GL driver) is loaded once and kept for the process, as is
     // the video system: unloading it at a window's end makes the driver drop its state, which
@@ -120,6 +135,14 @@ bool Window::PumpEvents(Clock& clock) {
     input_.ApplyPause(clock);
     return quit;
 }
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (offscreen_ || fullscreen == this->fullscreen()) return;
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    RefreshSize();  // the size-changed event follows; the renderer need not wait for it
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::Swap() {
     if (!offscreen_) SDL_GL_SwapWindow(window_);

@@ -5,7 +5,8 @@
 //
 // Offscreen (screenshots, machines without a display): pass `offscreen`, which selects SDL's
 // offscreen video driver (the same as SDL_VIDEODRIVER=offscreen); frames then go into an
-// offscreen target that can always be read back.
+// offscreen target that can always be read back. A window that did not ask for it never runs
+// offscreen: where SDL finds no display and would fall back to an invisible driver, Open fails.
 
 #include "engine/core/result.h"
 #include "engine/render/gl_api.h"
@@ -31,12 +32,17 @@ struct WindowOptions {
     int width = 1280, height = 720;  // window size in SDL's coordinates
     bool vsync = true;
     bool offscreen = false;
+    bool fullscreen = false;  // desktop-sized borderless fullscreen (not with offscreen)
     std::string fontPath = kDefaultFontPath;
 };
 
 class Window {
   public:
     static Result<std::unique_ptr<Window>> Open(const WindowOptions& options);
+    // Starts SDL's video system and checks that it drives a display a player can see (not the
+    // offscreen or dummy driver SDL falls back to without one). Cheap: no window, no GL. Open
+    // calls it for windows that are not offscreen.
+    static Result<void> CheckDisplay();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -56,6 +62,10 @@ class Window {
     // translator, and the pause state is applied to `clock`. Returns true when a quit was asked.
     bool PumpEvents(Clock& clock);
     void Swap();
+
+    // Fullscreen at the desktop's resolution, or back to the window it was (no effect offscreen).
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
 
   private:
     Window() = default;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_requirement.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 
@@ -13,6 +14,14 @@ void RegisterUiTypes(data::Registry& r) {
     Image::RegisterType(r);
     Label::RegisterType(r);
     Button::RegisterType(r);
+    RequireCanvas<Image>(r, "Image");
+    RequireCanvas<Button>(r, "Button");
+}
+
+std::string ObjectPath(const SceneObject& object) {
+    std::string path = object.name();
+    for (const Placement* p = object.placement().parent(); p; p = p->parent()) path = p->object().name() + "/" + path;
+    return path;
 }
 
 }  // namespace engine::ui

@@ -10,7 +10,7 @@
 // One controller lives for the application's life: the first one created keeps its object
 // across scene loads, and a controller that finds one already running switches its own object
 // off (the start-up scene is loaded before every match); it goes with its scene. Class-wide (static) state keeps its
-// values across scene loads.
+// values across scene loads; it belongs to the thread (one world per thread).
 //
 // Designer fields: `Settings` (the ad account's configuration asset, required), `InterTime`
 // (seconds of one cool-down wait), `TermsDialog` (the terms-of-service dialog, optional).
@@ -38,12 +38,12 @@ namespace Nimbo::Analytics {
 class AdsEvents : public engine::Component {
   public:
     // Raised when an interstitial ad has been closed.
-    static inline StaticEvent InterstialDismissed;
-    static inline std::string interstitialAdUnitId;
+    static inline thread_local StaticEvent InterstialDismissed;
+    static inline thread_local std::string interstitialAdUnitId;
 
   private:
     std::int32_t retryAttempt = 0;  // failed interstitial loads in a row
-    static inline engine::Handle<AdsEvents> instance;
+    static inline thread_local engine::Handle<AdsEvents> instance;
 
   public:
     std::int32_t InterTime = 0;  // seconds of one cool-down wait
@@ -54,19 +54,19 @@ class AdsEvents : public engine::Component {
   public:
     // Whether an interstitial may be shown now. A caller that shows one clears it; it becomes
     // true again when the next cool-down wait has elapsed.
-    static inline bool canShow = false;
-    static inline std::string rewardedAdUnitId;
+    static inline thread_local bool canShow = false;
+    static inline thread_local std::string rewardedAdUnitId;
     // Raised when the user has earned a rewarded ad's reward.
-    static inline StaticEvent GetReward;
+    static inline thread_local StaticEvent GetReward;
     // Raised when a rewarded ad has been closed.
-    static inline StaticEvent RewardDismissed;
+    static inline thread_local StaticEvent RewardDismissed;
 
   private:
     std::int32_t retryAttemptR = 0;  // failed rewarded loads in a row
 
   public:
     // Whole seconds of the last EndTimer, modulo 60.
-    static inline std::int32_t time = 0;
+    static inline thread_local std::int32_t time = 0;
 
   private:
     float timer = 0.0f;  // seconds counted by the running stopwatch

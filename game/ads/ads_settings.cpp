@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::size_t kAccountKeyLength = 86;
 constexpr std::size_t kAdUnitLength = 16;
+constexpr std::size_t kAdvertisingIdLength = 36;
 constexpr const char* kAccountKeyForm = "86 characters of letters, digits, '-' and '_'";
 constexpr const char* kAdUnitForm = "16 lowercase hexadecimal characters";
 constexpr const char* kAdvertisingIdForm = "an advertising identifier of 8-4-4-4-12 hexadecimal digits";
@@ -16,6 +17,13 @@ bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // The key is a credential: errors describe it by length only.
 std::string DescribeKey(std::string_view key) { return "a text of " + std::to_string(key.size()) + " characters"; }
+
+// A bad value of another field, quoted while it is short enough to be a typo of that field; a
+// longer one may be the key pasted into the wrong place, so it is described by length only.
+std::string DescribeValue(std::string_view value, std::size_t expectedLength) {
+    if (value.size() > expectedLength) return DescribeKey(value);
+    return "\"" + std::string(value) + "\"";
+}
 
 std::vector<std::string> SplitCommas(std::string_view text) {
     std::vector<std::string> out;
@@ -48,7 +56,7 @@ bool IsAdUnitId(std::string_view text) {
 }
 
 bool IsAdvertisingId(std::string_view text) {
-    if (text.size() != 36) return false;
+    if (text.size() != kAdvertisingIdLength) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
         if (hyphen ? text[i] != '-' : !IsHex(text[i])) return false;
@@ -57,6 +65,8 @@ bool IsAdvertisingId(std::string_view text) {
 }
 
 void AdsSettings::RegisterType(engine::data::Registry& r) {
+    // Files naming this type or the key field have every value masked in their error lines.
+    r.MarkSecret("AdsSettings", "AccountKey");
     r.Asset<AdsSettings>("AdsSettings")
         .Field("AccountKey", &AdsSettings::AccountKey)
         .Field("InterstitialAdUnitId", &AdsSettings::InterstitialAdUnitId)
@@ -66,16 +76,19 @@ void AdsSettings::RegisterType(engine::data::Registry& r) {
             if (!IsAccountKey(s.AccountKey))
                 c.Fail("/AccountKey", std::string(kAccountKeyForm) + ", got " + DescribeKey(s.AccountKey));
             if (!IsAdUnitId(s.InterstitialAdUnitId))
-                c.Fail("/InterstitialAdUnitId", std::string(kAdUnitForm) + ", got \"" + s.InterstitialAdUnitId + "\"");
+                c.Fail("/InterstitialAdUnitId",
+                       std::string(kAdUnitForm) + ", got " + DescribeValue(s.InterstitialAdUnitId, kAdUnitLength));
             if (!IsAdUnitId(s.RewardedAdUnitId))
-                c.Fail("/RewardedAdUnitId", std::string(kAdUnitForm) + ", got \"" + s.RewardedAdUnitId + "\"");
+                c.Fail("/RewardedAdUnitId",
+                       std::string(kAdUnitForm) + ", got " + DescribeValue(s.RewardedAdUnitId, kAdUnitLength));
             if (s.TestDeviceIds.size() != kTestDeviceCount)
                 c.Fail("/TestDeviceIds",
                        "a list of 3 advertising identifiers, got " + std::to_string(s.TestDeviceIds.size()));
             for (std::size_t i = 0; i < s.TestDeviceIds.size(); ++i)
                 if (!IsAdvertisingId(s.TestDeviceIds[i]))
                     c.Fail("/TestDeviceIds/" + std::to_string(i),
-                           std::string(kAdvertisingIdForm) + ", got \"" + s.TestDeviceIds[i] + "\"");
+                           std::string(kAdvertisingIdForm) + ", got " +
+                               DescribeValue(s.TestDeviceIds[i], kAdvertisingIdLength));
         });
 }
 
@@ -90,11 +103,12 @@ engine::Result<AdsConfig> ResolveAdsConfig(const AdsSettings& s, const engine::E
     }
     if (const char* v = env("GRAPPLE_ARENA_ADS_INTERSTITIAL_UNIT")) {
         if (!IsAdUnitId(v))
-            return fail("GRAPPLE_ARENA_ADS_INTERSTITIAL_UNIT", kAdUnitForm, "\"" + std::string(v) + "\"");
+            return fail("GRAPPLE_ARENA_ADS_INTERSTITIAL_UNIT", kAdUnitForm, DescribeValue(v, kAdUnitLength));
         c.interstitialAdUnitId = v;
     }
     if (const char* v = env("GRAPPLE_ARENA_ADS_REWARDED_UNIT")) {
-        if (!IsAdUnitId(v)) return fail("GRAPPLE_ARENA_ADS_REWARDED_UNIT", kAdUnitForm, "\"" + std::string(v) + "\"");
+        if (!IsAdUnitId(v))
+            return fail("GRAPPLE_ARENA_ADS_REWARDED_UNIT", kAdUnitForm, DescribeValue(v, kAdUnitLength));
         c.rewardedAdUnitId = v;
     }
     if (const char* v = env("GRAPPLE_ARENA_ADS_TEST_DEVICES")) {
@@ -104,7 +118,7 @@ engine::Result<AdsConfig> ResolveAdsConfig(const AdsSettings& s, const engine::E
         if (!ok)
             return fail("GRAPPLE_ARENA_ADS_TEST_DEVICES",
                         "3 advertising identifiers of 8-4-4-4-12 hexadecimal digits separated by commas",
-                        "\"" + std::string(v) + "\"");
+                        DescribeValue(v, kTestDeviceCount * (kAdvertisingIdLength + 2)));
         c.testDeviceIds = std::move(ids);
     }
     return c;

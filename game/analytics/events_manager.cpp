@@ -5,11 +5,11 @@
 
 namespace Nimbo::Analytics {
 
-EventsManager* EventsManager::instance = nullptr;
-
 EventsManager& EventsManager::Instance() {
-    if (!instance) instance = new EventsManager();  // lives until the process ends
-    return *instance;
+    // It keeps no state of its own (events go to the thread's analytics service), so threads
+    // may share it; the first use creates it, safely from any thread.
+    static EventsManager instance;
+    return instance;
 }
 
 const std::string& EventsManager::AdsType::inter() {

@@ -1,7 +1,7 @@
 #pragma once
 // EventsManager: builds the game's analytics events (a name and an ordered parameter map),
 // writes level events to the information log, hands each event to the analytics service and
-// asks it to dispatch at once. One process-wide instance, created on first use.
+// asks it to dispatch at once. One process-wide instance without state, created on first use.
 
 #include "engine/services/analytics_service.h"
 
@@ -44,8 +44,6 @@ class EventsManager {
     // Reports to the analytics service registered with engine::Services (dropped when there is
     // none) and asks it to send at once.
     void Send(std::string name, engine::AnalyticsParams params);
-
-    static EventsManager* instance;
 };
 
 }  // namespace Nimbo::Analytics

@@ -4,7 +4,8 @@
 // On creation a component registers itself; a second one created while the first is alive is
 // destroyed at once (the component, not its scene object) and the first stays registered.
 // The registered component clears the registration when it is destroyed; a registered
-// component that has been destroyed reads as none.
+// component that has been destroyed reads as none. The registration belongs to the thread (one
+// world per thread).
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
@@ -32,5 +33,5 @@ class ComponentSingleton : public engine::Component {
     }
 
   private:
-    static inline engine::Handle<T> instance;
+    static inline thread_local engine::Handle<T> instance;
 };

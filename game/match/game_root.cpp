@@ -35,7 +35,17 @@ std::int32_t GameRoot::CurrentLevel() const {
     const ::DebugSettings& debug = debugSettings();
     if (!debug.Enabled) {
         const engine::Preferences* store = Store();
-        return store ? store->GetInt(kLevelKey, 0) : 0;
+        const std::int32_t stored = store ? store->GetInt(kLevelKey, 0) : 0;
+        if (stored >= 0) return stored;
+        // A damaged store: play the first level (the next win stores level 1 over it).
+        static std::int32_t warnedAbout = 0;
+        if (warnedAbout != stored) {
+            warnedAbout = stored;
+            engine::log::Warn("preferences: /" + std::string(kLevelKey) +
+                              ": expected a level number of 0 or more, got " + std::to_string(stored) +
+                              "; level 0 is played");
+        }
+        return 0;
     }
     if (!currentDebugLevel) currentDebugLevel = debug.Level;
     return *currentDebugLevel;

@@ -1,5 +1,7 @@
 #include "game/player/floating_joystick.h"
 
+#include "engine/ui/canvas_requirement.h"
+
 #include <algorithm>
 
 void FloatingJoystick::OnStart() {
@@ -46,4 +48,5 @@ void FloatingJoystick::RegisterType(engine::data::Registry& r) {
 void RegisterJoystickTypes(engine::data::Registry& r) {
     Joystick::RegisterType(r);
     FloatingJoystick::RegisterType(r);
+    engine::ui::RequireCanvas<Joystick>(r, "Joystick");  // also every FloatingJoystick
 }

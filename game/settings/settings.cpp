@@ -1,11 +1,14 @@
 #include "game/settings/settings.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/random.h"
 
 using engine::data::Checker;
 using engine::data::Registry;
 
 std::shared_ptr<LevelData> LevelsSetting::GetLevel(int level) const {
+    GA_ASSERT(Count() > 0, "the data check refuses an empty level list");
+    if (level < 0) level = 0;  // never read before the list (callers clamp a damaged stored level)
     if (level < Count()) return _levels[static_cast<std::size_t>(level)];
     return _levels[static_cast<std::size_t>(engine::random::Range(0, Count()))];
 }

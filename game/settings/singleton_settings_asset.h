@@ -2,7 +2,8 @@
 // SingletonSettingsAsset<T>: the loaded settings asset of a class, reached as T::Instance().
 // Found on first use among the assets the current asset database has loaded (the first one in
 // load order); looked up again once that asset is gone. The registration does not keep the
-// asset alive: whatever refers to it (the game root's GameSettings field) does.
+// asset alive: whatever refers to it (the game root's GameSettings field) does. The registration
+// belongs to the thread, like the current asset database (one world per thread).
 
 #include "engine/data/asset_database.h"
 
@@ -29,5 +30,5 @@ class SingletonSettingsAsset {
     }
 
   private:
-    static inline std::weak_ptr<T> instance_;
+    static inline thread_local std::weak_ptr<T> instance_;
 };

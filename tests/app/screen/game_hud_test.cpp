@@ -7,15 +7,9 @@
 #include "engine/ui/ui_system.h"
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/player/floating_joystick.h"
-#include "register_types.h"
-#include "session.h"
+#include "shipped_game.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,29 +20,10 @@ struct Screen {
 
 class GameHud : public ::testing::TestWithParam<Screen> {
   protected:
-    void SetUp() override {
-        RegisterAllTypes(engine::data::Registry::Global());
-        dataDir = fs::temp_directory_path() /
-                  ("ga-hud-" + std::to_string(::getpid()) + "-" + std::to_string(int(GetParam().size.x)));
-        fs::remove_all(dataDir);
-        app::CommonOptions options;
-        options.assetsDir = GA_ASSETS_DIR;
-        options.dataDir = dataDir;
-        options.offline = true;
-        auto opened = app::Session::Open(options);
-        ASSERT_TRUE(opened.ok()) << (opened.ok() ? "" : opened.error().message);
-        session = std::move(opened.value());
-        session->preferences().SetInt("Level", 1);  // past the first level: no tutorial over the HUD
-        ASSERT_TRUE(session->Start("scenes/game.json"));
-    }
-    void TearDown() override {
-        if (session) session->world().Quit();
-        session.reset();
-        fs::remove_all(dataDir);
-    }
+    void SetUp() override { ASSERT_EQ(game.Open("ga-hud-" + std::to_string(int(GetParam().size.x))), ""); }
 
-    fs::path dataDir;
-    std::unique_ptr<app::Session> session;
+    ShippedGame game;
+    std::unique_ptr<app::Session>& session = game.session;
 };
 
 TEST_P(GameHud, TheFloatingJoystickAppearsUnderTheFingerAndSteers) {

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "game/player/floating_joystick.h"
+#include "screen_fixture.h"
 #include "screen_ui.h"
 #include "test_world.h"
 
@@ -35,28 +36,10 @@ struct ScreenInput : ::testing::Test {
         engine::World::ConstructionScope scope(t.world);
         auto& root = t.Create("Canvas");
         root.AddComponent<engine::ui::Canvas>();
-        auto& area = t.Create("Joystick", &root);
-        auto& areaRect = area.AddComponent<UiRect>();
-        areaRect.SetAnchorMin({0, 0});
-        areaRect.SetAnchorMax({0.5f, 1});
-        areaRect.SetSizeDelta({0, 0});
-        stick = &area.AddComponent<FloatingJoystick>();
-        auto& b = t.Create("Base", &area);
-        base = &b.AddComponent<UiRect>();
-        base->SetAnchorMin({0, 0});
-        base->SetAnchorMax({0, 0});
-        base->SetSizeDelta({200, 200});
-        auto& k = t.Create("Knob", &b);
-        auto& knob = k.AddComponent<UiRect>();
-        knob.SetSizeDelta({80, 80});
-        stick->SetRects(*base, knob);
-        auto& bo = t.Create("Button", &root);
-        auto& br = bo.AddComponent<UiRect>();
-        br.SetAnchorMin({1, 1});
-        br.SetAnchorMax({1, 1});
-        br.SetPivot({1, 1});
-        br.SetSizeDelta({200, 100});
-        button = &bo.AddComponent<engine::ui::Button>();
+        const auto joystick = screen_fixture::AddJoystick(t, root, {0.5f, 1});
+        stick = joystick.stick;
+        base = joystick.base;
+        button = &screen_fixture::AddButton(t, root, {1, 1});
         button->onClick.Subscribe([this] { ++clicks; });
     }
 

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -78,6 +82,60 @@ TEST_F(PreferencesTest, AFailedWriteKeepsTheValueInMemoryAndReportsOnce) {
     EXPECT_FALSE(p.SetInt("Level", 4));
     EXPECT_EQ(p.GetInt("Level"), 4);
     EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+// Stored state a start-up must survive: each is warned about once and read as "nothing stored",
+// without blocking or reading without end.
+struct OddFile {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* warning;  // a part of the one warning line
+};
+void PrintTo(const OddFile& c, std::ostream* os) { *os << c.name; }
+
+class OddPreferencesFile : public PreferencesTest, public ::testing::WithParamInterface<OddFile> {};
+
+TEST_P(OddPreferencesFile, IsWarnedOnceAndReadsAsEmpty) {
+    fs::create_directories(file.parent_path());
+    GetParam().make(file);
+    engine::log::Capture capture;
+    engine::Preferences p(file);
+    EXPECT_EQ(p.GetInt("Level", -7), -7);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find(GetParam().warning), std::string::npos) << capture.lines()[0];
+    EXPECT_TRUE(p.SetInt("Level", 1));  // replaced by a regular file
+    EXPECT_EQ(engine::Preferences(file).GetInt("Level"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Preferences, OddPreferencesFile,
+    ::testing::Values(
+        OddFile{"Fifo", [](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }, "expected a regular file, got a FIFO"},
+        OddFile{"LinkToADevice", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+                "expected a regular file, got a character device"},
+        OddFile{"LevelBeyond32Bits", [](const fs::path& f) { std::ofstream(f) << R"({"Level": 4294967296})"; },
+                "/Level: expected a whole number from -2147483648 to 2147483647; ignored"},
+        OddFile{"LevelBelow32Bits", [](const fs::path& f) { std::ofstream(f) << R"({"Level": -2147483649})"; },
+                "/Level: expected a whole number from -2147483648 to 2147483647; ignored"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, WritersAtTheSameTimeNeverTearTheFile) {
+    fs::create_directories(file.parent_path());
+    engine::Preferences a(file), b(file);
+    std::thread other([&] {
+        for (int i = 0; i < 200; ++i) b.SetInt("b", i);
+    });
+    for (int i = 0; i < 200; ++i) {
+        a.SetInt("a", i);
+        engine::log::Capture capture;
+        engine::Preferences read(file);
+        EXPECT_TRUE(capture.lines().empty()) << capture.lines()[0];
+    }
+    other.join();
+    // Every temporary was renamed into place: none is left beside the file.
+    int entries = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(file.parent_path())) ++entries;
+    EXPECT_EQ(entries, 1);
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "engine/data/asset_database.h"
+#include "engine/data/json_reader.h"
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -183,9 +188,20 @@ TEST_F(DataTest, ScenesLoadByBuildIndexAndPersistentObjectsSurvive) {
 struct BadCase {
     const char* name;
     const char* file;  // under the assets root
-    const char* text;
-    const char* error;  // the one error line expected
+    std::string text;
+    std::string error;  // the one error line expected
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+// A settings asset whose LevelTimer is `depth` nested arrays.
+std::string DeepArray(int depth) {
+    return R"({"type": "TestSettings", "LevelTimer": )" + Repeat("[", depth) + Repeat("]", depth) + "}";
+}
 
 class MalformedAsset : public DataTest, public ::testing::WithParamInterface<BadCase> {};
 
@@ -216,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"wrong field type", "a.json", R"({"type": "TestSettings", "LevelTimer": "60"})",
                 "assets/a.json: /LevelTimer: expected a whole number, got \"60\""},
         BadCase{"fraction for an integer", "a.json", R"({"type": "TestSettings", "LevelTimer": 2.5})",
-                "assets/a.json: /LevelTimer: expected a whole number, got 2.5"},
+                "assets/a.json: /LevelTimer: expected a whole number from -2147483648 to 2147483647, got 2.5"},
         BadCase{"unknown field", "a.json", R"({"type": "TestSettings", "LevelTimr": 60})",
                 "assets/a.json: /LevelTimr: unknown field of TestSettings; expected one of: LevelTimer, Tunings"},
         BadCase{"nested field", "a.json", R"({"type": "TestSettings", "Tunings": [{"speed": 1}, {"steps": [1, "x"]}]})",
@@ -242,27 +258,138 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"path outside assets", "t.json",
                 R"({"type": "Template", "root": {"components": [{"type": "Body", "settings": "../../etc/passwd"}]}})",
                 "assets/t.json: /root/components/0/settings: expected a path to a loadable TestSettings asset, got "
-                "\"../../etc/passwd\" (assets/../../etc/passwd: /: expected a path inside the assets folder, got "
-                "\"../../etc/passwd\")"},
+                "\"../../etc/passwd\" (expected a path inside the assets folder, got \"../../etc/passwd\")"},
         BadCase{"asset of the wrong type", "t.json",
                 R"({"type": "Template", "root": {"components": [{"type": "Body", "spawn": "settings/game.json"}]}})",
                 "assets/t.json: /root/components/0/spawn: expected a path to a loadable Template asset, got "
-                "\"settings/game.json\" (assets/settings/game.json: /type: expected a Template asset, got a "
-                "TestSettings)"},
+                "\"settings/game.json\" (expected a Template asset, got a TestSettings)"},
         BadCase{"unknown node field", "t.json", R"({"type": "Template", "root": {"nmae": "x"}})",
                 "assets/t.json: /root/nmae: unknown field of an object; expected one of: name, tag, layer, active, "
                 "position, rotation, scale, components, children, template"},
         BadCase{"bad layer", "t.json", R"({"type": "Template", "root": {"layer": 40}})",
                 "assets/t.json: /root/layer: expected a layer from 0 to 31, got 40"},
         BadCase{"self-including template", "t.json", R"({"type": "Template", "root": {"template": "t.json"}})",
-                "assets/t.json: /root/template: expected a path to a loadable template, got \"t.json\" (assets/t.json: "
-                "/: expected no reference cycle, but it refers back to itself)"}),
+                "assets/t.json: /root/template: expected a path to a loadable template, got \"t.json\" (expected no "
+                "reference cycle, but it refers back to itself)"},
+        // Faults that once crashed the loader (an escaping exception, a stack overflow, a write
+        // to freed memory), each now one error line at its own pointer.
+        BadCase{"number beyond a double", "a.json", R"({"type": "TestSettings", "Tunings": [{"speed": 1e400}]})",
+                "assets/a.json: /Tunings/0/speed: expected a number within the range of a double, got 1e400"},
+        BadCase{"number beyond a double in a list", "a.json",
+                R"({"type": "TestSettings", "Tunings": [{"steps": [1, -1e999]}]})",
+                "assets/a.json: /Tunings/0/steps/1: expected a number within the range of a double, got -1e999"},
+        BadCase{"number beyond a float", "a.json", R"({"type": "TestSettings", "Tunings": [{"speed": -1e308}]})",
+                "assets/a.json: /Tunings/0/speed: expected a number within the range of a float (about ±3.4e38), got "
+                "-1e+308"},
+        BadCase{"deep nesting", "a.json", DeepArray(30000),
+                "assets/a.json: /LevelTimer" + Repeat("/0", engine::data::kMaxJsonDepth - 1) +
+                    ": expected at most 128 levels of nesting"},
+        BadCase{"long bad value", "a.json",
+                R"({"type": "TestSettings", "LevelTimer": [)" + Repeat("1,", 100000) + "1]}",
+                "assets/a.json: /LevelTimer: expected a whole number, got [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
+                "1,1,1,1,1,1,..."},
+        BadCase{"duplicate key", "a.json", R"({"type": "TestSettings", "LevelTimer": 1, "LevelTimer": 2})",
+                "assets/a.json: /LevelTimer: expected each key once in an object, got this one again"},
+        BadCase{"NUL in a string", "t.json", R"({"type": "Template", "root": {"name": "a\u0000b"}})",
+                "assets/t.json: /root/name: expected a string without NUL characters"},
+        BadCase{
+            "NUL in a path", "t.json",
+            R"({"type": "Template", "root": {"components": [{"type": "Body", "settings": "settings/game.json\u0000x"}]}})",
+            "assets/t.json: /root/components/0/settings: expected a string without NUL characters"},
+        BadCase{"list of references with a bad element", "t.json",
+                R"({"type": "Template", "root": {"components": [{"type": "Body", "parts": [".", 5, "."]}]}})",
+                "assets/t.json: /root/components/0/parts/1: expected a path to an object of this template or scene, or "
+                "null, got 5"},
+        BadCase{"unknown template key", "t.json", R"({"type": "Template", "root": {}, "rot": {}})",
+                "assets/t.json: /rot: unknown field of Template; expected one of: type, root"},
+        BadCase{"unknown scene key", "s.json", R"({"type": "Scene", "objects": [], "object": []})",
+                "assets/s.json: /object: unknown field of Scene; expected one of: type, objects"},
+        BadCase{"NUL in a text asset", "names.txt", std::string("Ann\nB\0b\n", 8),
+                "assets/names.txt: byte 6: expected text without NUL characters"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
     });
+
+// What the assets folder holds besides regular files: each is refused without blocking,
+// following a loop, or throwing.
+struct FileSystemCase {
+    const char* name;
+    std::function<void(const fs::path& root)> make;
+    const char* error;  // the one error line expected; empty: none
+};
+void PrintTo(const FileSystemCase& c, std::ostream* os) { *os << c.name; }
+
+class FileSystemFault : public DataTest, public ::testing::WithParamInterface<FileSystemCase> {};
+
+TEST_P(FileSystemFault, IsOneErrorLineAndNeverBlocks) {
+    GetParam().make(root);
+    AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
+    if (*GetParam().error == '\0') {
+        EXPECT_EQ(errors, std::vector<std::string>{});
+    } else {
+        EXPECT_EQ(errors, std::vector<std::string>{GetParam().error});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, FileSystemFault,
+    ::testing::Values(
+        FileSystemCase{"LinkLoop", [](const fs::path& r) { fs::create_symlink("loop.json", r / "loop.json"); },
+                       "assets/loop.json: /: expected a file or a folder, got a loop of symbolic links"},
+        FileSystemCase{"LinkToParentFolder",
+                       [](const fs::path& r) {
+                           fs::create_directories(r / "sub");
+                           fs::create_directory_symlink("..", r / "sub" / "up");
+                       },
+                       ""},
+        FileSystemCase{"Fifo", [](const fs::path& r) { ::mkfifo((r / "pipe.json").c_str(), 0644); },
+                       "assets/pipe.json: /: expected a regular file, got a FIFO"},
+        FileSystemCase{"LinkToADevice", [](const fs::path& r) { fs::create_symlink("/dev/zero", r / "zero.txt"); },
+                       "assets/zero.txt: /: expected a path inside the assets folder, got \"zero.txt\" (it leads "
+                       "outside)"},
+        FileSystemCase{"TooLarge",
+                       [](const fs::path& r) {
+                           std::ofstream(r / "big.txt") << "x";
+                           fs::resize_file(r / "big.txt", 17u * 1024u * 1024u);
+                       },
+                       "assets/big.txt: /: expected a file of at most 16 MiB, got 17825792 bytes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DataTest, AnUnreadableFolderIsReportedAndTheRestStillLoads) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    Write("locked/a.json", R"({"type": "TestSettings"})");
+    Write("b.json", R"({"type": "TestSettings", "LevelTimer": -1})");
+    fs::permissions(root / "locked", fs::perms::none);
+    AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    fs::permissions(root / "locked", fs::perms::owner_all);
+    std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"assets/b.json: /LevelTimer: expected a level time of 0 seconds or more",
+                                        "assets/locked: /: expected a readable folder (Permission denied)"}));
+}
+
+TEST_F(DataTest, AFileReferringToABrokenFileSaysSoInOneShortLine) {
+    Write("settings/game.json", R"({"type": "TestSettings", "LevelTimer": -1, "Tunings": [{"speed": "x"}]})");
+    Write("t.json",
+          R"({"type": "Template", "root": {"components": [{"type": "Body", "settings": "settings/game.json"}]}})");
+    Write("u.json", R"({"type": "Template", "root": {"template": "t.json"}})");
+    AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "assets/settings/game.json: /Tunings/0/speed: expected a number, got \"x\"",
+                  "assets/t.json: /root/components/0/settings: expected a path to a loadable TestSettings asset, got "
+                  "\"settings/game.json\" (it has errors of its own, reported for that file)",
+                  "assets/u.json: /root/template: expected a path to a loadable template, got \"t.json\" (it has "
+                  "errors of its own, reported for that file)"}));
+}
 
 TEST_F(DataTest, ASceneMissingARequiredComponentIsADataError) {
     Registry::Global().RequireInScene(1, "Hook", "the game scene hooks things");

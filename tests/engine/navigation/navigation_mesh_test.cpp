@@ -143,7 +143,14 @@ TEST(NavigationSceneCheck, SceneWithoutAFloorIsRefusedAtLoad) {
               "colliders with the navigationRole Floor or Obstacle), got: no floor to walk on (no collider has the "
               "role Floor)");
     auto good = db.Load<engine::data::Scene>("scenes/good.json");
-    EXPECT_TRUE(good.ok()) << good.error().message;
+    ASSERT_TRUE(good.ok()) << good.error().message;
+
+    // Loading the scene then takes the mesh its check built: it is built once, not twice.
+    engine::World world;
+    engine::data::BuildScene(world, *good.value());
+    world.System<engine::NavigationWorld>().OnSceneLoaded(1);
+    EXPECT_TRUE(world.System<engine::NavigationWorld>().mesh().built());
+    EXPECT_TRUE(world.System<engine::NavigationWorld>().mesh().reused());
     std::filesystem::remove_all(dir);
 }
 

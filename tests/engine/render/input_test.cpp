@@ -126,6 +126,37 @@ TEST_F(InputTest, DigitKeysAndEscapeReachTheEngineOncePerPress) {
     EXPECT_TRUE(input.PumpEvents());
 }
 
+TEST_F(InputTest, KeysMapToTheGamesKeysAndDirectionsAreHeldUntilTheirLastKeyIsUp) {
+    std::vector<Key> ups;
+    input.sinks.keyUp = [&](Key k) { ups.push_back(k); };
+    const auto key = [](SDL_Scancode scancode, SDL_Keycode sym, bool down, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1);
+    };
+    key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+    key(SDL_SCANCODE_SPACE, SDLK_SPACE, true);
+    key(SDL_SCANCODE_RETURN, SDLK_RETURN, true, KMOD_RALT);
+    key(SDL_SCANCODE_F11, SDLK_F11, true);
+    key(SDL_SCANCODE_W, SDLK_w, true);
+    key(SDL_SCANCODE_UP, SDLK_UP, true);  // the same direction: no second down
+    key(SDL_SCANCODE_W, SDLK_w, false);   // still held by the arrow
+    key(SDL_SCANCODE_D, SDLK_d, true);
+    input.PumpEvents();
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Confirm, Key::Confirm, Key::ToggleFullscreen, Key::ToggleFullscreen, Key::Up,
+                                      Key::Right}));
+    EXPECT_TRUE(ups.empty());
+
+    input.ReleaseAll();  // a pause, or the window losing focus
+    EXPECT_EQ(ups, (std::vector<Key>{Key::Right, Key::Up}));
+    key(SDL_SCANCODE_UP, SDLK_UP, false);  // its up after the release: nothing more
+    input.PumpEvents();
+    EXPECT_EQ(ups.size(), 2u);
+}
+
 TEST_F(InputTest, LosingFocusOrMinimisingPausesGameTimeAndReleasesHeldPointers) {
     testing_support::TestWorld tw;
     engine::Clock& clock = tw.world.clock();

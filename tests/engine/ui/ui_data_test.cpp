@@ -66,4 +66,20 @@ INSTANTIATE_TEST_SUITE_P(
         DataCase{R"({"type": "Image", "imageType": "Radial"})",
                  "assets/ui.json: /root/components/0/imageType: expected one of Simple, Filled, got \"Radial\""}));
 
+TEST_F(UiData, AnElementThatNeedsACanvasIsRefusedOutsideEveryCanvasOfAScene) {
+    std::ofstream(root / "s.json") << R"({"type": "Scene", "objects": [
+        {"name": "Hud", "components": [{"type": "Canvas"}], "children": [{"name": "Ok", "components": [{"type": "Image"}]}]},
+        {"name": "Stray", "components": [{"type": "Image"}],
+         "children": [{"name": "Press", "active": false, "components": [{"type": "Button"}]}]}]})";
+    engine::data::AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  "assets/s.json: /objects: expected the Image on \"Stray\" inside a canvas (on an object at or "
+                  "below one with a Canvas component)",
+                  "assets/s.json: /objects: expected the Button on \"Stray/Press\" inside a canvas (on an "
+                  "object at or below one with a Canvas component)"}));
+}
+
 }  // namespace

@@ -63,6 +63,34 @@ TEST(AdsSettings, ValuesOfTheWrongFormAreDataErrors) {
     }
 }
 
+// The key where it does not belong, or in a file the parser cannot read: no message quotes it.
+TEST(AdsSettings, TheKeyAppearsInNoErrorLine) {
+    const std::string key = "Zq" + std::string(80, 'x') + "9_-k";
+    struct Case {
+        std::string json;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{AdsJson(key, key),
+                  "ads.json: /InterstitialAdUnitId: expected 16 lowercase hexadecimal characters, "
+                  "got a text of 86 characters"},
+             Case{AdsJson(kKey, "fedcba9876543210", "\"" + key + "\""),
+                  "ads.json: /TestDeviceIds: expected a list, got a string of 86 characters"},
+             Case{R"({ "type": "AdsSettings", "AccountKey": )" + key + " }",
+                  "ads.json: line 1, column 40: expected valid JSON (syntax error while parsing value - invalid "
+                  "literal; last read: 15 characters (hidden))"},
+             Case{R"({ "type": "AdsSettings", "AccountKey": ")" + key + R"(" "RewardedAdUnitId": 1 })",
+                  "ads.json: line 1, column 146: expected valid JSON (syntax error while parsing object - unexpected "
+                  "string literal; expected '}')"},
+             Case{R"({ "type": "AdsSettings", "AccountKey": ")" + key + R"(", "AccountKey": 1 })",
+                  "ads.json: /AccountKey: expected each key once in an object, got this one again"},
+         }) {
+        const std::string errors = LoadErrors(c.json);
+        EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        EXPECT_EQ(errors.find(key.substr(0, 8)), std::string::npos) << errors;
+    }
+}
+
 engine::EnvironmentLookup Env(std::map<std::string, std::string> vars) {
     return [vars = std::move(vars)](const char* name) -> const char* {
         auto it = vars.find(name);

@@ -55,8 +55,9 @@ class SequenceTest : public ::testing::Test {
                    node + R"("components": [{"type": "UiRect", "anchoredPosition": [30, 40]}, {"type": "Image"}, )" +
                    component + "]}]}}";
         else
-            text =
-                R"({"type": "Template", "root": {"name": "Cube", )" + node + R"("components": [)" + component + "]}}";
+            text = R"({"type": "Template", "root": {)" +
+                   (node.find("\"name\"") == std::string::npos ? std::string(R"("name": "Cube", )") : std::string()) +
+                   node + R"("components": [)" + component + "]}}";
         const std::string file = "t" + std::to_string(count++) + ".json";
         Write(file, text);
         auto loaded = db->Load<engine::data::Template>(file);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -96,8 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LevelCase{"FirstLaunch", {}, std::nullopt, {0, 1, 2}, 3}, LevelCase{"StoredLevel", {}, 7, {7, 8, 9}, 10},
         LevelCase{"OverrideLoops", {.Enabled = true, .Level = 3, .Loop = true}, std::nullopt, {3, 3, 3}, std::nullopt},
-        LevelCase{"OverrideAdvances", {.Enabled = true, .Level = 3, .Loop = false}, 5, {3, 4, 5}, 5}),
+        LevelCase{"OverrideAdvances", {.Enabled = true, .Level = 3, .Loop = false}, 5, {3, 4, 5}, 5},
+        LevelCase{"NegativeStoredLevel", {}, -3, {0, 1, 2}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameRootTest, ADamagedStoredLevelIsWarnedOnceAndPlaysTheFirstLevel) {
+    store->SetInt("Level", std::numeric_limits<int>::min());
+    engine::log::Capture log;
+    GameRoot& root = MakeRoot();
+    w.Step();
+    EXPECT_EQ(root.CurrentLevelData, settings->LevelSettings->_levels[0]);
+    EXPECT_EQ(root.CurrentLevel(), 0);
+    EXPECT_EQ(log.count("warning: preferences: /Level: expected a level number of 0 or more, got -2147483648; level 0 "
+                        "is played"),
+              1u);
+}
 
 TEST_F(GameRootTest, MachineHandsTheLevelToItsStateComponents) {
     store->SetInt("Level", 1);

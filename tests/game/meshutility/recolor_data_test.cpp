@@ -120,7 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"renderer_of_the_wrong_kind",
                 R"({"type": "MeshRenderer"}, {"type": "SkinnedMeshRecolorable", "renderer": "."})",
                 "assets/templates/crate.json: /root/components/1/renderer: expected an object with a component of the "
-                "referenced type at \".\", got \".\""}),
+                "referenced type at \".\", got \".\""},
+        BadCase{"negative_primitive_size", R"({"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, -1, 1]})",
+                "assets/templates/crate.json: /root/components/0/primitiveSize: expected sizes of 0 metres or more"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

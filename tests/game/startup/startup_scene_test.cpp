@@ -20,6 +20,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -115,6 +116,30 @@ TEST(StartupScene, WithoutFillTheGameSceneLoadsAfterTheTimeLimit) {
     const StartupRun run = RunStartup(false, 0.0f, 0.5f, 400);
     EXPECT_GE(run.gameSceneFrame, 250);
     EXPECT_LE(run.gameSceneFrame, 253);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupScene, TheAdControllerBesideTheLoadingScreenIsRefusedAtLoad) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    const auto root =
+        std::filesystem::temp_directory_path() / ("ga-startup-ads-" + std::to_string(::getpid())) / "assets";
+    std::filesystem::create_directories(root / "settings");
+    std::filesystem::copy_file(std::filesystem::path(GA_ASSETS_DIR) / "settings" / "ads.json",
+                               root / "settings" / "ads.json");
+    std::ofstream(root / "s.json") << R"({"type": "Scene", "objects": [{"name": "Loading", "components": [
+        {"type": "LoadingScreenLogic"}, {"type": "AdsEvents", "Settings": "settings/ads.json"}]}]})";
+    engine::data::AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    std::filesystem::remove_all(root.parent_path());
+    std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
+    EXPECT_EQ(errors,
+              std::vector<std::string>{
+                  "assets/s.json: /objects: expected the AdsEvents on \"Loading\" on an object of its own, not "
+                  "beside the LoadingScreenLogic (it keeps its object across scene loads, so the loading screen "
+                  "would outlive its scene)"});
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#include "desktop_controls.h"
+
+#include "engine/core/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/ads/terms_of_service_dialog.h"
+#include "game/player/floating_joystick.h"
+#include "screen_ui.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+using engine::render::Key;
+
+// The centre of the joystick's touch area on screen, when the scene has an active joystick.
+std::optional<glm::vec2> JoystickPoint(engine::World& world) {
+    FloatingJoystick* joystick = world.FindObjectOfType<FloatingJoystick>();
+    if (!joystick) return std::nullopt;
+    const auto* area = joystick->object().GetComponent<engine::ui::UiRect>();
+    if (!area) return std::nullopt;
+    return area->screenRect().center();
+}
+
+}  // namespace
+
+DesktopControls::DesktopControls(engine::World& world, engine::render::Input& input, Actions actions)
+    : world_(world),
+      ui_(world.System<engine::ui::UiSystem>()),
+      input_(input),
+      actions_(std::move(actions)),
+      toUi_(UiPointerSink(ui_)),
+      stick_([&world] { return JoystickPoint(world); }, [this](const engine::render::PointerEvent& e) { toUi_(e); }) {
+    input_.sinks.pointer = [this](const engine::render::PointerEvent& e) { OnPointer(e); };
+    input_.sinks.keyDown = [this](Key key) { OnKeyDown(key); };
+    input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
+    input_.sinks.resized = [this](glm::ivec2 size) { ui_.SetScreenSize(glm::vec2(size)); };
+}
+
+void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
+    render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
+        if (keyboardInUse_ && !paused()) AppendFocusRing(out);
+        overlay_.Append(out, size);
+    });
+}
+
+void DesktopControls::AppendFocusRing(engine::render::UiDrawList& out) const {
+    const engine::ui::Button* button = FocusedButton(world_);
+    const auto* rect = button ? button->object().GetComponent<engine::ui::UiRect>() : nullptr;
+    if (!rect) return;
+    const engine::ui::Rect r = rect->screenRect();
+    const float w = std::max(3.0f, std::min(ui_.screenSize().x, ui_.screenSize().y) / 240.0f);  // line width, pixels
+    const glm::vec2 lo = r.min - glm::vec2(2.0f * w), hi = r.max() + glm::vec2(2.0f * w);
+    const auto side = [&out](glm::vec2 a, glm::vec2 b) {
+        engine::render::UiQuad q;
+        q.min = a;
+        q.max = b;
+        q.color = {1.0f, 1.0f, 1.0f, 0.9f};
+        out.AddQuad(q);
+    };
+    side(lo, {hi.x, lo.y + w});
+    side({lo.x, hi.y - w}, hi);
+    side(lo, {lo.x + w, hi.y});
+    side({hi.x - w, lo.y}, hi);
+}
+
+void DesktopControls::Pause() {
+    if (paused()) return;
+    input_.ReleaseAll();  // their ups reach the game before the overlay takes the input
+    overlay_.Show();
+    input_.SetHeldPause(true);
+}
+
+void DesktopControls::Resume() {
+    overlay_.Hide();
+    input_.SetHeldPause(false);
+}
+
+void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
+    if (e.kind == engine::render::PointerEvent::Kind::Down && e.pointerId != engine::render::kKeyboardPointer)
+        keyboardInUse_ = false;
+    if (!paused()) {
+        toUi_(e);
+        return;
+    }
+    if (const auto chosen = overlay_.HandlePointer(e, ui_.screenSize())) {
+        if (*chosen == PauseOverlay::Choice::Resume) {
+            Resume();
+        } else if (actions_.quit) {
+            actions_.quit();
+        }
+    }
+}
+
+void DesktopControls::OnKeyDown(Key key) {
+    keyboardInUse_ = true;
+    switch (key) {
+        case Key::Escape:
+            paused() ? Resume() : Pause();
+            return;
+        case Key::ToggleFullscreen:
+            if (actions_.toggleFullscreen) actions_.toggleFullscreen();
+            return;
+        case Key::Confirm:
+            Confirm();
+            return;
+        case Key::Digit1:
+        case Key::Digit2:
+            if (!paused()) PostUiKey(ui_, key);
+            return;
+        case Key::Up:
+        case Key::Down:
+            if (paused()) {
+                overlay_.MoveFocus(key == Key::Down ? 1 : -1);
+                return;
+            }
+            break;
+        case Key::Left:
+        case Key::Right:
+            if (paused()) return;
+            break;
+    }
+    stick_.KeyDown(key);
+}
+
+void DesktopControls::OnKeyUp(Key key) { stick_.KeyUp(key); }
+
+void DesktopControls::Confirm() {
+    if (paused()) {
+        if (overlay_.focused() == PauseOverlay::Choice::Resume) {
+            Resume();
+        } else if (actions_.quit) {
+            actions_.quit();
+        }
+        return;
+    }
+    for (auto* dialog : world_.FindObjectsOfType<Nimbo::Analytics::TermsOfServiceDialog>()) {
+        if (dialog->shown()) {
+            dialog->Close();
+            return;
+        }
+    }
+    if (engine::ui::Button* button = FocusedButton(world_)) button->Click();
+}
+
+engine::ui::Button* DesktopControls::FocusedButton(engine::World& world) {
+    auto* ui = world.FindSystem<engine::ui::UiSystem>();
+    if (!ui) return nullptr;
+    for (engine::ui::Button* button : world.FindObjectsOfType<engine::ui::Button>()) {
+        if (!button->isActiveAndEnabled() || !button->interactable()) continue;
+        const auto* rect = button->object().GetComponent<engine::ui::UiRect>();
+        if (!rect || !rect->isActiveAndEnabled()) continue;
+        const engine::ui::UiRect* top = ui->RaycastTop(rect->screenRect().center());
+        if (top && top->object().GetComponentInParent<engine::ui::Button>() == button) return button;
+    }
+    return nullptr;
+}
+
+}  // namespace app

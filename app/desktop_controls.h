@@ -1,0 +1,82 @@
+#pragma once
+// DesktopControls: how a desktop player's keyboard and the program's pause work on a world's
+// user interface. It takes over the input's sinks (see screen_ui.h for the pointer routing it
+// keeps):
+//
+//   WASD / arrows   the keyboard stick (keyboard_stick.h): the same input as a finger on the
+//                   joystick; letting go of the last key is a release (the player throws)
+//   Return / Space  closes the terms-of-service dialog while it shows, otherwise presses the
+//                   focused button (FocusedButton), which is ringed while the keyboard is in use
+//                   (from a key press until the next mouse or finger press)
+//   1, 2            reach the user interface as the digit keys (the bots' development keys)
+//   Escape          pauses: held pointers and keys are let go, game time stops and the pause
+//                   overlay shows; Escape again (or its Resume) resumes, its Quit quits
+//   F11, Alt+Return toggle fullscreen
+//
+// While paused the game's user interface gets no input: pointers go to the overlay, Up/Down
+// move its focus and Return/Space press the focused button. Losing focus or being minimised
+// pauses game time too (Input), without the overlay; returning resumes unless the overlay
+// still holds the pause.
+
+#include "engine/render/input.h"
+#include "engine/render/render_system.h"
+#include "keyboard_stick.h"
+#include "pause_overlay.h"
+
+#include <functional>
+
+namespace engine {
+class World;
+}
+namespace engine::ui {
+class Button;
+class UiSystem;
+}  // namespace engine::ui
+
+namespace app {
+
+class DesktopControls {
+  public:
+    struct Actions {
+        std::function<void()> toggleFullscreen;
+        std::function<void()> quit;  // the overlay's Quit
+    };
+
+    // Takes over `input`'s sinks. `world` and `input` must outlive this object, and this object
+    // the input's use (the sinks refer to it).
+    DesktopControls(engine::World& world, engine::render::Input& input, Actions actions);
+    DesktopControls(const DesktopControls&) = delete;
+    DesktopControls& operator=(const DesktopControls&) = delete;
+
+    // Draws the focus ring and the pause overlay on top of what `render` already draws.
+    void AddOverlayDrawing(engine::render::RenderSystem& render);
+
+    bool paused() const { return overlay_.shown(); }
+    void Pause();
+    void Resume();
+    const PauseOverlay& overlay() const { return overlay_; }
+    const KeyboardStick& stick() const { return stick_; }
+
+    // The button Return / Space press: among the enabled, interactable buttons of active objects
+    // whose centre the pointer routing would give to them (nothing covers it), the first one
+    // created. The result screen shows one such button at a time; null when there is none.
+    static engine::ui::Button* FocusedButton(engine::World& world);
+
+  private:
+    void OnPointer(const engine::render::PointerEvent& e);
+    void OnKeyDown(engine::render::Key key);
+    void OnKeyUp(engine::render::Key key);
+    void Confirm();
+    void AppendFocusRing(engine::render::UiDrawList& out) const;
+
+    engine::World& world_;
+    engine::ui::UiSystem& ui_;
+    engine::render::Input& input_;
+    Actions actions_;
+    std::function<void(const engine::render::PointerEvent&)> toUi_;
+    KeyboardStick stick_;
+    PauseOverlay overlay_;
+    bool keyboardInUse_ = false;
+};
+
+}  // namespace app

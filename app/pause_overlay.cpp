@@ -1,0 +1,93 @@
+#include "pause_overlay.h"
+
+#include <algorithm>
+
+namespace app {
+namespace {
+
+// Sizes for a 720-pixel-high screen (the shorter side), scaled with the screen.
+constexpr float kDesignHeight = 720.0f;
+constexpr glm::vec2 kButtonSize{360.0f, 80.0f};
+constexpr float kButtonGap = 24.0f;
+constexpr float kButtonFont = 40.0f, kTitleFont = 72.0f;
+constexpr glm::vec4 kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr glm::vec4 kButton{0.22f, 0.24f, 0.3f, 0.95f}, kButtonFocused{1.0f, 0.78f, 0.2f, 1.0f};
+constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f}, kTextFocused{0.1f, 0.1f, 0.12f, 1.0f};
+
+float ScaleFor(glm::vec2 screen) { return std::max(0.25f, std::min(screen.x, screen.y) / kDesignHeight); }
+
+constexpr const char* Caption(PauseOverlay::Choice c) { return c == PauseOverlay::Choice::Resume ? "Resume" : "Quit"; }
+
+}  // namespace
+
+void PauseOverlay::Show() {
+    shown_ = true;
+    focused_ = Choice::Resume;
+    pressPointer_.reset();
+    pressed_.reset();
+}
+
+void PauseOverlay::Hide() { shown_ = false; }
+
+void PauseOverlay::MoveFocus(int steps) {
+    if (steps > 0) focused_ = Choice::Quit;
+    if (steps < 0) focused_ = Choice::Resume;
+}
+
+PauseOverlay::Box PauseOverlay::ButtonBox(Choice choice, glm::vec2 screen) {
+    const float s = ScaleFor(screen);
+    const glm::vec2 size = kButtonSize * s;
+    // Resume just below the middle of the screen, Quit under it.
+    const float top = screen.y * 0.5f - (choice == Choice::Resume ? 0.0f : size.y + kButtonGap * s);
+    const glm::vec2 min{(screen.x - size.x) * 0.5f, top - size.y};
+    return {min, min + size};
+}
+
+std::optional<PauseOverlay::Choice> PauseOverlay::HandlePointer(const engine::render::PointerEvent& e,
+                                                                glm::vec2 screen) {
+    if (!shown_) return std::nullopt;
+    const auto hit = [&]() -> std::optional<Choice> {
+        for (Choice c : {Choice::Resume, Choice::Quit})
+            if (ButtonBox(c, screen).Contains(e.position)) return c;
+        return std::nullopt;
+    };
+    using Kind = engine::render::PointerEvent::Kind;
+    if (e.kind == Kind::Down) {
+        if (pressPointer_) return std::nullopt;  // one press at a time
+        pressPointer_ = e.pointerId;
+        pressed_ = hit();
+        if (pressed_) focused_ = *pressed_;
+        return std::nullopt;
+    }
+    if (pressPointer_ != e.pointerId || e.kind != Kind::Up) return std::nullopt;
+    pressPointer_.reset();
+    const std::optional<Choice> over = hit();
+    const std::optional<Choice> chosen = over == pressed_ ? pressed_ : std::nullopt;
+    pressed_.reset();
+    return chosen;
+}
+
+void PauseOverlay::Append(engine::render::UiDrawList& out, glm::vec2 screen) const {
+    if (!shown_) return;
+    const float s = ScaleFor(screen);
+    engine::render::UiQuad dim;
+    dim.max = screen;
+    dim.color = kDim;
+    out.AddQuad(dim);
+    const Box resume = ButtonBox(Choice::Resume, screen);
+    const glm::vec2 titleMin{0.0f, resume.max.y + kButtonGap * 2.0f * s};
+    out.AddText("Paused", titleMin, {screen.x, titleMin.y + kTitleFont * 1.4f * s}, kTitleFont * s, kText);
+    for (Choice c : {Choice::Resume, Choice::Quit}) {
+        const Box b = ButtonBox(c, screen);
+        engine::render::UiQuad q;
+        q.min = b.min;
+        q.max = b.max;
+        q.color = c == focused_ ? kButtonFocused : kButton;
+        q.shape = engine::render::UiShape::RoundedRectangle;
+        q.cornerRadius = 16.0f * s;
+        out.AddQuad(q);
+        out.AddText(Caption(c), b.min, b.max, kButtonFont * s, c == focused_ ? kTextFocused : kText);
+    }
+}
+
+}  // namespace app

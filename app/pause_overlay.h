@@ -1,0 +1,53 @@
+#pragma once
+// PauseOverlay: what the desktop program shows over a paused game: the screen dimmed, the
+// title "Paused" and two buttons, "Resume" and "Quit", one of them focused for the keyboard.
+// It belongs to the program, not to a scene: it is laid out from the screen size alone, drawn
+// on top of the user interface and hit by the pointer events the program hands it while it is
+// shown (the game's user interface gets none meanwhile).
+//
+// Screen space: drawable pixels, origin bottom-left, y up. A button is chosen as a button is
+// clicked: a pointer goes down on it and comes up over it.
+
+#include "engine/render/pointer_event.h"
+#include "engine/render/ui_draw_list.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+
+namespace app {
+
+class PauseOverlay {
+  public:
+    enum class Choice { Resume, Quit };
+
+    struct Box {
+        glm::vec2 min{0.0f}, max{0.0f};
+        bool Contains(glm::vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= max.x && p.y <= max.y; }
+        glm::vec2 center() const { return (min + max) * 0.5f; }
+    };
+
+    bool shown() const { return shown_; }
+    // Showing focuses Resume and forgets any press.
+    void Show();
+    void Hide();
+
+    // A pointer event while shown; returns the button it chose, if any.
+    std::optional<Choice> HandlePointer(const engine::render::PointerEvent& e, glm::vec2 screenSize);
+    Choice focused() const { return focused_; }
+    // Moves the focus by `steps` buttons down (negative: up), stopping at the ends.
+    void MoveFocus(int steps);
+
+    // Where a button is on a screen of this size.
+    static Box ButtonBox(Choice choice, glm::vec2 screenSize);
+    // Appends the overlay (nothing while hidden).
+    void Append(engine::render::UiDrawList& out, glm::vec2 screenSize) const;
+
+  private:
+    bool shown_ = false;
+    Choice focused_ = Choice::Resume;
+    std::optional<int> pressPointer_;
+    std::optional<Choice> pressed_;
+};
+
+}  // namespace app

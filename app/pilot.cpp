@@ -1,0 +1,151 @@
+#include "pilot.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/conversions.h"
+#include "engine/ui/ui_system.h"
+#include "game/ads/terms_of_service_dialog.h"
+#include "game/hook/hook_victim.h"
+#include "game/match/game_root.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace app {
+namespace {
+
+constexpr int kFinger = 0;
+constexpr float kKnobReach = 160.0f;        // canvas units from the press to a full deflection
+constexpr float kReferenceWidth = 1080.0f;  // the canvas the joystick is laid out on
+constexpr float kAimedRadians = 0.35f;      // about 20 degrees off is aimed enough
+constexpr float kMinHoldSeconds = 0.25f;    // a finger stays down at least this long
+constexpr float kEvadeDistance = 6.0f;      // world units: an enemy this close may be avoided
+
+// A character that can be caught now: in play, body shown, not hooked.
+bool Catchable(const engine::SceneObject& o) {
+    const auto* victim = o.GetComponent<HookVictim>();
+    if (!victim || victim->IsHooked) return false;
+    const engine::SceneObject* body = victim->RootGO.get();
+    return !body || body->activeInHierarchy();
+}
+
+}  // namespace
+
+void Pilot::Release(engine::World& world) {
+    world.System<engine::ui::UiSystem>().PointerUp(kFinger, press_);
+    holding_ = false;
+    heldSeconds_ = 0.0f;
+}
+
+bool Pilot::Tap(engine::World& world, const glm::vec2& screen) {
+    if (tapping_) {  // the finger went down last frame: lift it
+        world.System<engine::ui::UiSystem>().PointerUp(kFinger, tapAt_);
+        tapping_ = false;
+        return true;
+    }
+    if (holding_) Release(world);
+    tapAt_ = screen;
+    world.System<engine::ui::UiSystem>().PointerDown(kFinger, tapAt_);
+    tapping_ = true;
+    return true;
+}
+
+bool Pilot::DismissScreens(engine::World& world) {
+    if (tapping_) return Tap(world, tapAt_);
+    // A new install first shows the terms of service: close them with their button.
+    if (auto* terms = world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(); terms && terms->shown())
+        if (const engine::ui::Button* close = terms->CloseButton.get()) {
+            const auto* canvas = close->object().GetComponentInParent<engine::ui::Canvas>();
+            return Tap(world, engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr,
+                                                             close->placement().position()));
+        }
+    // The first level's tutorial waits for a tap anywhere.
+    if (GameRoot* root = GameRoot::Instance(); root && !root->GameCanStarted && world.Find("Tutorial"))
+        return Tap(world, world.System<engine::ui::UiSystem>().screenSize() * 0.5f);
+    return false;
+}
+
+void Pilot::Drive(engine::World& world, float dt) {
+    if (DismissScreens(world)) return;
+    if (kind_ == PilotKind::Idle) return;
+    GameRoot* root = GameRoot::Instance();
+    const engine::SceneObject* player = world.FindWithTag("Player");
+    if (!root || !root->GameCanStarted || !player) {
+        if (holding_) Release(world);
+        return;
+    }
+
+    // The nearest enemy that can be caught, on the ground plane.
+    const glm::vec3 at = player->placement().position();
+    glm::vec2 toEnemy{0.0f};
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const auto& o : world.objects()) {
+        if (o->destroyRequested() || !o->activeInHierarchy() || !o->CompareTag("Enemy") || !Catchable(*o)) continue;
+        const glm::vec3 p = o->placement().position();
+        const glm::vec2 d(p.x - at.x, p.z - at.z);
+        const float distance = glm::length(d);
+        if (distance < nearest) {
+            nearest = distance;
+            toEnemy = d;
+        }
+    }
+
+    restSeconds_ -= dt;
+    noiseSeconds_ -= dt;
+    evadeSeconds_ -= dt;
+    evadeCheckSeconds_ -= dt;
+    if (noiseSeconds_ <= 0.0f) {
+        noiseSeconds_ = 0.4f;
+        noiseRadians_ = Uniform(-0.45f, 0.45f);
+    }
+    if (evadeCheckSeconds_ <= 0.0f) {
+        evadeCheckSeconds_ = 1.0f;
+        if (nearest < kEvadeDistance && Uniform(0.0f, 1.0f) < 0.15f) evadeSeconds_ = Uniform(0.6f, 1.4f);
+    }
+
+    if (!holding_) {
+        if (restSeconds_ > 0.0f) return;
+        // The floating joystick appears under the finger: press in the lower middle of the screen.
+        const glm::vec2 screen = world.System<engine::ui::UiSystem>().screenSize();
+        press_ = {screen.x * Uniform(0.35f, 0.65f), screen.y * Uniform(0.2f, 0.35f)};
+        world.System<engine::ui::UiSystem>().PointerDown(kFinger, press_);
+        holding_ = true;
+        heldSeconds_ = 0.0f;
+        return;
+    }
+    heldSeconds_ += dt;
+    // A press that did not reach the joystick (it was off, the player caught or not yet in
+    // play): lift the finger and try again a little later, as a player would.
+    if (const FloatingJoystick* joystick = root->Joystick.get(); !joystick || !joystick->IsPressed) {
+        Release(world);
+        restSeconds_ = 0.2f;
+        return;
+    }
+
+    // Walk: towards the enemy (or away while evading), turned by the noise; wander when none.
+    glm::vec2 dir =
+        nearest < std::numeric_limits<float>::infinity() ? toEnemy / std::max(nearest, 1e-4f) : glm::vec2(0.0f, 1.0f);
+    const bool evading = evadeSeconds_ > 0.0f;
+    if (evading) dir = -dir;
+    const float c = std::cos(noiseRadians_), s = std::sin(noiseRadians_);
+    dir = {c * dir.x - s * dir.y, s * dir.x + c * dir.y};
+    const float scale = world.System<engine::ui::UiSystem>().screenSize().x / kReferenceWidth;
+    // Screen x follows world x and screen y (up) world z: the joystick's axes as the player reads them.
+    world.System<engine::ui::UiSystem>().PointerMove(kFinger, press_ + dir * kKnobReach * scale);
+
+    // Throw when roughly facing an enemy within the hook's reach.
+    const float reach = root->GameSettings ? root->GameSettings->HookDistance : 8.0f;
+    if (!evading && heldSeconds_ >= kMinHoldSeconds && nearest <= reach) {
+        const glm::vec3 f = player->placement().forward();
+        const glm::vec2 facing(f.x, f.z);
+        const float len = glm::length(facing);
+        if (len > 1e-4f && glm::dot(facing / len, toEnemy / std::max(nearest, 1e-4f)) >= std::cos(kAimedRadians)) {
+            Release(world);
+            ++throws_;
+            restSeconds_ = Uniform(0.8f, 1.6f);  // the wind-up, the flight and the way back
+        }
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,60 @@
+#pragma once
+// Pilot: plays the player's side of a simulated match through the on-screen joystick, exactly
+// the path a finger takes: it posts pointer-down, move and up events to the world's user
+// interface, which routes them to the floating joystick like a touch.
+//
+// The scripted pilot walks towards the nearest enemy with some noise in its heading, lifts the
+// finger to throw when the player roughly faces an enemy within the hook's reach, and now and
+// then keeps out of an enemy's reach for a moment. Both pilots tap away what stands between a new
+// install and play (the terms of service, the first level's tutorial); the idle pilot does
+// nothing else.
+// Everything it decides comes from its own random source, seeded per match, so a match repeats
+// exactly; it allocates nothing once it runs.
+
+#include "engine/core/world.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <random>
+
+namespace app {
+
+enum class PilotKind { Idle, Scripted };
+
+class Pilot {
+  public:
+    Pilot(PilotKind kind, std::uint64_t seed) : kind_(kind), random_(seed) {}
+
+    // Called once per frame, before the world's tick: the events it posts are delivered in that
+    // tick's input phase. `dt` is the frame's length in seconds.
+    void Drive(engine::World& world, float dt);
+
+    // Throws asked for so far (finger lifts).
+    int throws() const { return throws_; }
+
+  private:
+    float Uniform(float min, float max) { return std::uniform_real_distribution<float>(min, max)(random_); }
+    void Release(engine::World& world);
+    // Taps what stands between a new install and play (the terms of service, the first level's
+    // tutorial): a finger down, and up on the next frame. True while it does.
+    bool DismissScreens(engine::World& world);
+    bool Tap(engine::World& world, const glm::vec2& screen);
+
+    PilotKind kind_;
+    std::mt19937_64 random_;
+    bool holding_ = false;
+    glm::vec2 press_{0.0f};      // screen pixels where the finger went down
+    float heldSeconds_ = 0.0f;   // since the finger went down
+    float restSeconds_ = 0.5f;   // until the finger goes down again
+    float noiseSeconds_ = 0.0f;  // until the heading's noise changes
+    float noiseRadians_ = 0.0f;
+    float evadeSeconds_ = 0.0f;  // keeping out of reach while positive
+    float evadeCheckSeconds_ = 1.0f;
+    int throws_ = 0;
+    bool tapping_ = false;
+    glm::vec2 tapAt_{0.0f};
+};
+
+}  // namespace app

@@ -1,0 +1,123 @@
+#include "simulate_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <map>
+
+namespace app {
+namespace {
+
+std::string Format(const char* format, auto... args) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+// Two decimals, so that the JSON text does not depend on how doubles print.
+double Round2(double v) {
+    return static_cast<double>(static_cast<long long>(v * 100.0 + (v < 0 ? -0.5 : 0.5))) / 100.0;
+}
+
+}  // namespace
+
+std::string MatchLine(const MatchResult& r) {
+    const std::string head = Format("level %d  seed %llu  ", r.level, static_cast<unsigned long long>(r.seed));
+    if (!r.failure.empty()) return head + "FAILED: " + r.failure;
+    return head + Format("%-4s  place %d  score %d-%d  knock-outs %d", r.won ? "win" : "loss", r.place,
+                         r.playerSideScore, r.enemyScore, r.knockOuts);
+}
+
+std::string MatchJson(const MatchResult& r) {
+    nlohmann::ordered_json j;
+    j["level"] = r.level;
+    j["seed"] = r.seed;
+    if (!r.failure.empty()) {
+        j["error"] = r.failure;
+        return j.dump();
+    }
+    j["result"] = r.won ? "win" : "loss";
+    j["place"] = r.place;
+    j["score"] = {{"player_side", r.playerSideScore}, {"enemies", r.enemyScore}};
+    j["knock_outs"] = r.knockOuts;
+    j["seconds"] = Round2(r.seconds);
+    if (r.firstScoreSeconds >= 0.0) j["first_score_seconds"] = Round2(r.firstScoreSeconds);
+    return j.dump();
+}
+
+std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results) {
+    struct Sums {
+        int matches = 0, failed = 0, played = 0, wins = 0, scored = 0;
+        double place = 0, player = 0, enemies = 0, knockOuts = 0, minutes = 0, firstScore = 0;
+    };
+    std::map<int, Sums> byLevel;
+    for (const MatchResult& r : results) {
+        Sums& s = byLevel[r.level];
+        ++s.matches;
+        if (!r.failure.empty()) {
+            ++s.failed;
+            continue;
+        }
+        ++s.played;
+        s.wins += r.won;
+        s.place += r.place;
+        s.player += r.playerSideScore;
+        s.enemies += r.enemyScore;
+        s.knockOuts += r.knockOuts;
+        s.minutes += r.seconds / 60.0;
+        if (r.firstScoreSeconds >= 0.0) {
+            ++s.scored;
+            s.firstScore += r.firstScoreSeconds;
+        }
+    }
+    std::vector<LevelSummary> out;
+    for (const auto& [level, s] : byLevel) {
+        LevelSummary l;
+        l.level = level;
+        l.matches = s.matches;
+        l.failed = s.failed;
+        if (s.played > 0) {
+            const double n = s.played;
+            l.winRate = s.wins / n;
+            l.meanPlace = s.place / n;
+            l.meanPlayerSideScore = s.player / n;
+            l.meanEnemyScore = s.enemies / n;
+            l.knockOutsPerMinute = s.minutes > 0.0 ? s.knockOuts / s.minutes : 0.0;
+        }
+        if (s.scored > 0) l.meanFirstScoreSeconds = s.firstScore / s.scored;
+        out.push_back(l);
+    }
+    return out;
+}
+
+std::string SummaryTable(const std::vector<LevelSummary>& summary) {
+    std::string out =
+        "level  matches  failed  win rate  mean place  player side  enemies  knock-outs/min  first score (s)\n";
+    for (const LevelSummary& l : summary) {
+        out += Format("%5d  %7d  %6d  %7.1f%%  %10.2f  %11.2f  %7.2f  %14.2f  ", l.level, l.matches, l.failed,
+                      l.winRate * 100.0, l.meanPlace, l.meanPlayerSideScore, l.meanEnemyScore, l.knockOutsPerMinute);
+        out += l.meanFirstScoreSeconds >= 0.0 ? Format("%15.2f\n", l.meanFirstScoreSeconds) : Format("%15s\n", "-");
+    }
+    return out;
+}
+
+std::string SummaryJson(const std::vector<LevelSummary>& summary) {
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const LevelSummary& l : summary) {
+        nlohmann::ordered_json j;
+        j["level"] = l.level;
+        j["matches"] = l.matches;
+        j["failed"] = l.failed;
+        j["win_rate"] = Round2(l.winRate);
+        j["mean_place"] = Round2(l.meanPlace);
+        j["mean_score"] = {{"player_side", Round2(l.meanPlayerSideScore)}, {"enemies", Round2(l.meanEnemyScore)}};
+        j["knock_outs_per_minute"] = Round2(l.knockOutsPerMinute);
+        if (l.meanFirstScoreSeconds >= 0.0) j["mean_first_score_seconds"] = Round2(l.meanFirstScoreSeconds);
+        levels.push_back(j);
+    }
+    nlohmann::ordered_json j;
+    j["summary"] = levels;
+    return j.dump();
+}
+
+}  // namespace app

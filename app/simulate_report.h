@@ -1,0 +1,33 @@
+#pragma once
+// What `simulate` prints: one line (or JSON object) per match, then a summary per level for
+// designers. Texts depend only on the results, so equal results print byte-identical output.
+
+#include "simulated_match.h"
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// "level 3  seed 42  win   place 1  score 5-3  knock-outs 8", or "... FAILED: why". Levels are
+// shown counted from 1.
+std::string MatchLine(const MatchResult& r);
+std::string MatchJson(const MatchResult& r);
+
+struct LevelSummary {
+    int level = 0;
+    int matches = 0;
+    int failed = 0;
+    double winRate = 0.0;  // 0..1, of the matches that played out
+    double meanPlace = 0.0;
+    double meanPlayerSideScore = 0.0;
+    double meanEnemyScore = 0.0;
+    double knockOutsPerMinute = 0.0;
+    double meanFirstScoreSeconds = -1.0;  // of the matches with a score; negative when none had one
+};
+// In level order.
+std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results);
+std::string SummaryTable(const std::vector<LevelSummary>& summary);
+std::string SummaryJson(const std::vector<LevelSummary>& summary);
+
+}  // namespace app

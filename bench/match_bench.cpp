@@ -1,0 +1,180 @@
+// Whole matches of the shipped game, headless, with the scripted pilot, as `simulate` plays them:
+// one match of the standard level, one frame of a crowded match, and matches per minute in
+// threads. Heap allocations are counted per frame.
+
+#include "alloc_counter.h"
+#include "engine/core/log.h"
+#include "game/match/game_root.h"
+#include "game/settings/settings.h"
+#include "register_types.h"
+#include "session.h"
+#include "simulated_match.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+constexpr int kStandardLevel = 3;  // the shipped level 3 (assets/levels/level3.json)
+
+app::MatchSetup ShippedGame() {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    app::MatchSetup setup;
+    setup.common.assetsDir = GA_ASSETS_DIR;
+    setup.common.offline = true;
+    setup.checkInvariants = false;  // the game's own frames
+    return setup;
+}
+
+std::filesystem::path Scratch(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           (std::string("ga-match-bench-") + name + std::to_string(::getpid()));
+}
+
+bool Playing() {
+    const GameRoot* root = GameRoot::Instance();
+    return root && root->GameCanStarted;
+}
+
+// A whole match of the standard level; the time covers its frames (from the start-up scene to the
+// level's end), not the loading of the designer data.
+void BM_Match(benchmark::State& state) {
+    const app::MatchSetup setup = ShippedGame();
+    double gameSeconds = 0.0, wallSeconds = 0.0;
+    std::int64_t frames = 0, steadyFrames = 0;
+    std::size_t steadyAllocations = 0;
+    std::int64_t allocatingFrames = 0;
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        app::SimulatedMatch match(setup, kStandardLevel, seed++, Scratch("match"));
+        engine::World* world = match.world();
+        if (!world) {
+            state.SkipWithError("the session did not open");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const double startTime = world->clock().time;
+        std::int64_t n = 0;
+        double playingSince = -1.0;
+        for (bool more = true; more; ++n) {
+            // Steady state: from two seconds into play on (the characters are spawned, every
+            // buffer has grown to its size).
+            const bool steady = playingSince >= 0.0 && world->clock().time - playingSince > 2.0;
+            const std::size_t before = bench_support::AllocationCount();
+            more = match.Step();
+            if (steady && more) {
+                const std::size_t made = bench_support::AllocationCount() - before;
+                steadyAllocations += made;
+                allocatingFrames += made > 0;
+                ++steadyFrames;
+            }
+            if (playingSince < 0.0 && Playing()) playingSince = world->clock().time;
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(wall);
+        wallSeconds += wall;
+        gameSeconds += world->clock().time - startTime;
+        frames += n;
+        if (!match.result().failure.empty()) state.SkipWithError(match.result().failure.c_str());
+    }
+    std::filesystem::remove_all(Scratch("match"));
+    const double matches = static_cast<double>(state.iterations());
+    state.counters["real-time multiple"] = wallSeconds > 0.0 ? gameSeconds / wallSeconds : 0.0;
+    state.counters["frames"] = static_cast<double>(frames) / matches;
+    state.counters["allocs/steady frame"] =
+        steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    // Which frames allocate: those of a catch (its effects are cloned from templates).
+    state.counters["allocating frames %"] =
+        steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames) : 0.0;
+}
+BENCHMARK(BM_Match)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The standard level with `n` characters: the player, then enemies and allies alternately on a
+// grid over their halves of the arena, clear of its pillars and covers; a match long enough never
+// to end while it is measured.
+void Crowd(LevelData& level, int n) {
+    const auto enemy = level.Enemies.front().Character;
+    const auto ally = level.Allies.empty() ? enemy : level.Allies.front().Character;
+    level.Enemies.clear();
+    level.Allies.clear();
+    const glm::vec2 obstacles[] = {{-10, 15}, {10, 15}, {-11, -13}, {11, -13}, {-7, 0}, {7, 0}};
+    auto clear = [&](glm::vec2 p) {
+        if (std::abs(p.x - level.Player.Position.x) < 2.0f && std::abs(p.y - level.Player.Position.z) < 2.0f)
+            return false;
+        for (glm::vec2 o : obstacles)
+            if (std::abs(p.x - o.x) < 2.5f && std::abs(p.y - o.y) < 2.5f) return false;
+        return true;
+    };
+    auto count = [&] { return static_cast<int>(level.Enemies.size() + level.Allies.size()) + 1; };
+    for (float z = 2.5f; z <= 18.0f; z += 2.0f)
+        for (float x = -17.0f; x <= 17.0f; x += 2.0f) {
+            if (count() < n && clear({x, z})) level.Enemies.push_back({enemy, {x, 0, z}, {0, 180.0f, 0}});
+            if (count() < n && clear({x, -z})) level.Allies.push_back({ally, {x, 0, -z}, {0, 0, 0}});
+        }
+    level.LevelTimer = 100000;
+}
+
+// One frame of a match of the standard level with N characters (bots wandering and throwing,
+// the pilot playing), measured once every character is in play.
+void BM_Frame(benchmark::State& state) {
+    app::MatchSetup setup = ShippedGame();
+    setup.maxSeconds = 1e9;
+    app::SimulatedMatch match(setup, kStandardLevel, 7, Scratch("frame"));
+    if (!match.session()) {
+        state.SkipWithError("the session did not open");
+        return;
+    }
+    auto level = match.session()->assets().Load<LevelData>("levels/level2.json");
+    if (!level) {
+        state.SkipWithError(level.error().message.c_str());
+        return;
+    }
+    Crowd(*level.value(), static_cast<int>(state.range(0)));
+    engine::World& world = *match.world();
+    while (match.Step() && !Playing()) {
+    }
+    for (int i = 0; i < 180 && match.Step(); ++i) {  // three seconds of play: every buffer at its size
+    }
+    int characters = 0;
+    for (const auto& o : world.objects())
+        characters += o->CompareTag("Player") || o->CompareTag("Enemy") || o->CompareTag("Allies");
+    const std::size_t before = bench_support::AllocationCount();
+    for (auto _ : state)
+        if (!match.Step()) {
+            state.SkipWithError(match.result().failure.c_str());
+            break;
+        }
+    state.counters["characters"] = characters;
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
+    state.counters["s/character"] =
+        benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    std::filesystem::remove_all(Scratch("frame"));
+}
+BENCHMARK(BM_Frame)->Arg(12)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// Matches per minute with as many threads as the machine has cores, one world per thread.
+void BM_SimulateThroughput(benchmark::State& state) {
+    const app::MatchSetup setup = ShippedGame();
+    const int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<app::MatchPlan> plan;
+    for (int i = 0; i < jobs * 4; ++i)
+        plan.push_back({kStandardLevel, app::MatchSeed(3, static_cast<std::uint64_t>(i))});
+    std::size_t played = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) played += app::PlayMatches(setup, plan, jobs, Scratch("throughput")).size();
+    const double minutes = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
+    state.counters["jobs"] = jobs;
+    state.counters["matches/min"] = static_cast<double>(played) / minutes;
+}
+BENCHMARK(BM_SimulateThroughput)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

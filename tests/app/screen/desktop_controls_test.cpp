@@ -1,0 +1,299 @@
+// The desktop's keyboard and pause on a world's user interface: SDL key and window events handed
+// to the window's input translator, as a player's hands would produce them, drive the floating
+// joystick as a finger does, press the focused button or close the terms dialog, and pause game
+// time behind the pause overlay.
+
+#include "desktop_controls.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/ui_system.h"
+#include "game/ads/terms_of_service_dialog.h"
+#include "game/player/floating_joystick.h"
+#include "screen_fixture.h"
+#include "screen_ui.h"
+#include "test_world.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::ui::UiRect;
+
+// A 1280 x 720 screen: the joystick takes all of it; a button sits in the top-right corner.
+struct DesktopControlsTest : ::testing::Test {
+    testing_support::TestWorld t;
+    engine::ui::UiSystem& ui = t.world.System<engine::ui::UiSystem>();
+    engine::render::Input input;
+    FloatingJoystick* stick = nullptr;
+    engine::ui::Button* button = nullptr;
+    engine::SceneObject* root = nullptr;
+    int clicks = 0, fullscreenToggles = 0, quits = 0;
+    std::unique_ptr<app::DesktopControls> controls;
+
+    void SetUp() override {
+        input.SetSizes({1280, 720}, {1280, 720});
+        engine::World::ConstructionScope scope(t.world);
+        root = &t.Create("Canvas");
+        root->AddComponent<engine::ui::Canvas>();
+        stick = screen_fixture::AddJoystick(t, *root, {1, 1}).stick;
+        button = &AddButton(*root, {1, 1});
+        button->onClick.Subscribe([this] { ++clicks; });
+        ui.SetScreenSize({1280, 720});
+        controls = std::make_unique<app::DesktopControls>(
+            t.world, input,
+            app::DesktopControls::Actions{.toggleFullscreen = [this] { ++fullscreenToggles; },
+                                          .quit = [this] { ++quits; }});
+    }
+
+    engine::ui::Button& AddButton(engine::SceneObject& parent, glm::vec2 anchor) {
+        return screen_fixture::AddButton(t, parent, anchor);
+    }
+
+    void KeyEvent(SDL_Scancode scancode, SDL_Keycode sym, bool down, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = scancode;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        input.Handle(e);
+    }
+    void Press(SDL_Keycode sym) {
+        KeyEvent(SDL_GetScancodeFromKey(sym), sym, true);
+        KeyEvent(SDL_GetScancodeFromKey(sym), sym, false);
+    }
+    void Window(SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        input.Handle(e);
+    }
+    void Mouse(Uint32 type, int x, int y) {  // SDL's window coordinates, y down
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        input.Handle(e);
+    }
+    void Frame() {  // as the program's frame: the events' pause state, then the world's tick
+        input.ApplyPause(t.world.clock());
+        t.Step();
+    }
+};
+
+// One key event of a sequence, and what the joystick reads after the frame that follows it.
+struct KeyStep {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    bool down;
+    bool pressed;
+    glm::vec2 direction;
+};
+struct StickCase {
+    std::string name;
+    std::vector<KeyStep> steps;
+};
+
+constexpr float kDiagonal = 0.70710678f;
+
+class KeyboardStickTable : public DesktopControlsTest, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(KeyboardStickTable, DirectionKeysGiveTheJoystickAFingersInput) {
+    Frame();  // the joystick's start
+    for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
+        const KeyStep& s = GetParam().steps[i];
+        KeyEvent(s.scancode, s.sym, s.down);
+        Frame();
+        SCOPED_TRACE("after step " + std::to_string(i));
+        EXPECT_EQ(stick->IsPressed, s.pressed);
+        EXPECT_NEAR(stick->Horizontal(), s.direction.x, 1e-4f);
+        EXPECT_NEAR(stick->Vertical(), s.direction.y, 1e-4f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardStickTable,
+                         ::testing::Values(
+                             // One key pressed and let go: the stick is pushed while it is held; the release is a
+                             // finger's release (the player's throw).
+                             StickCase{"ArrowTapPushesThenReleases",
+                                       {{SDL_SCANCODE_RIGHT, SDLK_RIGHT, true, true, {1, 0}},
+                                        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, false, false, {0, 0}}}},
+                             // WASD by place on the keyboard: an AZERTY layout's Z key sits where W is.
+                             StickCase{"WasdByPositionWhateverTheLayout",
+                                       {{SDL_SCANCODE_W, SDLK_z, true, true, {0, 1}},
+                                        {SDL_SCANCODE_A, SDLK_q, true, true, {-kDiagonal, kDiagonal}},
+                                        {SDL_SCANCODE_W, SDLK_z, false, true, {-1, 0}},
+                                        {SDL_SCANCODE_A, SDLK_q, false, false, {0, 0}}}},
+                             // Opposite keys cancel but the finger stays down until the last key is let go.
+                             StickCase{"OppositeKeysCancelButStayPressed",
+                                       {{SDL_SCANCODE_LEFT, SDLK_LEFT, true, true, {-1, 0}},
+                                        {SDL_SCANCODE_D, SDLK_d, true, true, {0, 0}},
+                                        {SDL_SCANCODE_LEFT, SDLK_LEFT, false, true, {1, 0}},
+                                        {SDL_SCANCODE_D, SDLK_d, false, false, {0, 0}}}},
+                             // Two keys of one direction: letting go of one keeps it held.
+                             StickCase{"ArrowAndLetterOfOneDirection",
+                                       {{SDL_SCANCODE_DOWN, SDLK_DOWN, true, true, {0, -1}},
+                                        {SDL_SCANCODE_S, SDLK_s, true, true, {0, -1}},
+                                        {SDL_SCANCODE_DOWN, SDLK_DOWN, false, true, {0, -1}},
+                                        {SDL_SCANCODE_S, SDLK_s, false, false, {0, 0}}}},
+                             // An up whose down the window never saw (pressed before it had focus) does nothing.
+                             StickCase{"UpWithoutDownIsIgnored", {{SDL_SCANCODE_UP, SDLK_UP, false, false, {0, 0}}}}),
+                         [](const ::testing::TestParamInfo<StickCase>& info) { return info.param.name; });
+
+TEST_F(DesktopControlsTest, TheKeyboardFingerYieldsToTheMouseAndIsLetGoOnFocusLoss) {
+    Frame();
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 600);
+    KeyEvent(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);  // the mouse holds the primary pointer
+    Frame();
+    EXPECT_TRUE(stick->IsPressed);
+    EXPECT_NEAR(stick->Horizontal(), 0.0f, 1e-4f) << "the keyboard's drag is not the holder's";
+    Mouse(SDL_MOUSEBUTTONUP, 100, 600);
+    KeyEvent(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
+    Frame();
+    EXPECT_FALSE(stick->IsPressed);
+
+    KeyEvent(SDL_SCANCODE_UP, SDLK_UP, true);
+    Frame();
+    EXPECT_TRUE(stick->IsPressed);
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);  // the key's up would never come
+    Frame();
+    EXPECT_FALSE(stick->IsPressed);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    KeyEvent(SDL_SCANCODE_UP, SDLK_UP, true);  // a new press works at once
+    Frame();
+    EXPECT_TRUE(stick->IsPressed);
+}
+
+TEST_F(DesktopControlsTest, ConfirmClosesTheTermsDialogFirstThenPressesTheUncoveredButton) {
+    Nimbo::Analytics::TermsOfServiceDialog* dialog = nullptr;
+    {
+        engine::World::ConstructionScope scope(t.world);
+        auto& d = t.Create("Dialog", root);
+        dialog = &d.AddComponent<Nimbo::Analytics::TermsOfServiceDialog>();
+    }
+    dialog->Show();
+    Frame();
+    Press(SDLK_RETURN);
+    EXPECT_FALSE(dialog->shown());
+    EXPECT_EQ(clicks, 0) << "the press closed the dialog only";
+
+    Press(SDLK_SPACE);
+    Press(SDLK_KP_ENTER);
+    EXPECT_EQ(clicks, 2);
+
+    // A panel over the button (it blocks the pointer there) hides it from the keyboard too; a
+    // button on the panel is the one pressed.
+    int panelClicks = 0;
+    {
+        engine::World::ConstructionScope scope(t.world);
+        auto& panel = t.Create("Panel", root);
+        auto& rect = panel.AddComponent<UiRect>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({1, 1});
+        rect.SetSizeDelta({0, 0});
+        panel.AddComponent<engine::ui::Image>();
+        AddButton(panel, {0.5f, 0.5f}).onClick.Subscribe([&] { ++panelClicks; });
+    }
+    Frame();
+    Press(SDLK_RETURN);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(panelClicks, 1);
+}
+
+TEST_F(DesktopControlsTest, TheFocusedButtonIsRingedWhileTheKeyboardIsInUse) {
+    auto& render = t.world.System<engine::render::RenderSystem>();
+    controls->AddOverlayDrawing(render);
+    engine::render::UiDrawList list;
+    const auto ringed = [&] {
+        list.Clear();
+        render.uiSources.back()(list, {1280, 720});
+        if (list.items().size() != 4) return false;
+        const auto& top = list.quad(list.items()[0].index);  // along the button's bottom edge
+        return top.min.x < 1080.0f && top.max.x > 1280.0f - 1.0f && top.min.y < 620.0f;
+    };
+    Frame();
+    EXPECT_FALSE(ringed()) << "no ring before a key is used";
+    Press(SDLK_1);
+    EXPECT_TRUE(ringed()) << "the top-right button, which Return would press";
+    Mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    Mouse(SDL_MOUSEBUTTONUP, 640, 360);
+    EXPECT_FALSE(ringed()) << "the mouse took over";
+}
+
+TEST_F(DesktopControlsTest, EscapePausesBehindTheOverlayAndResumes) {
+    Frame();
+    KeyEvent(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
+    Frame();
+    ASSERT_TRUE(stick->IsPressed);
+
+    Press(SDLK_ESCAPE);
+    Frame();
+    EXPECT_TRUE(controls->paused());
+    EXPECT_FALSE(stick->IsPressed) << "held keys are let go";
+    const double pausedAt = t.world.clock().time;
+    Mouse(SDL_MOUSEBUTTONDOWN, 1200, 20);  // over the game's button: the overlay takes it
+    Mouse(SDL_MOUSEBUTTONUP, 1200, 20);
+    KeyEvent(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);  // and the keys
+    Press(SDLK_1);
+    t.Step(5);
+    EXPECT_EQ(t.world.clock().time, pausedAt) << "game time stands still";
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(stick->IsPressed);
+    EXPECT_FALSE(ui.keyDown('1'));
+    KeyEvent(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
+
+    // Focus lost and back while paused: the overlay still holds the pause.
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    EXPECT_EQ(t.world.clock().time, pausedAt);
+
+    Press(SDLK_ESCAPE);
+    Frame();
+    EXPECT_FALSE(controls->paused());
+    EXPECT_GT(t.world.clock().time, pausedAt);
+    Press(SDLK_1);
+    Frame();
+    EXPECT_TRUE(ui.keyDown('1')) << "the digit keys reach the game again";
+}
+
+TEST_F(DesktopControlsTest, TheOverlaysButtonsResumeAndQuitByPointerAndByKeyboard) {
+    Frame();
+    const auto click = [&](app::PauseOverlay::Choice c) {
+        const glm::vec2 p = app::PauseOverlay::ButtonBox(c, {1280, 720}).center();  // y up
+        Mouse(SDL_MOUSEBUTTONDOWN, int(p.x), int(720 - p.y));
+        Mouse(SDL_MOUSEBUTTONUP, int(p.x), int(720 - p.y));
+    };
+    Press(SDLK_ESCAPE);
+    click(app::PauseOverlay::Choice::Resume);
+    EXPECT_FALSE(controls->paused());
+    Press(SDLK_ESCAPE);
+    click(app::PauseOverlay::Choice::Quit);
+    EXPECT_EQ(quits, 1);
+
+    controls->Resume();
+    Press(SDLK_ESCAPE);
+    EXPECT_EQ(controls->overlay().focused(), app::PauseOverlay::Choice::Resume);
+    Press(SDLK_RETURN);
+    EXPECT_FALSE(controls->paused());
+    Press(SDLK_ESCAPE);
+    Press(SDLK_DOWN);
+    EXPECT_EQ(controls->overlay().focused(), app::PauseOverlay::Choice::Quit);
+    Press(SDLK_SPACE);
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(clicks, 0);
+
+    Press(SDLK_F11);
+    KeyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, true, KMOD_LALT);
+    EXPECT_EQ(fullscreenToggles, 2);
+    EXPECT_EQ(quits, 2) << "Alt+Return is not a confirm";
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The simulator on the shipped game: whole matches through the start-up and game scenes, the
+// same results whatever the number of threads (also run under ThreadSanitizer: the suite's name
+// ends in InThreads), what the report says, and the pilot's path through the joystick.
+
+#include "engine/core/log.h"
+#include "game/match/game_root.h"
+#include "game/player/floating_joystick.h"
+#include "pilot.h"
+#include "register_types.h"
+#include "session.h"
+#include "simulate_report.h"
+#include "simulated_match.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+app::MatchSetup ShippedGame(app::PilotKind pilot = app::PilotKind::Scripted) {
+    app::MatchSetup setup;
+    setup.common.assetsDir = GA_ASSETS_DIR;
+    setup.common.offline = true;
+    setup.pilot = pilot;
+    return setup;
+}
+
+fs::path Scratch(const std::string& name) {
+    return fs::temp_directory_path() / ("ga-simulate-test-" + name + "-" + std::to_string(::getpid()));
+}
+
+bool operator==(const app::MatchResult& a, const app::MatchResult& b) {
+    return app::MatchJson(a) == app::MatchJson(b);  // every field, as printed
+}
+
+TEST(SimulateInThreads, TheSameSeedsGiveTheSameMatchesWithOneOrFourJobs) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    std::vector<app::MatchPlan> plan;
+    for (int i = 0; i < 8; ++i) plan.push_back({i % 3, app::MatchSeed(5, static_cast<std::uint64_t>(i))});
+    std::vector<std::size_t> order;
+    const auto alone = app::PlayMatches(ShippedGame(), plan, 1, Scratch("one"));
+    const auto side = app::PlayMatches(ShippedGame(), plan, 4, Scratch("four"),
+                                       [&](std::size_t index, const app::MatchResult&) { order.push_back(index); });
+    engine::log::SetSilent(false);
+    ASSERT_EQ(alone.size(), plan.size());
+    ASSERT_EQ(side.size(), plan.size());
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        SCOPED_TRACE(app::MatchLine(alone[i]));
+        EXPECT_TRUE(alone[i].failure.empty());
+        EXPECT_EQ(alone[i].level, plan[i].level);
+        EXPECT_EQ(alone[i].seed, plan[i].seed);
+        EXPECT_GT(alone[i].seconds, 30.0) << "a whole match was played";
+        EXPECT_TRUE(side[i] == alone[i]) << app::MatchLine(side[i]);
+        EXPECT_EQ(order[i], i) << "results are reported in plan order";
+    }
+    EXPECT_FALSE(alone[0] == alone[3]) << "another seed, another match";
+}
+
+TEST(Simulate, TheScriptedPilotPlaysTheIdleOneLeavesThePlayerStanding) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    const std::uint64_t seed = app::MatchSeed(11, 0);
+    const auto scripted = app::PlayMatch(ShippedGame(app::PilotKind::Scripted), 2, seed, Scratch("scripted"));
+    const auto idle = app::PlayMatch(ShippedGame(app::PilotKind::Idle), 2, seed, Scratch("idle"));
+    engine::log::SetSilent(false);
+    fs::remove_all(Scratch("scripted"));
+    fs::remove_all(Scratch("idle"));
+    ASSERT_TRUE(scripted.failure.empty()) << scripted.failure;
+    ASSERT_TRUE(idle.failure.empty()) << idle.failure;
+    EXPECT_GT(scripted.playerSideScore, idle.playerSideScore) << "the pilot's throws catch enemies";
+    EXPECT_EQ(scripted.knockOuts, scripted.playerSideScore + scripted.enemyScore);
+}
+
+// The first level of a new install: the pilot taps the terms of service and the tutorial away.
+TEST(Simulate, ANewInstallGetsPastTheTermsAndTheTutorial) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    const auto r = app::PlayMatch(ShippedGame(app::PilotKind::Idle), 0, 3, Scratch("first"));
+    engine::log::SetSilent(false);
+    fs::remove_all(Scratch("first"));
+    EXPECT_TRUE(r.failure.empty()) << r.failure;
+    EXPECT_GT(r.seconds, 30.0);
+}
+
+TEST(Simulate, ThePilotSteersThroughTheJoystickAndLiftsToThrow) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    app::MatchSetup setup = ShippedGame();
+    app::SimulatedMatch match(setup, 2, 21, Scratch("steer"));
+    engine::World* world = match.world();
+    ASSERT_NE(world, nullptr);
+    // Until the countdown ends nobody steers.
+    while (match.Step() && !(GameRoot::Instance() && GameRoot::Instance()->GameCanStarted)) {
+    }
+    GameRoot* root = GameRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    const FloatingJoystick* stick = root->Joystick.get();
+    ASSERT_NE(stick, nullptr);
+    bool pressed = false, steered = false, lifted = false;
+    for (int frame = 0; frame < 600 && match.Step(); ++frame) {
+        pressed = pressed || stick->IsPressed;
+        steered = steered || glm::length(stick->Direction()) > 0.9f;  // a full deflection, as a finger
+        lifted = lifted || (pressed && !stick->IsPressed);
+    }
+    engine::log::SetSilent(false);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(steered);
+    EXPECT_TRUE(lifted);
+}
+
+TEST(SimulateReport, LinesJsonAndSummary) {
+    app::MatchResult win{3, 42, "", true, 1, 5, 3, 8, 60.0, 4.5};
+    app::MatchResult loss{3, 43, "", false, 3, 1, 6, 7, 60.0, -1.0};
+    app::MatchResult broken{5, 44, "frame 9 (0.15 s into the match): 2 crowns are visible (at most one may be)"};
+    EXPECT_EQ(app::MatchLine(win), "level 3  seed 42  win   place 1  score 5-3  knock-outs 8");
+    EXPECT_EQ(app::MatchLine(loss), "level 3  seed 43  loss  place 3  score 1-6  knock-outs 7");
+    EXPECT_EQ(app::MatchLine(broken),
+              "level 5  seed 44  FAILED: frame 9 (0.15 s into the match): 2 crowns are visible (at most one may be)");
+    EXPECT_EQ(app::MatchJson(win), R"({"level":3,"seed":42,"result":"win","place":1,"score":{"player_side":5,)"
+                                   R"("enemies":3},"knock_outs":8,"seconds":60.0,"first_score_seconds":4.5})");
+    EXPECT_EQ(nlohmann::json::parse(app::MatchJson(broken))["error"], broken.failure);
+
+    const auto summary = app::Summarise({loss, broken, win});
+    ASSERT_EQ(summary.size(), 2u);
+    EXPECT_EQ(summary[0].level, 3) << "levels are numbered from 0, as play --level and the level files";
+    EXPECT_EQ(summary[0].matches, 2);
+    EXPECT_DOUBLE_EQ(summary[0].winRate, 0.5);
+    EXPECT_DOUBLE_EQ(summary[0].meanPlace, 2.0);
+    EXPECT_DOUBLE_EQ(summary[0].meanPlayerSideScore, 3.0);
+    EXPECT_DOUBLE_EQ(summary[0].knockOutsPerMinute, 7.5);
+    EXPECT_DOUBLE_EQ(summary[0].meanFirstScoreSeconds, 4.5) << "of the matches with a score";
+    EXPECT_EQ(summary[1].failed, 1);
+    EXPECT_EQ(app::SummaryTable(summary),
+              "level  matches  failed  win rate  mean place  player side  enemies  knock-outs/min  first score (s)\n"
+              "    3        2       0     50.0%        2.00         3.00     4.50            7.50             4.50\n"
+              "    5        1       1      0.0%        0.00         0.00     0.00            0.00                -\n");
+}
+
+}  // namespace
