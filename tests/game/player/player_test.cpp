@@ -223,7 +223,7 @@ TEST_P(CrownAfterACatch, GoesToTheLeaderAlone) {
     TestCharacter rival = Bot("Enemy", {10, 0, 10}, 0.0f, c.rivalScore);
     rival.crown->SetActive(true);
     rival.victim->RootGO->SetActive(c.rivalBodyShown);
-    TestCharacter enemy = Bot("Enemy", {0, 0, kOnTheWayOut}, 180.0f);
+    Bot("Enemy", {0, 0, kOnTheWayOut}, 180.0f);  // the victim, on the hook's way out
     SpawnPlayer();
     Play();
     Tap();
