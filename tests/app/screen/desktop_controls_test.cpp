@@ -242,6 +242,7 @@ struct FocusCase {
     int first;  // focused before any key
     std::vector<FocusKey> keys;
 };
+void PrintTo(const FocusCase& c, std::ostream* os) { *os << c.name; }
 
 constexpr FocusKey Tab(int focused) { return {SDL_SCANCODE_TAB, SDLK_TAB, 0, focused}; }
 constexpr FocusKey ShiftTab(int focused) { return {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, focused}; }

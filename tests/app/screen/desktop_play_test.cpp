@@ -75,6 +75,7 @@ struct ResultCase {
     std::vector<std::pair<SDL_Scancode, SDL_Keycode>> keys;
     int level;
 };
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 class DesktopResult : public DesktopPlay, public ::testing::WithParamInterface<ResultCase> {};
 
