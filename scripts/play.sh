@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game (the program and the libraries it links, not the tests and benchmarks) and
-# runs it. With a display it opens a window; without one it plays a headless match. Extra
+# runs it. With a display it opens a window; without one it plays one headless match of each level. Extra
 # arguments go to the program (see: scripts/play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,8 +21,6 @@ else
 fi
 if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then exec "$exe" play; fi
-if "$exe" --help | grep -q '^  simulate'; then exec "$exe" simulate --matches 1; fi
-# Until the match can be simulated: check the designer data, then run headless from the start-up
-# scene, whose loading screen waits for the ads and loads the game scene (the log shows each step).
-"$exe" validate
-exec "$exe" run-scene scenes/startup.json --frames 300
+# No display: one headless match of every level, played by the scripted pilot through the real
+# joystick (a line per match, then the designers' table).
+exec "$exe" simulate --matches 1
