@@ -52,7 +52,9 @@ void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
         .OnComplete([this, throwId] { DoHook(throwId); });
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void BotAttackState::DoHook(std::uint32_t throwId) {
     if (!IsCurrent(throwId)) return;
