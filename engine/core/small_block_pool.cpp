@@ -61,6 +61,14 @@ void* SmallBlockPool::Allocate(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
+bool SmallBlockPool::pooling() {
+#ifdef GA_POOL_BYPASS
+    return false;
+#else
+    return true;
+#endif
+}
+
 void SmallBlockPool::Free(void* block, std::size_t bytes) noexcept {
     if (!block) return;
 #ifndef GA_POOL_BYPASS

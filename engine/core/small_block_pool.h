@@ -27,6 +27,8 @@ class SmallBlockPool {
 
     static void* Allocate(std::size_t bytes);
     static void Free(void* block, std::size_t bytes) noexcept;
+    // False under AddressSanitizer, where every request goes to the heap.
+    static bool pooling();
 };
 
 // A standard allocator over the pool, for std::allocate_shared and containers.
