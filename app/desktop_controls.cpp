@@ -31,7 +31,8 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
       input_(input),
       actions_(std::move(actions)),
       toUi_(UiPointerSink(ui_)),
-      stick_([&world] { return JoystickPoint(world); }, [this](const engine::render::PointerEvent& e) { toUi_(e); }) {
+      stick_([&world] { return JoystickPoint(world); }, [this](const engine::render::PointerEvent& e) { toUi_(e); }),
+      focus_(world) {
     input_.sinks.pointer = [this](const engine::render::PointerEvent& e) { OnPointer(e); };
     input_.sinks.keyDown = [this](Key key) { OnKeyDown(key); };
     input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
@@ -40,14 +41,14 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
 
 void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
-        if (keyboardInUse_ && !paused()) AppendFocusRing(out);
+        if (keyboardInUse_ && !paused())
+            if (const engine::ui::Button* focused = focus_.Current()) AppendFocusRing(*focused, out);
         overlay_.Append(out, size);
     });
 }
 
-void DesktopControls::AppendFocusRing(engine::render::UiDrawList& out) const {
-    const engine::ui::Button* button = FocusedButton(world_);
-    const auto* rect = button ? button->object().GetComponent<engine::ui::UiRect>() : nullptr;
+void DesktopControls::AppendFocusRing(const engine::ui::Button& button, engine::render::UiDrawList& out) const {
+    const auto* rect = button.object().GetComponent<engine::ui::UiRect>();
     if (!rect) return;
     const engine::ui::Rect r = rect->screenRect();
     const float w = std::max(3.0f, std::min(ui_.screenSize().x, ui_.screenSize().y) / 240.0f);  // line width, pixels
@@ -109,19 +110,33 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::Digit2:
             if (!paused()) PostUiKey(ui_, key);
             return;
+        case Key::FocusNext:
+        case Key::FocusPrevious:
+            MoveFocus(key == Key::FocusNext ? 1 : -1);
+            return;
         case Key::Up:
         case Key::Down:
-            if (paused()) {
-                overlay_.MoveFocus(key == Key::Down ? 1 : -1);
-                return;
-            }
-            break;
         case Key::Left:
         case Key::Right:
-            if (paused()) return;
-            break;
+            if (ArrowsDriveTheStick()) {
+                stick_.KeyDown(key);
+            } else {
+                MoveFocus(key == Key::Down || key == Key::Right ? 1 : -1);
+            }
+            return;
     }
-    stick_.KeyDown(key);
+}
+
+bool DesktopControls::ArrowsDriveTheStick() const {
+    return !paused() && (stick_.fingerDown() || JoystickPoint(world_).has_value());
+}
+
+void DesktopControls::MoveFocus(int steps) {
+    if (paused()) {
+        overlay_.MoveFocus(steps);
+    } else {
+        focus_.Move(steps);
+    }
 }
 
 void DesktopControls::OnKeyUp(Key key) { stick_.KeyUp(key); }
@@ -141,20 +156,7 @@ void DesktopControls::Confirm() {
             return;
         }
     }
-    if (engine::ui::Button* button = FocusedButton(world_)) button->Click();
-}
-
-engine::ui::Button* DesktopControls::FocusedButton(engine::World& world) {
-    auto* ui = world.FindSystem<engine::ui::UiSystem>();
-    if (!ui) return nullptr;
-    for (engine::ui::Button* button : world.FindObjectsOfType<engine::ui::Button>()) {
-        if (!button->isActiveAndEnabled() || !button->interactable()) continue;
-        const auto* rect = button->object().GetComponent<engine::ui::UiRect>();
-        if (!rect || !rect->isActiveAndEnabled()) continue;
-        const engine::ui::UiRect* top = ui->RaycastTop(rect->screenRect().center());
-        if (top && top->object().GetComponentInParent<engine::ui::Button>() == button) return button;
-    }
-    return nullptr;
+    if (engine::ui::Button* button = focus_.Current()) button->Click();
 }
 
 }  // namespace app

@@ -4,20 +4,26 @@
 // keeps):
 //
 //   WASD / arrows   the keyboard stick (keyboard_stick.h): the same input as a finger on the
-//                   joystick; letting go of the last key is a release (the player throws)
+//                   joystick; letting go of the last key is a release (the player throws). While
+//                   the scene has no active joystick and the stick holds no finger (the result
+//                   screen, the start-up scene) they move the focus instead: Up / Left back,
+//                   Down / Right on
+//   Tab, Shift+Tab  move the keyboard focus on / back among the buttons of the topmost screen
+//                   (button_focus.h), wrapping round
 //   Return / Space  closes the terms-of-service dialog while it shows, otherwise presses the
-//                   focused button (FocusedButton), which is ringed while the keyboard is in use
-//                   (from a key press until the next mouse or finger press)
+//                   focused button, which is ringed while the keyboard is in use (from a key
+//                   press until the next mouse or finger press)
 //   1, 2            reach the user interface as the digit keys (the bots' development keys)
 //   Escape          pauses: held pointers and keys are let go, game time stops and the pause
 //                   overlay shows; Escape again (or its Resume) resumes, its Quit quits
 //   F11, Alt+Return toggle fullscreen
 //
-// While paused the game's user interface gets no input: pointers go to the overlay, Up/Down
-// move its focus and Return/Space press the focused button. Losing focus or being minimised
-// pauses game time too (Input), without the overlay; returning resumes unless the overlay
-// still holds the pause.
+// While paused the game's user interface gets no input: pointers go to the overlay, the arrows
+// and Tab move its focus and Return/Space press the focused button. Losing focus or being
+// minimised pauses game time too (Input), without the overlay; returning resumes unless the
+// overlay still holds the pause.
 
+#include "button_focus.h"
 #include "engine/render/input.h"
 #include "engine/render/render_system.h"
 #include "keyboard_stick.h"
@@ -57,17 +63,17 @@ class DesktopControls {
     const PauseOverlay& overlay() const { return overlay_; }
     const KeyboardStick& stick() const { return stick_; }
 
-    // The button Return / Space press: among the enabled, interactable buttons of active objects
-    // whose centre the pointer routing would give to them (nothing covers it), the first one
-    // created. The result screen shows one such button at a time; null when there is none.
-    static engine::ui::Button* FocusedButton(engine::World& world);
+    // The game's button Return / Space press (while not paused).
+    ButtonFocus& focus() { return focus_; }
 
   private:
     void OnPointer(const engine::render::PointerEvent& e);
     void OnKeyDown(engine::render::Key key);
     void OnKeyUp(engine::render::Key key);
     void Confirm();
-    void AppendFocusRing(engine::render::UiDrawList& out) const;
+    void MoveFocus(int steps);
+    bool ArrowsDriveTheStick() const;
+    void AppendFocusRing(const engine::ui::Button& button, engine::render::UiDrawList& out) const;
 
     engine::World& world_;
     engine::ui::UiSystem& ui_;
@@ -76,6 +82,7 @@ class DesktopControls {
     std::function<void(const engine::render::PointerEvent&)> toUi_;
     KeyboardStick stick_;
     PauseOverlay overlay_;
+    ButtonFocus focus_;
     bool keyboardInUse_ = false;
 };
 

@@ -30,8 +30,7 @@ void PauseOverlay::Show() {
 void PauseOverlay::Hide() { shown_ = false; }
 
 void PauseOverlay::MoveFocus(int steps) {
-    if (steps > 0) focused_ = Choice::Quit;
-    if (steps < 0) focused_ = Choice::Resume;
+    if (steps % 2 != 0) focused_ = focused_ == Choice::Resume ? Choice::Quit : Choice::Resume;  // two buttons
 }
 
 PauseOverlay::Box PauseOverlay::ButtonBox(Choice choice, glm::vec2 screen) {

@@ -35,7 +35,7 @@ class PauseOverlay {
     // A pointer event while shown; returns the button it chose, if any.
     std::optional<Choice> HandlePointer(const engine::render::PointerEvent& e, glm::vec2 screenSize);
     Choice focused() const { return focused_; }
-    // Moves the focus by `steps` buttons down (negative: up), stopping at the ends.
+    // Moves the focus by `steps` buttons down (negative: up), wrapping round.
     void MoveFocus(int steps);
 
     // Where a button is on a screen of this size.

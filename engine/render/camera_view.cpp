@@ -8,9 +8,10 @@
 namespace engine::render {
 
 glm::mat4 CameraView::View() const {
-    const glm::vec3 forward = rotation * glm::vec3(0, 0, 1);
-    const glm::vec3 up = rotation * glm::vec3(0, 1, 0);
-    return glm::lookAt(position, position + forward, up);
+    // World -> the camera's own axes (x right, y up, z forward), then z negated: the GL clip
+    // space looks along -z. The z flip is the mirror that makes the view left-handed.
+    const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(rotation);
+    return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
 }
 
 float CameraView::VerticalFovFor(float aspect) const {

@@ -2,6 +2,15 @@
 // CameraView: what the main camera sees, as the renderer needs it. The camera looks along the
 // +Z axis of its rotation with +Y up (the engine's forward), perspective projection.
 // Screen points are drawable pixels with the origin at the bottom-left corner.
+//
+// Handedness: the view is left-handed. The camera's own +X (rotation * +X) is the screen's
+// right, its +Y the screen's up, so a camera looking along world +Z shows world +X on the right.
+// That is the game's convention (a heading of 90 degrees faces +X, and a stick pushed right walks
+// to the screen's right for a camera behind the player). View() therefore contains a mirror
+// (determinant -1): a triangle wound counter-clockwise seen from outside in the world (the
+// engine's meshes, see primitives.h) turns clockwise on the screen, and the renderer's front
+// faces are the clockwise ones (kFrontFaceIsClockwise). Everything that maps between world and
+// screen points goes through View() and Projection(), so they all agree.
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -22,6 +31,7 @@ struct CameraView {
     float farPlane = 200.0f;
     glm::vec4 clearColor{0.53f, 0.70f, 0.88f, 1.0f};
 
+    // World -> view space (GL's: x right, y up, looking along -z), mirrored as described above.
     glm::mat4 View() const;
     // The vertical angle used on a screen of this aspect (width / height), in degrees.
     float VerticalFovFor(float aspect) const;
@@ -33,6 +43,9 @@ struct CameraView {
     // A camera at `eye` looking at `target`.
     static CameraView LookAt(const glm::vec3& eye, const glm::vec3& target, float verticalFovDegrees = 60.0f);
 };
+
+// Screen winding of the front faces of the engine's meshes through View() (see above).
+inline constexpr bool kFrontFaceIsClockwise = true;
 
 // The single directional light and the ambient term of the lit pass.
 struct LightSettings {

@@ -454,7 +454,7 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
             gl_.Disable(GL_BLEND);
             gl_.Enable(GL_CULL_FACE);
             gl_.CullFace(GL_BACK);
-            gl_.FrontFace(GL_CCW);
+            gl_.FrontFace(kFrontFaceIsClockwise ? GL_CW : GL_CCW);  // the view is mirrored
             gl_.DrawElements(GL_TRIANGLES, GLsizei(opaqueCount), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
         }

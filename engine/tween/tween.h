@@ -2,16 +2,26 @@
 // Tween and Sequence: light handles to tweens owned by a TweenSystem.
 //
 //   auto& tweens = world.System<engine::tween::TweenSystem>();
-//   tweens.LocalMove(hook.placement(), home, 0.4f).OnComplete([this] { OnHookHome(); });
+//   tweens.LocalMove(hook.placement(), home, 0.4f).OnComplete(*this, [this] { OnHookHome(); });
 //
 //   engine::tween::Sequence s = tweens.NewSequence();
 //   s.AppendInterval(0.2f);
 //   s.Append(tweens.LocalMove(hook.placement(), home, 0.4f));
-//   s.OnComplete([this] { OnPullInDone(); });
+//   s.OnComplete(*this, [this] { OnPullInDone(); });
 //
 // A handle stays safe to use forever: once its tween has completed or been killed it reads as
 // inactive and every operation on it does nothing. Storage is recycled, but a handle never
 // reaches the tween that reused its storage.
+//
+// Owners: a callback that captures a component (`this`) or a scene object must not outlive it,
+// and the tween's target is no guard (a sequence of intervals and callbacks has none; a tween can
+// move an object other than the one whose code runs at its end). Bind such a tween or sequence to
+// its owner, with SetOwner or with OnComplete(owner, callback): once the owner is destroyed, the
+// tween (a nested one: its whole sequence) is killed at its next update, or by Kill(true) /
+// Complete(), without running any completion callback, its values left where they are. A
+// callback never runs after its owner was destroyed, even by an earlier callback of the same
+// update. Destruction is when the owner's memory goes (a deferred Destroy at the end of its
+// frame), as for a Handle. Game code gives every callback that captures a component its owner.
 //
 // Timing: a tween (or sequence) starts at the first tween update after its creation, in the
 // same frame when it was created before the tween phase; that update does not advance it, so
@@ -22,6 +32,11 @@
 
 #include <cstdint>
 #include <functional>
+
+namespace engine {
+class Component;
+class SceneObject;
+}  // namespace engine
 
 namespace engine::tween {
 
@@ -58,6 +73,14 @@ class Tween {
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Runs once when the tween completes (naturally, or through Complete(true)/Kill(true)).
     Tween& OnComplete(std::function<void()> callback);
+    // The same with the tween bound to `owner` (see SetOwner): the form for callbacks that
+    // capture a component or a scene object.
+    Tween& OnComplete(const Component& owner, std::function<void()> callback);
+    Tween& OnComplete(const SceneObject& owner, std::function<void()> callback);
+    // Binds the tween (or sequence) to an owner, at any time while it is active; a later call
+    // replaces the owner. The owner's destruction kills it without callbacks (see the top).
+    Tween& SetOwner(const Component& owner);
+    Tween& SetOwner(const SceneObject& owner);
 
     // Stops the tween where it is; with `complete`, jumps it to its end first and runs its
     // completion callbacks.

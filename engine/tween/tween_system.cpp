@@ -1,5 +1,6 @@
 #include "engine/tween/tween_system.h"
 
+#include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/log.h"
 #include "engine/core/placement.h"
@@ -67,6 +68,7 @@ struct TweenSystem::Record {
     float elapsed = 0.0f;            // seconds since the tween started, delay included
     float lastInsert = 0.0f;         // sequences: start time of the tween placed last
     std::shared_ptr<Anchor> anchor;  // the target's liveness
+    std::shared_ptr<Anchor> owner;   // the owner's liveness (null: no owner)
     void* target = nullptr;
     const void* key = nullptr;
     const CustomProperty* custom = nullptr;
@@ -252,11 +254,15 @@ void TweenSystem::Join(std::uint32_t seqSlot, std::uint32_t seqGeneration, const
 
 // ------------------------------------------------------------------ evaluation
 
-bool TweenSystem::TargetGone(const Record& r) const { return r.anchor && !r.anchor->alive; }
+bool TweenSystem::Gone(const Record& r) const { return (r.anchor && !r.anchor->alive) || (r.owner && !r.owner->alive); }
+
+void TweenSystem::SetOwner(std::uint32_t slot, std::uint32_t generation, std::shared_ptr<Anchor> owner) {
+    if (Record* r = Get(slot, generation)) r->owner = std::move(owner);
+}
 
 void TweenSystem::StopForGoneTarget(std::uint32_t slot) {
     if (!settings_.safeMode && settings_.logWarnings)
-        log::Warn("A tween's target was destroyed while the tween ran; the tween was stopped");
+        log::Warn("A tween's target or owner was destroyed while the tween ran; the tween was stopped");
     Record& r = records_[slot];
     if (r.nested)
         r.dead = true;
@@ -388,9 +394,11 @@ bool TweenSystem::ApplyAt(Record& r, float time) {
 }
 
 void TweenSystem::Finish(std::uint32_t slot, bool withCallbacks) {
+    // An owner destroyed by an earlier callback of this update takes the callback with it.
+    const bool run = withCallbacks && !Gone(records_[slot]);
     std::function<void()> callback = std::move(records_[slot].onComplete);
     Release(slot);
-    if (withCallbacks && callback) RunCallback(callback);
+    if (run && callback) RunCallback(callback);
 }
 
 bool TweenSystem::EvaluateChildren(std::uint32_t slot, float time, bool fireCallbacks) {
@@ -399,10 +407,11 @@ bool TweenSystem::EvaluateChildren(std::uint32_t slot, float time, bool fireCall
         const Child child = records_[slot].children[i];
         Record& c = records_[child.slot];
         if (c.dead) continue;
-        if (TargetGone(c)) {
+        if (Gone(c) || Gone(records_[slot])) {
             // The whole sequence stops, its callbacks unrun: they belong to whoever animated
-            // the target, which is usually gone with it (a scene unloaded mid-throw).
-            StopForGoneTarget(child.slot);
+            // the target, which is usually gone with it (a scene unloaded mid-throw), or to the
+            // owner (perhaps destroyed by the callback of an earlier tween in this loop).
+            if (Gone(c)) StopForGoneTarget(child.slot);
             StopForGoneTarget(slot);
             return false;
         }
@@ -426,6 +435,10 @@ bool TweenSystem::EvaluateChildren(std::uint32_t slot, float time, bool fireCall
 
 void TweenSystem::AdvanceSequence(std::uint32_t slot) {
     Record& s = records_[slot];
+    if (Gone(s)) {  // its owner (a sequence has no target of its own)
+        StopForGoneTarget(slot);
+        return;
+    }
     float time = s.elapsed - s.delay;
     if (time < -kTimeEpsilon) return;
     time = std::max(time, 0.0f);
@@ -466,7 +479,7 @@ void TweenSystem::Advance(std::uint32_t slot) {
         AdvanceSequence(slot);
         return;
     }
-    if (TargetGone(r)) {
+    if (Gone(r)) {
         StopForGoneTarget(slot);
         return;
     }
@@ -499,7 +512,7 @@ void TweenSystem::CompleteSlot(std::uint32_t slot, bool withCallbacks) {
     Record& r = records_[slot];
     if (r.nested) return;
     r.stage = Stage::Running;
-    if (TargetGone(r)) {
+    if (Gone(r)) {
         StopForGoneTarget(slot);
         return;
     }
@@ -600,6 +613,24 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 Tween& Tween::OnComplete(std::function<void()> callback) {
     if (system_)
         if (auto* r = system_->Get(slot_, generation_)) r->onComplete = std::move(callback);
+    return *this;
+}
+
+Tween& Tween::OnComplete(const Component& owner, std::function<void()> callback) {
+    return SetOwner(owner).OnComplete(std::move(callback));
+}
+
+Tween& Tween::OnComplete(const SceneObject& owner, std::function<void()> callback) {
+    return SetOwner(owner).OnComplete(std::move(callback));
+}
+
+Tween& Tween::SetOwner(const Component& owner) {
+    if (system_) system_->SetOwner(slot_, generation_, owner.anchor());
+    return *this;
+}
+
+Tween& Tween::SetOwner(const SceneObject& owner) {
+    if (system_) system_->SetOwner(slot_, generation_, owner.anchor());
     return *this;
 }
 

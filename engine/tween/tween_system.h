@@ -3,10 +3,11 @@
 // in the tween phase of the frame loop (completion callbacks run there) and recycles their
 // storage, so that a steady-state frame with running tweens allocates nothing.
 //
-// Targets are held through the liveness anchor of their scene object or component. When a
-// target is destroyed its tweens stop at their next update without touching it: silently in
-// safe mode (the game's setting), with a warning otherwise. A sequence holding such a tween
-// stops with it, and neither runs its completion callback.
+// Targets and owners (see tween.h) are held through the liveness anchor of their scene object or
+// component. When a target or an owner is destroyed its tweens stop at their next update without
+// touching it: silently in safe mode (the game's setting), with a warning otherwise. A sequence
+// holding such a tween stops with it, and neither runs its completion callback; nor does a
+// sequence whose own owner is gone.
 //
 // "Kill by target" keys: placement and UI-rectangle tweens of a scene object share the object
 // as their key; an image's colour tween is keyed by the image.
@@ -114,7 +115,9 @@ class TweenSystem final : public WorldSystem {
     void Finish(std::uint32_t slot, bool withCallbacks);
     void KillSlot(std::uint32_t slot, bool complete);
     void CompleteSlot(std::uint32_t slot, bool withCallbacks);
-    bool TargetGone(const Record& r) const;
+    // Its target or its owner has been destroyed.
+    bool Gone(const Record& r) const;
+    void SetOwner(std::uint32_t slot, std::uint32_t generation, std::shared_ptr<Anchor> owner);
     void StopForGoneTarget(std::uint32_t slot);
     void Join(std::uint32_t sequence, std::uint32_t sequenceGeneration, const Tween& tween, float at, bool atEnd,
               bool atLastInsert);

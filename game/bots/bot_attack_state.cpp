@@ -49,7 +49,7 @@ void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
     world()
         .System<engine::tween::TweenSystem>()
         .Rotate(placement(), {0.0f, heading_, 0.0f}, Timings().turn, engine::tween::RotateMode::Shortest)
-        .OnComplete([this, throwId] { DoHook(throwId); });
+        .OnComplete(*this, [this, throwId] { DoHook(throwId); });
 }
 
 std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() {
@@ -72,7 +72,7 @@ void BotAttackState::DoHook(std::uint32_t throwId) {
         const ThrowTimings t = Timings();
         hookStartSequence.Insert(0.0f, tweens.LocalMoveZ(hook->placement(), HookStartPos.z + t.distance, t.out));
     }
-    hookStartSequence.OnComplete([this, throwId] { OnHookOut(throwId); });
+    hookStartSequence.OnComplete(*this, [this, throwId] { OnHookOut(throwId); });
 }
 
 void BotAttackState::OnHookOut(std::uint32_t throwId) {
@@ -119,7 +119,7 @@ void BotAttackState::BringHookHome(std::uint32_t throwId, void (BotAttackState::
     world()
         .System<engine::tween::TweenSystem>()
         .LocalMove(hook->placement(), HookStartPos, Timings().back)
-        .OnComplete([this, throwId, home] { (this->*home)(throwId); });
+        .OnComplete(*this, [this, throwId, home] { (this->*home)(throwId); });
 }
 
 void BotAttackState::OnPullInHome(std::uint32_t throwId) {

@@ -9,7 +9,8 @@
 //          victim on it) comes home over EndHookTime; then +1 point, the victim knocked out and
 //          detached from the head, the crown for a new leader, BotMoveTrigger
 //
-// Leaving the state stops none of the tweens. Each throw's callbacks act on their own throw only:
+// Leaving the state stops none of the tweens; destroying the component stops all of them, without
+// their callbacks (they are owned by it, the turn included). Each throw's callbacks act on their own throw only:
 // a return or pull-in of an earlier throw that completes during a newer one still scores, knocks
 // its victim out and moves the crown, but leaves the newer throw's hook, effects, CanHook and
 // state alone; and the newer throw comes back from its throw-out even while that older victim is

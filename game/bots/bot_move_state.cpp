@@ -170,8 +170,8 @@ void BotMoveState::RegisterType(engine::data::Registry& r) {
         .Field("ShortMinDistance", &BotMoveState::ShortMinDistance)
         .Field("LongMoveRadius", &BotMoveState::LongMoveRadius)
         .Field("LongMinDistance", &BotMoveState::LongMinDistance)
-        .Field("_animator", &BotMoveState::_animator)
         .Field("_enemyMovePointsController", &BotMoveState::_enemyMovePointsController)
+        .Field("_animator", &BotMoveState::_animator)
         // Every candidate lies within ShortMoveRadius of the bot, so a minimum distance that is not
         // below it could never be met: the bot would stand drawing candidates for ever.
         .Check([](const BotMoveState& s, engine::data::Checker& c) {

@@ -49,9 +49,9 @@ class BotMoveState : public StateComponent {
     float ShortMinDistance = 2.0f;  // a short move's candidate lies at least this far from the bot
     float LongMoveRadius = 10.0f;   // mesh search radius of a long move
     float LongMinDistance = 4.0f;   // a long move's candidate lies at least this far from the bot
-    engine::Handle<engine::Animator> _animator;
     // The registry of claimed points; the game root's when unset.
     engine::Handle<::EnemyMovePointsController> _enemyMovePointsController;
+    engine::Handle<engine::Animator> _animator;
 
     // ---- run time ----
     // Where the bot wanders: the game root's ally or enemy area, set at every entry. Only its

@@ -38,7 +38,8 @@ std::int32_t GameRoot::CurrentLevel() const {
         const std::int32_t stored = store ? store->GetInt(kLevelKey, 0) : 0;
         if (stored >= 0) return stored;
         // A damaged store: play the first level (the next win stores level 1 over it).
-        static std::int32_t warnedAbout = 0;
+        // One warning per thread (each simulated world runs on a thread of its own).
+        thread_local std::int32_t warnedAbout = 0;
         if (warnedAbout != stored) {
             warnedAbout = stored;
             engine::log::Warn("preferences: /" + std::string(kLevelKey) +

@@ -28,7 +28,7 @@ engine::Routine PlayerAttackState::DoHook(PlayerAttackState* self, std::uint64_t
     self->hookStartSequence = tweens.NewSequence();
     self->hookStartSequence.Insert(
         0.0f, tweens.LocalMoveZ(p, p.localPosition().z + settings->HookDistance, settings->StartHookTime));
-    self->hookStartSequence.OnComplete([self, throwNumber] { self->OnThrowOutDone(throwNumber); });
+    self->hookStartSequence.OnComplete(*self, [self, throwNumber] { self->OnThrowOutDone(throwNumber); });
 }
 
 void PlayerAttackState::OnStart() {
@@ -69,7 +69,7 @@ void PlayerAttackState::OnThrowOutDone(std::uint64_t throwNumber) {
     world()
         .System<engine::tween::TweenSystem>()
         .LocalMove(hook->placement(), HookStartPos, settings->EndHookTime)
-        .OnComplete([this, throwNumber] { OnReturnDone(throwNumber); });
+        .OnComplete(*this, [this, throwNumber] { OnReturnDone(throwNumber); });
 }
 
 void PlayerAttackState::OnReturnDone(std::uint64_t throwNumber) {
@@ -99,7 +99,7 @@ void PlayerAttackState::OnSomethingHooked() {
     hookEndSequence = tweens.NewSequence();
     hookEndSequence.AppendInterval(settings->HookImpactDelay);
     hookEndSequence.Append(tweens.LocalMove(hook->placement(), HookStartPos, settings->EndHookTime));
-    hookEndSequence.OnComplete([this, throwNumber = throwNumber_] { OnPullInDone(throwNumber); });
+    hookEndSequence.OnComplete(*this, [this, throwNumber = throwNumber_] { OnPullInDone(throwNumber); });
 }
 
 void PlayerAttackState::OnPullInDone(std::uint64_t throwNumber) {

@@ -10,7 +10,9 @@
 // home at c + D + E, when the victim is knocked out and the point scored.
 //
 // Tweens use the facility's default ease. Leaving the state stops nothing: a routine, tween or
-// callback of the throw runs on, and a late PlayerInputTrigger is refused by the machine.
+// callback of the throw runs on, and a late PlayerInputTrigger is refused by the machine. The
+// throw's tweens and sequences are owned by this component: destroyed, it takes them with it and
+// none of their callbacks runs (the hook stays where it stopped).
 //
 // Each throw's callbacks act on their own throw only. A callback of an earlier throw that
 // completes while a newer throw is under way (a catch made on a miss's way back is pulled in

@@ -4,10 +4,12 @@
 // analytics a device would send. The match's invariants are checked every frame.
 
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/bots/bot_controller.h"
 #include "game/match/game_root.h"
+#include "game/player/player_controller.h"
 #include "register_types.h"
 #include "session.h"
 
@@ -188,6 +190,46 @@ TEST_F(ShippedMatch, FromTheStartUpSceneToTheResultAndOnToTheSecondLevel) {
         events.push_back(event.at("event").get<std::string>() + " " + event.at("params")[0][1].dump());
     }
     EXPECT_EQ(events, (std::vector<std::string>{"level_start 0", "level_finish 0", "level_start 1"}));
+}
+
+// The stick and the screen agree: held in a direction, it walks the player that way across the
+// screen as the main camera shows it (right is right, up is away from the camera), whichever way
+// it was going before.
+TEST_F(ShippedMatch, ThePlayerWalksAcrossTheScreenTheWayTheStickIsHeld) {
+    ASSERT_TRUE(session->Start("scenes/game.json").ok());
+    world().Tick(kDt);
+    GameRoot* root = GameRoot::Instance();
+    ASSERT_NE(root, nullptr);
+    ui().PointerDown(0, {540, 700});  // dismisses the first level's tutorial
+    ui().PointerUp(0, {540, 700});
+    ASSERT_TRUE(StepUntil([&] { return root->GameCanStarted; }, 6.0));
+    const engine::SceneObject* player = world().FindWithTag("Player");
+    const engine::render::Camera* camera = engine::render::Camera::Main(world());
+    ASSERT_TRUE(player && camera);
+    const auto* controller = player->GetComponent<PlayerController>();
+
+    struct Hold {
+        const char* name;
+        glm::vec2 way;  // on screen, y up
+    };
+    const Hold holds[] = {{"right", {1, 0}}, {"up", {0, 1}}, {"left", {-1, 0}}, {"down", {0, -1}}, {"right", {1, 0}}};
+    const glm::vec2 finger{540, 700};
+    ui().PointerDown(0, finger);
+    for (const Hold& h : holds) {
+        ui().PointerMove(0, finger + h.way * 120.0f);
+        StepUntil([] { return false; }, 0.2);  // turned to the stick
+        const glm::vec3 from = player->placement().position();
+        StepUntil([] { return false; }, 0.4);
+        ASSERT_TRUE(controller->playerStateMachine->IsInState(PlayerController::PlayerStates::PlayerInput)) << h.name;
+        // Both ends through the camera as it is now: the way the walk looks on screen.
+        const glm::vec2 size = ui().screenSize();
+        const glm::vec2 moved = glm::vec2(camera->WorldToScreenPoint(player->placement().position(), size)) -
+                                glm::vec2(camera->WorldToScreenPoint(from, size));
+        EXPECT_GT(glm::dot(moved, h.way), 0.9f * glm::length(moved))
+            << h.name << ": moved " << moved.x << ", " << moved.y << " pixels";
+        EXPECT_GT(glm::length(moved), 20.0f) << h.name;
+    }
+    ui().PointerUp(0, finger);
 }
 
 // For designers tuning the levels (not run by CTest): every shipped level played by the pilot

@@ -226,6 +226,138 @@ TEST_F(DesktopControlsTest, TheFocusedButtonIsRingedWhileTheKeyboardIsInUse) {
     EXPECT_FALSE(ringed()) << "the mouse took over";
 }
 
+// The keyboard focus on a screen without a joystick (as the result screen): buttons at the given
+// anchors, created in that order; after each key the focus is on the button expected (an index
+// into the anchors), and Return then presses that button and no other.
+struct FocusKey {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    Uint16 mod;
+    int focused;
+};
+struct FocusCase {
+    std::string name;
+    std::vector<glm::vec2> anchors;
+    int first;  // focused before any key
+    std::vector<FocusKey> keys;
+};
+
+constexpr FocusKey Tab(int focused) { return {SDL_SCANCODE_TAB, SDLK_TAB, 0, focused}; }
+constexpr FocusKey ShiftTab(int focused) { return {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, focused}; }
+
+class KeyboardFocusTable : public DesktopControlsTest, public ::testing::WithParamInterface<FocusCase> {};
+
+TEST_P(KeyboardFocusTable, KeysMoveTheFocusAndReturnPressesIt) {
+    stick->object().SetActive(false);
+    button->object().SetActive(false);
+    std::vector<engine::ui::Button*> buttons;
+    std::vector<int> pressed(GetParam().anchors.size(), 0);
+    {
+        engine::World::ConstructionScope scope(t.world);
+        for (glm::vec2 anchor : GetParam().anchors) {
+            buttons.push_back(&AddButton(*root, anchor));
+            buttons.back()->onClick.Subscribe([&pressed, i = buttons.size() - 1] { ++pressed[i]; });
+        }
+    }
+    Frame();
+    ASSERT_EQ(controls->focus().Current(), buttons[std::size_t(GetParam().first)]);
+    for (std::size_t i = 0; i < GetParam().keys.size(); ++i) {
+        const FocusKey& k = GetParam().keys[i];
+        KeyEvent(k.scancode, k.sym, true, k.mod);
+        KeyEvent(k.scancode, k.sym, false, k.mod);
+        EXPECT_EQ(controls->focus().Current(), buttons[std::size_t(k.focused)]) << "after key " << i;
+    }
+    Press(SDLK_RETURN);
+    std::vector<int> expected(buttons.size(), 0);
+    expected[std::size_t(GetParam().keys.empty() ? GetParam().first : GetParam().keys.back().focused)] = 1;
+    EXPECT_EQ(pressed, expected);
+    EXPECT_FALSE(stick->IsPressed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyboardFocusTable,
+    ::testing::Values(
+        // Reading order, not creation order: top-left, top-right, then the bottom row; Tab wraps.
+        FocusCase{"TabGoesInReadingOrderAndWraps",
+                  {{0, 0}, {1, 1}, {0, 1}},
+                  2,
+                  {Tab(1), Tab(0), Tab(2), ShiftTab(0), ShiftTab(1)}},
+        // The result screen: Next above Retry.
+        FocusCase{"ReturnWithoutAMovePressesTheTopButton", {{0.5f, 0.3f}, {0.5f, 0.6f}}, 1, {}},
+        // Down / Right go on, Up / Left go back, WASD as the arrows.
+        FocusCase{"ArrowsAndWasdMoveTheFocusWithoutAJoystick",
+                  {{0.5f, 0.8f}, {0.5f, 0.5f}, {0.5f, 0.2f}},
+                  0,
+                  {{SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 1},
+                   {SDL_SCANCODE_RIGHT, SDLK_RIGHT, 0, 2},
+                   {SDL_SCANCODE_DOWN, SDLK_DOWN, 0, 0},
+                   {SDL_SCANCODE_UP, SDLK_UP, 0, 2},
+                   {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 1},
+                   {SDL_SCANCODE_S, SDLK_s, 0, 2},
+                   {SDL_SCANCODE_W, SDLK_w, 0, 1}}},
+        // A row of three: left to right.
+        FocusCase{"ARowGoesLeftToRight", {{1, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}}, 1, {Tab(2), Tab(0), Tab(1)}}),
+    [](const ::testing::TestParamInfo<FocusCase>& info) { return info.param.name; });
+
+TEST_F(DesktopControlsTest, ArrowsDriveTheJoystickNotTheFocusWhileItIsActive) {
+    engine::ui::Button* second = nullptr;
+    {
+        engine::World::ConstructionScope scope(t.world);
+        second = &AddButton(*root, {0, 1});  // top-left: the first in reading order
+    }
+    Frame();
+    ASSERT_EQ(controls->focus().Current(), second);
+    KeyEvent(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
+    Frame();
+    EXPECT_TRUE(stick->IsPressed);
+    EXPECT_EQ(controls->focus().Current(), second);
+
+    // The joystick goes away while the key is held (the match ends): the held finger keeps the
+    // arrows until the last is let go; then they move the focus.
+    stick->object().SetActive(false);
+    KeyEvent(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
+    EXPECT_EQ(controls->focus().Current(), second);
+    KeyEvent(SDL_SCANCODE_LEFT, SDLK_LEFT, false);
+    KeyEvent(SDL_SCANCODE_DOWN, SDLK_DOWN, false);
+    EXPECT_FALSE(controls->stick().fingerDown());
+    KeyEvent(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
+    EXPECT_EQ(controls->focus().Current(), button);
+    EXPECT_FALSE(controls->stick().fingerDown());
+}
+
+TEST_F(DesktopControlsTest, APanelOpeningTakesTheFocusAndClosingGivesItBackToTheFirstButton) {
+    engine::ui::Button* second = nullptr;
+    engine::ui::Button* onPanel = nullptr;
+    engine::SceneObject* panel = nullptr;
+    {
+        engine::World::ConstructionScope scope(t.world);
+        second = &AddButton(*root, {1, 0});  // bottom-right: after the top-right one
+        panel = &t.Create("Panel", root);
+        auto& rect = panel->AddComponent<UiRect>();
+        rect.SetAnchorMin({0, 0});
+        rect.SetAnchorMax({1, 1});
+        rect.SetSizeDelta({0, 0});
+        panel->AddComponent<engine::ui::Image>();
+        onPanel = &AddButton(*panel, {0.5f, 0.5f});
+        panel->SetActive(false);
+    }
+    Frame();
+    Press(SDLK_TAB);
+    ASSERT_EQ(controls->focus().Current(), second);
+
+    panel->SetActive(true);  // covers both
+    EXPECT_EQ(controls->focus().Current(), onPanel);
+    Press(SDLK_TAB);
+    EXPECT_EQ(controls->focus().Current(), onPanel) << "the only button of the topmost screen";
+
+    panel->SetActive(false);
+    EXPECT_EQ(controls->focus().Current(), button);
+    Press(SDLK_TAB);
+    EXPECT_EQ(controls->focus().Current(), second);
+    second->object().SetActive(false);  // the focused one goes
+    EXPECT_EQ(controls->focus().Current(), button);
+}
+
 TEST_F(DesktopControlsTest, EscapePausesBehindTheOverlayAndResumes) {
     Frame();
     KeyEvent(SDL_SCANCODE_LEFT, SDLK_LEFT, true);
@@ -285,6 +417,10 @@ TEST_F(DesktopControlsTest, TheOverlaysButtonsResumeAndQuitByPointerAndByKeyboar
     EXPECT_FALSE(controls->paused());
     Press(SDLK_ESCAPE);
     Press(SDLK_DOWN);
+    EXPECT_EQ(controls->overlay().focused(), app::PauseOverlay::Choice::Quit);
+    Press(SDLK_TAB);  // wraps round
+    EXPECT_EQ(controls->overlay().focused(), app::PauseOverlay::Choice::Resume);
+    Press(SDLK_LEFT);
     EXPECT_EQ(controls->overlay().focused(), app::PauseOverlay::Choice::Quit);
     Press(SDLK_SPACE);
     EXPECT_EQ(quits, 2);

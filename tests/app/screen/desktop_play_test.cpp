@@ -1,6 +1,6 @@
 // The shipped game played from the keyboard, headless, as `play` wires it: the arrow keys walk
-// the player once the countdown is over, letting go throws the hook, and Return on the result
-// screen presses its first button (Next), which stores the next level.
+// the player once the countdown is over, letting go throws the hook, and on the result screen
+// Return presses the focused button: Next at first, Retry after Tab or an arrow.
 
 #include "desktop_controls.h"
 #include "engine/core/log.h"
@@ -11,6 +11,10 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -65,13 +69,36 @@ TEST_F(DesktopPlay, ArrowKeysWalkTheShippedPlayerAndLettingGoThrows) {
     EXPECT_TRUE(PlayerIn(States::PlayerAttack)) << "letting go of the key is a release: the player throws";
 }
 
-TEST_F(DesktopPlay, ReturnOnTheResultScreenGoesOnToTheNextLevel) {
+// Keys pressed on the result screen before Return, and the level stored after it.
+struct ResultCase {
+    std::string name;
+    std::vector<std::pair<SDL_Scancode, SDL_Keycode>> keys;
+    int level;
+};
+
+class DesktopResult : public DesktopPlay, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(DesktopResult, ReturnPressesTheFocusedResultButton) {
     Frames(5 * 60);
     GameRoot::Instance()->Fire(GameRoot::Triggers::CanFinishLevel);  // the level timer's end
     Frames(2);
+    for (const auto& [scancode, sym] : GetParam().keys) {
+        Key(scancode, sym, true);
+        Key(scancode, sym, false);
+    }
     Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
     Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
-    EXPECT_EQ(session->preferences().GetInt("Level"), 2) << "Next, the result screen's first button";
+    Frames(1);
+    EXPECT_EQ(session->world().currentSceneIndex(), 0) << "either button goes back through the start-up scene";
+    EXPECT_EQ(session->preferences().GetInt("Level"), GetParam().level);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DesktopResult,
+    ::testing::Values(ResultCase{"NextIsFocusedFirst", {}, 2},
+                      ResultCase{"TabToRetry", {{SDL_SCANCODE_TAB, SDLK_TAB}}, 1},
+                      ResultCase{"DownArrowToRetry", {{SDL_SCANCODE_DOWN, SDLK_DOWN}}, 1},
+                      ResultCase{"TabRoundToNext", {{SDL_SCANCODE_TAB, SDLK_TAB}, {SDL_SCANCODE_TAB, SDLK_TAB}}, 2}),
+    [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -141,13 +141,15 @@ TEST_F(InputTest, KeysMapToTheGamesKeysAndDirectionsAreHeldUntilTheirLastKeyIsUp
     key(SDL_SCANCODE_SPACE, SDLK_SPACE, true);
     key(SDL_SCANCODE_RETURN, SDLK_RETURN, true, KMOD_RALT);
     key(SDL_SCANCODE_F11, SDLK_F11, true);
+    key(SDL_SCANCODE_TAB, SDLK_TAB, true);
+    key(SDL_SCANCODE_TAB, SDLK_TAB, true, KMOD_LSHIFT);
     key(SDL_SCANCODE_W, SDLK_w, true);
     key(SDL_SCANCODE_UP, SDLK_UP, true);  // the same direction: no second down
     key(SDL_SCANCODE_W, SDLK_w, false);   // still held by the arrow
     key(SDL_SCANCODE_D, SDLK_d, true);
     input.PumpEvents();
-    EXPECT_EQ(keys, (std::vector<Key>{Key::Confirm, Key::Confirm, Key::ToggleFullscreen, Key::ToggleFullscreen, Key::Up,
-                                      Key::Right}));
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Confirm, Key::Confirm, Key::ToggleFullscreen, Key::ToggleFullscreen,
+                                      Key::FocusNext, Key::FocusPrevious, Key::Up, Key::Right}));
     EXPECT_TRUE(ups.empty());
 
     input.ReleaseAll();  // a pause, or the window losing focus

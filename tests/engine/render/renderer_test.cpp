@@ -101,6 +101,39 @@ TEST_F(RendererTest, FixtureSceneShowsFloorCapsuleAndLabelAndRepeatsExactly) {
     EXPECT_EQ(Frame(&ui), px);
 }
 
+// Pixels, not the conversion: from behind, looking along +Z, a box at +X shows on the screen's
+// right half and one at -X on the left. The mirrored view keeps culling right: a plane facing up
+// is drawn seen from above and culled seen from below.
+TEST_F(RendererTest, AViewAlongPlusZShowsPlusXOnTheRightAndCullsBackFaces) {
+    camera = CameraView::LookAt({0, 1, -6}, {0, 1, 0});
+    render_fixture::AddPrimitive(tw.world, "east", primitives::Box({1.5f, 1.5f, 1.5f}), {2, 1, 0}, {1, 0, 0, 1});
+    render_fixture::AddPrimitive(tw.world, "west", primitives::Box({1.5f, 1.5f, 1.5f}), {-2, 1, 0}, {0, 0, 1, 1});
+    const auto px = Frame();
+    int redRight = 0, redLeft = 0, blueRight = 0, blueLeft = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            const Rgb p = At(px, x, y);
+            const bool right = x >= kW / 2;
+            if (p.r > 100 && p.g < 40 && p.b < 40) (right ? redRight : redLeft)++;
+            if (p.b > 100 && p.r < 40 && p.g < 40) (right ? blueRight : blueLeft)++;
+        }
+    EXPECT_GT(redRight, 500);
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_GT(blueLeft, 500);
+    EXPECT_EQ(blueRight, 0);
+}
+
+TEST_F(RendererTest, AFloorIsSeenFromAboveAndCulledFromBelow) {
+    render_fixture::AddPrimitive(tw.world, "floor", primitives::Plane({20, 20}), {0, 0, 0},
+                                 render_fixture::kFloorColor);
+    camera = CameraView::LookAt({0, 8, -8}, {0, 0, 0});
+    const Rgb above = At(Frame(), kW / 2, kH / 2);
+    EXPECT_GT(above.g, above.b + 40) << "the floor's green";
+    camera = CameraView::LookAt({0, -8, -8}, {0, 0, 0});
+    const Rgb below = At(Frame(), kW / 2, kH / 2);
+    EXPECT_GT(below.b, below.g) << "the sky through the floor's back";
+}
+
 TEST_F(RendererTest, TransparentQuadBlendsOverOpaqueAndHiddenObjectsAreNotDrawn) {
     render_fixture::AddPrimitive(tw.world, "floor", primitives::Plane({20, 20}), {0, 0, 0}, {1, 1, 1, 1});
     auto& glass =

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -226,6 +228,107 @@ TEST_F(TweenSafety, DestroyedTargetStopsItsTweensWithoutError) {
         EXPECT_EQ(calls, 0) << "no completion callback runs";
         EXPECT_EQ(capture.lines().empty(), safe) << "safe mode is silent; otherwise a warning";
     }
+}
+
+// An owner: a component whose code the callbacks stand for.
+struct Owner : engine::Component {};
+
+struct OwnerCase {
+    const char* name;
+    bool ownerIsObject;       // bound to the owner's scene object rather than to the component
+    bool completeAfterwards;  // Complete(true) on the handle right after the destruction
+    // Builds the tween or sequence bound to `owner` (component `c` on object `o`); every callback
+    // counts into `calls`. `other` is an object that outlives the owner.
+    engine::tween::Tween (*make)(TweenSystem& tw, engine::Placement& other, Owner& c, engine::SceneObject& o,
+                                 int& calls, bool ownerIsObject);
+};
+void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
+
+engine::tween::Tween Bound(engine::tween::Tween t, Owner& c, engine::SceneObject& o, int& calls, bool toObject) {
+    if (toObject) return t.OnComplete(o, [&calls] { ++calls; });
+    return t.OnComplete(c, [&calls] { ++calls; });
+}
+
+class TweenOwner : public ::testing::TestWithParam<OwnerCase> {};
+
+TEST_P(TweenOwner, TheOwnersDestructionKillsItWithoutCallbacks) {
+    const OwnerCase& k = GetParam();
+    TestWorld w;
+    auto& tw = w.world.System<TweenSystem>();
+    auto& other = w.Create("other").placement();
+    auto& o = w.Create("owner");
+    auto& owner = o.AddComponent<Owner>();
+    int calls = 0;
+    engine::tween::Tween h = k.make(tw, other, owner, o, calls, k.ownerIsObject);
+    w.Step();
+    tween_test::StepFor(w, 0.1);
+    const glm::vec3 at = other.localPosition();
+    if (k.ownerIsObject)
+        w.world.Destroy(o);
+    else
+        w.world.Destroy(owner);
+    if (k.completeAfterwards) h.Complete(true);
+    tween_test::StepFor(w, 2.0);
+    EXPECT_FALSE(h.IsActive());
+    EXPECT_EQ(calls, 0) << "no callback runs once its owner is gone";
+    EXPECT_EQ(other.localPosition(), at) << "values stay where they were";
+    EXPECT_EQ(tw.activeCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bindings, TweenOwner,
+    ::testing::Values(
+        OwnerCase{"SequenceOfAnIntervalAndACallback", false, false,
+                  [](TweenSystem& tw, engine::Placement&, Owner& c, engine::SceneObject& o, int& calls, bool obj) {
+                      engine::tween::Sequence s = tw.NewSequence();
+                      s.AppendInterval(0.5f);
+                      return Bound(s, c, o, calls, obj);
+                  }},
+        OwnerCase{
+            "TweenOfAnotherObject", false, false,
+            [](TweenSystem& tw, engine::Placement& other, Owner& c, engine::SceneObject& o, int& calls, bool obj) {
+                return Bound(tw.LocalMove(other, {5, 0, 0}, 1.0f), c, o, calls, obj);
+            }},
+        OwnerCase{
+            "CompletedRightAfterTheDestruction", false, true,
+            [](TweenSystem& tw, engine::Placement& other, Owner& c, engine::SceneObject& o, int& calls, bool obj) {
+                return Bound(tw.LocalMove(other, {5, 0, 0}, 1.0f), c, o, calls, obj);
+            }},
+        OwnerCase{
+            "SequenceOwnedByAnObject", true, false,
+            [](TweenSystem& tw, engine::Placement& other, Owner& c, engine::SceneObject& o, int& calls, bool obj) {
+                engine::tween::Sequence s = tw.NewSequence();
+                s.AppendInterval(0.05f);
+                s.Append(tw.LocalMove(other, {5, 0, 0}, 1.0f).OnComplete([&calls] { ++calls; }));
+                return Bound(s, c, o, calls, obj);
+            }},
+        OwnerCase{
+            "NestedTweenStopsItsSequence", false, false,
+            [](TweenSystem& tw, engine::Placement& other, Owner& c, engine::SceneObject& o, int& calls, bool obj) {
+                engine::tween::Sequence s = tw.NewSequence();
+                s.Append(Bound(tw.LocalMove(other, {5, 0, 0}, 1.0f), c, o, calls, obj));
+                s.OnComplete([&calls] { ++calls; });
+                return engine::tween::Tween(s);
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TweenSafety, ACallbackThatDestroysTheOwnerStopsTheOwnersLaterCallbacks) {
+    auto& o = t.Create("owner");
+    auto& owner = o.AddComponent<Owner>();
+    std::vector<std::string> ran;
+    engine::tween::Sequence s = tweens.NewSequence();
+    // Both end in the same update; the first one unloads the owner at once (as a scene load does).
+    s.Append(tweens.LocalMove(p, {1, 0, 0}, 0.1f).OnComplete([&] {
+        ran.push_back("first");
+        t.world.DestroyImmediate(o);
+    }));
+    s.Join(tweens.Scale(p, {2, 2, 2}, 0.1f).OnComplete(owner, [&] { ran.push_back("second"); }));
+    s.OnComplete(owner, [&] { ran.push_back("sequence"); });
+    auto alone = tweens.LocalMoveZ(p, 1.0f, 0.1f).OnComplete(owner, [&] { ran.push_back("alone"); });
+    tween_test::StepFor(t, 1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first"}));
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(alone.IsActive());
 }
 
 using TweenRotation = TweenFixture;

@@ -6,9 +6,12 @@
 #include "engine/camera/look_rotation.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/tween/tween_system.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -273,5 +276,41 @@ TEST_F(BotAttackTest, ABotCaughtDuringItsOwnThrowStopsSweepingAndItsLateTriggerI
     EXPECT_EQ(victim.record->Score, 0);
     EXPECT_FALSE(victim.head->Target);
 }
+
+// A throw belongs to the bot's attack state: with that component destroyed mid-throw (the bot
+// and its hook stay), the throw's tweens stop and none of its callbacks runs into the freed state.
+struct ThrowMoment {
+    const char* name;
+    int phase;  // 0 turning, 1 the hook flying out, 2 the hook coming home
+};
+void PrintTo(const ThrowMoment& m, std::ostream* os) { *os << m.name; }
+
+class AttackStateDestroyedMidThrow : public BotAttackTest, public testing::WithParamInterface<ThrowMoment> {};
+
+TEST_P(AttackStateDestroyedMidThrow, TheThrowStopsWithoutCallingIntoIt) {
+    Bot& bot = AddBot(true, {0, 0, -9});
+    StartMatch();
+    const double t0 = UntilThrow(bot);
+    const double phaseStart[] = {0.0, settings->BotRotationSpeedToHook,
+                                 settings->BotRotationSpeedToHook + settings->StartHookTime};
+    StepUntil([&] { return now() >= t0 + phaseStart[GetParam().phase] + 0.1; }, 5.0);
+    auto& tweens = tw.world.System<engine::tween::TweenSystem>();
+    ASSERT_GT(tweens.activeCount(), 0) << "the throw is under way";
+    const engine::Placement& hook = bot.attack->Hook->placement();
+    const bool canHook = bot.head->CanHook;
+
+    tw.world.Destroy(*bot.attack);
+    tw.Step();
+    ASSERT_EQ(tweens.activeCount(), 0) << "the throw's tweens stop with the state";
+    const glm::vec3 stoppedAt = hook.localPosition();
+    tw.StepSeconds(2.0);  // long after the throw would have ended
+    EXPECT_EQ(bot.head->CanHook, canHook) << "no callback of the throw ran";
+    EXPECT_EQ(hook.localPosition(), stoppedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, AttackStateDestroyedMidThrow,
+                         testing::Values(ThrowMoment{"Turning", 0}, ThrowMoment{"FlyingOut", 1},
+                                         ThrowMoment{"ComingHome", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,11 +23,11 @@ constexpr int kW = 200, kH = 100;
 // Screen columns through the middle of each box (1.5 m either side at 8 m, 40 degrees high).
 constexpr int kLeftX = 74, kRightX = 126;
 
-// Two boxes side by side as two sub-meshes: left at x = +1.5 (the camera looks along +Z, so +X
-// is on the screen's left), right at x = -1.5.
+// Two boxes side by side as two sub-meshes: left at x = -1.5 (the camera looks along +Z, so +X
+// is on the screen's right), right at x = +1.5.
 MeshPtr TwoBoxes() {
-    return BuildParts(std::vector<MeshPart>{{PrimitiveKind::Box, {2, 2, 2}, {1.5f, 0, 0}, {}},
-                                            {PrimitiveKind::Box, {2, 2, 2}, {-1.5f, 0, 0}, {}}});
+    return BuildParts(std::vector<MeshPart>{{PrimitiveKind::Box, {2, 2, 2}, {-1.5f, 0, 0}, {}},
+                                            {PrimitiveKind::Box, {2, 2, 2}, {1.5f, 0, 0}, {}}});
 }
 
 struct Px {

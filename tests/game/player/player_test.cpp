@@ -5,12 +5,16 @@
 #include "engine/camera/follow_camera_rig.h"
 #include "engine/core/log.h"
 #include "engine/physics/character_mover.h"
+#include "engine/tween/tween_system.h"
 #include "game/hook/catch_outcome.h"
 #include "player_world.h"
 
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -219,7 +223,7 @@ TEST_P(CrownAfterACatch, GoesToTheLeaderAlone) {
     TestCharacter rival = Bot("Enemy", {10, 0, 10}, 0.0f, c.rivalScore);
     rival.crown->SetActive(true);
     rival.victim->RootGO->SetActive(c.rivalBodyShown);
-    TestCharacter enemy = Bot("Enemy", {0, 0, kOnTheWayOut}, 180.0f);
+    Bot("Enemy", {0, 0, kOnTheWayOut}, 180.0f);  // the victim, on the hook's way out
     SpawnPlayer();
     Play();
     Tap();
@@ -408,6 +412,45 @@ TEST_P(EarlierPullIn, LeavesTheNewerThrowAlone) {
 INSTANTIATE_TEST_SUITE_P(Timings, EarlierPullIn,
                          testing::Values(StaleCase{"EndsDuringTheNewThrowOut", 0.4f},
                                          StaleCase{"EndsDuringTheNewWayBack", 0.8f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A throw belongs to the player's attack state: with that component destroyed mid-throw (the
+// player and its hook stay), the throw's tweens stop and none of its callbacks runs into the freed
+// state (each of them would end the throw: back to PlayerInput, a catch scored).
+struct ThrowMoment {
+    const char* name;
+    bool catchOne;  // an enemy on the way out is caught
+    double after;   // seconds after the release
+};
+void PrintTo(const ThrowMoment& m, std::ostream* os) { *os << m.name; }
+
+class AttackStateDestroyedMidThrow : public PlayerTest, public testing::WithParamInterface<ThrowMoment> {};
+
+TEST_P(AttackStateDestroyedMidThrow, TheThrowStopsWithoutCallingIntoIt) {
+    const ThrowMoment& m = GetParam();
+    TestCharacter enemy = Bot("Enemy", m.catchOne ? glm::vec3(0, 0, kOnTheWayOut) : glm::vec3(10, 0, -10), 180.0f);
+    SpawnPlayer();
+    Play();
+    const double thrown = Tap();
+    StepUntil([&] { return now() >= thrown + m.after; });
+    ASSERT_EQ(enemy.victim->hooked, m.catchOne ? 1 : 0);
+    auto& tweens = t.world.System<engine::tween::TweenSystem>();
+    ASSERT_GT(tweens.activeCount(), 0) << "the throw is under way";
+
+    t.world.Destroy(*attack);
+    t.Step();
+    ASSERT_EQ(tweens.activeCount(), 0) << "the throw's tweens stop with the state";
+    const float stoppedAt = HookZ();
+    t.StepSeconds(2.0);  // long after the throw would have ended
+    EXPECT_EQ(state(), States::PlayerAttack) << "no callback of the throw ended it";
+    EXPECT_EQ(player->CharacterData->Score, 0);
+    EXPECT_EQ(HookZ(), stoppedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, AttackStateDestroyedMidThrow,
+                         testing::Values(ThrowMoment{"FlyingOut", false, 0.25 + 0.2},
+                                         ThrowMoment{"ComingHome", false, 0.25 + 0.4 + 0.2},
+                                         ThrowMoment{"PullingInACatch", true, 0.25 + 0.115 + 0.1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
