@@ -112,6 +112,7 @@ class LocalAdMediationService final : public AdMediation {
     double lastUpdate_ = 0.0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Pending> pending_;
+    std::vector<Pending> due_;  // storage for the due ones of an update, kept between updates
 
     std::string accountKey_;
     std::vector<std::string> testDeviceIds_;
