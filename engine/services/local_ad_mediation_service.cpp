@@ -25,11 +25,13 @@ class AdMediationPump final : public WorldSystem {
 
 namespace {
 
-// Calls each listener of a copy of the list, so that a listener may register more.
+// Calls each listener registered before the notification, in order. A listener may register more:
+// those wait for the next notification. Lists are deques, whose elements stay where they are when
+// one is added, so the listeners are called in place (no copy of the list).
 template <class List, class... Args>
 void Notify(const List& listeners, const Args&... args) {
-    const List copy = listeners;
-    for (const auto& listener : copy) listener(args...);
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n; ++i) listeners[i](args...);
 }
 
 }  // namespace
