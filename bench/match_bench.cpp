@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -130,7 +131,8 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError("the session did not open");
         return;
     }
-    auto level = match.session()->assets().Load<LevelData>("levels/level2.json");
+    auto level = match.session()->assets().Load<LevelData>("levels/level" + std::to_string(kStandardLevel) +
+                                                           ".json");  // the level the match plays
     if (!level) {
         state.SkipWithError(level.error().message.c_str());
         return;

@@ -23,8 +23,12 @@
 // - A stopped routine never resumes and its frames are destroyed. A routine may stop itself:
 //   it then ends at its next wait.
 // - An exception leaving a routine is written to the log as an error and ends that routine.
+// - Routine frames come from the thread's SmallBlockPool: starting a routine in a steady frame
+//   loop takes a block freed by an earlier routine of the same size class, not the heap.
 // - Lambdas that are coroutines must not capture (their captures die with the closure): pass
 //   what the routine needs as parameters, which live in the coroutine frame.
+
+#include "engine/core/small_block_pool.h"
 
 #include <coroutine>
 #include <cstdint>
@@ -77,6 +81,9 @@ class [[nodiscard]] Routine {
         bool (*test)(void*) = nullptr;  // Condition: the awaiter's check
         void* testObject = nullptr;
         RoutineHandle awaited;  // Routine: the inner routine
+
+        static void* operator new(std::size_t bytes) { return SmallBlockPool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { SmallBlockPool::Free(frame, bytes); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

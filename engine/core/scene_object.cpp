@@ -2,6 +2,10 @@
 
 #include "engine/core/world.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
+
 namespace engine {
 
 SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_(std::move(name)), placement_(*this) {}
@@ -44,11 +48,23 @@ void SceneObject::OnParentChanged(bool wasActiveInHierarchy) {
                 world_->RunDisable(c, /*stopRoutines=*/true);
         }
     }
-    // Children: copy, as handlers may reparent.
-    const std::vector<Placement*> kids = placement_.children();
-    for (Placement* child : kids) {
-        SceneObject& o = child->object();
-        o.OnParentChanged(o.activeInHierarchy_);
+    // Children: copy, as handlers may reparent. A handful (the usual case) are copied on the
+    // stack, so that showing and hiding objects in a steady frame loop does not allocate.
+    const std::vector<Placement*>& children = placement_.children();
+    auto visit = [](std::span<Placement* const> kids) {
+        for (Placement* child : kids) {
+            SceneObject& o = child->object();
+            o.OnParentChanged(o.activeInHierarchy_);
+        }
+    };
+    constexpr std::size_t kOnStack = 16;
+    if (children.size() <= kOnStack) {
+        std::array<Placement*, kOnStack> kids;
+        std::copy(children.begin(), children.end(), kids.begin());
+        visit(std::span(kids.data(), children.size()));
+    } else {
+        const std::vector<Placement*> kids = children;
+        visit(kids);
     }
 }
 

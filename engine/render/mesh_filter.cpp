@@ -1,9 +1,11 @@
 #include "engine/render/mesh_filter.h"
 
+#include "engine/render/shared_meshes.h"
+
 namespace engine::render {
 
 const MeshPtr& MeshFilter::EnsureMesh() {
-    if (!sharedMesh) sharedMesh = parts.empty() ? BuildPrimitive(primitive, primitiveSize) : BuildParts(parts);
+    if (!sharedMesh) sharedMesh = parts.empty() ? SharedPrimitive(primitive, primitiveSize) : SharedParts(parts);
     return sharedMesh;
 }
 

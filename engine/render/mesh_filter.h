@@ -1,7 +1,9 @@
 #pragma once
 // MeshFilter: holds the static mesh of its scene object; a MeshRenderer on the same object draws
 // it. Code gives a mesh directly; designers pick a procedural primitive or a list of parts
-// (one sub-mesh each), built when the filter is created or first asked for its mesh.
+// (one sub-mesh each), built when the filter is created or first asked for its mesh. A designer's
+// mesh is shared by every filter of that shape on the thread (engine/render/shared_meshes.h): to
+// change it, put a private copy in `sharedMesh` first.
 
 #include "engine/core/component.h"
 #include "engine/render/mesh.h"

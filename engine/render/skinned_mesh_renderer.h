@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_part.h"
+#include "engine/render/shared_meshes.h"
 
 #include <glm/mat4x4.hpp>
 
@@ -19,12 +20,13 @@ class SkinnedMeshRenderer : public Component {
     glm::vec4 color{1.0f};  // designer field: linear RGBA tint
     bool transparent = false;
     // Designer field: the mesh as a list of parts (one sub-mesh each), built when `sharedMesh`
-    // is empty on creation or when first asked for.
+    // is empty on creation or when first asked for. The built mesh is shared by every renderer
+    // with the same parts on the thread (engine/render/shared_meshes.h).
     std::vector<MeshPart> parts;
 
     // Builds the parts now if the mesh is still empty; returns `sharedMesh`.
     const MeshPtr& EnsureMesh() {
-        if (!sharedMesh && !parts.empty()) sharedMesh = BuildParts(parts);
+        if (!sharedMesh && !parts.empty()) sharedMesh = SharedParts(parts);
         return sharedMesh;
     }
 

@@ -25,11 +25,13 @@ class AdMediationPump final : public WorldSystem {
 
 namespace {
 
-// Calls each listener of a copy of the list, so that a listener may register more.
+// Calls each listener registered before the notification, in order. A listener may register more:
+// those wait for the next notification. Lists are deques, whose elements stay where they are when
+// one is added, so the listeners are called in place (no copy of the list).
 template <class List, class... Args>
 void Notify(const List& listeners, const Args&... args) {
-    const List copy = listeners;
-    for (const auto& listener : copy) listener(args...);
+    const std::size_t n = listeners.size();
+    for (std::size_t i = 0; i < n; ++i) listeners[i](args...);
 }
 
 }  // namespace
@@ -64,12 +66,26 @@ void LocalAdMediationService::Update(double now) {
     auto isDue = [&](const Pending& p) { return p.order < limit && p.due <= now + 1e-6; };
     // Most frames have nothing due: leave the list alone then (no allocation).
     if (std::none_of(pending_.begin(), pending_.end(), isDue)) return;
-    std::vector<Pending> due, later;
-    for (auto& p : pending_) (isDue(p) ? due : later).push_back(std::move(p));
-    pending_ = std::move(later);
+    // The due ones move to a kept list and the rest close up in order, so a retry loop that keeps
+    // failing (offline) reuses the same storage. A listener that updates again meanwhile finds the
+    // kept list taken and uses a new one.
+    std::vector<Pending> due = std::move(due_);
+    due.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        if (isDue(pending_[i])) {
+            due.push_back(std::move(pending_[i]));
+        } else {
+            if (kept != i) pending_[kept] = std::move(pending_[i]);
+            ++kept;
+        }
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(kept), pending_.end());
     std::sort(due.begin(), due.end(),
               [](const Pending& a, const Pending& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& p : due) p.deliver();
+    due.clear();
+    due_ = std::move(due);
 }
 
 const char* LocalAdMediationService::KindName(Kind kind) {
@@ -128,7 +144,7 @@ void LocalAdMediationService::SetTestDeviceAdvertisingIdentifiers(const std::vec
 }
 
 void LocalAdMediationService::Failed(Kind kind, const std::string& adUnitId, std::int32_t code, const char* why) {
-    log::Info(std::string("ads: ") + KindName(kind) + " " + adUnitId + " failed to load: " + why);
+    if (log::InfoHeard()) log::Info(std::string("ads: ") + KindName(kind) + " " + adUnitId + " failed to load: " + why);
     Notify(kind == Kind::Interstitial ? interstitialLoadFailed_ : rewardedLoadFailed_, adUnitId, code);
 }
 

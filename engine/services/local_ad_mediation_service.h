@@ -21,6 +21,7 @@
 #include "engine/services/network_reachability.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <random>
@@ -112,6 +113,7 @@ class LocalAdMediationService final : public AdMediation {
     double lastUpdate_ = 0.0;
     std::uint64_t nextOrder_ = 0;
     std::vector<Pending> pending_;
+    std::vector<Pending> due_;  // storage for the due ones of an update, kept between updates
 
     std::string accountKey_;
     std::vector<std::string> testDeviceIds_;
@@ -121,12 +123,14 @@ class LocalAdMediationService final : public AdMediation {
     std::map<std::string, bool, std::less<>> interstitialReady_;
     std::map<std::string, bool, std::less<>> rewardedReady_;
 
-    std::vector<InitializedListener> initializedListeners_;
-    std::vector<AdListener> interstitialLoaded_, interstitialHidden_;
-    std::vector<AdErrorListener> interstitialLoadFailed_, interstitialDisplayFailed_;
-    std::vector<AdListener> rewardedLoaded_, rewardedDisplayed_, rewardedClicked_, rewardedHidden_;
-    std::vector<AdErrorListener> rewardedLoadFailed_, rewardedDisplayFailed_;
-    std::vector<RewardListener> rewardedReward_;
+    // Listener lists are deques: registering one never moves the others, so a notification
+    // can call them in place while a listener registers more (see Notify).
+    std::deque<InitializedListener> initializedListeners_;
+    std::deque<AdListener> interstitialLoaded_, interstitialHidden_;
+    std::deque<AdErrorListener> interstitialLoadFailed_, interstitialDisplayFailed_;
+    std::deque<AdListener> rewardedLoaded_, rewardedDisplayed_, rewardedClicked_, rewardedHidden_;
+    std::deque<AdErrorListener> rewardedLoadFailed_, rewardedDisplayFailed_;
+    std::deque<RewardListener> rewardedReward_;
 };
 
 }  // namespace engine

@@ -52,7 +52,9 @@ void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
         .OnComplete(*this, [this, throwId] { DoHook(throwId); });
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void BotAttackState::DoHook(std::uint32_t throwId) {
     if (!IsCurrent(throwId)) return;
@@ -81,7 +83,7 @@ void BotAttackState::OnHookOut(std::uint32_t throwId) {
     if (head && head->Target && caughtInThrow_ == throwId) return;
     SetTrigger(_animator, "HookEnd");
     SetTrigger(_animator, "HookIdle");
-    BringHookHome(throwId, &BotAttackState::OnMissHome);
+    BringHookHome(throwId, /*caught=*/false);
 }
 
 void BotAttackState::OnMissHome(std::uint32_t throwId) {
@@ -105,19 +107,20 @@ void BotAttackState::OnSomethingHooked() {
     SetAnimatorEnabled(HookAnimator, false);
     if (::HookController* head = HookController.get())
         head->placement().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    BringHookHome(throwId, &BotAttackState::OnPullInHome);
+    BringHookHome(throwId, /*caught=*/true);
 }
 
-void BotAttackState::BringHookHome(std::uint32_t throwId, void (BotAttackState::*home)(std::uint32_t)) {
+void BotAttackState::BringHookHome(std::uint32_t throwId, bool caught) {
     engine::SceneObject* hook = Hook.get();
     if (!hook) {
-        (this->*home)(throwId);
+        caught ? OnPullInHome(throwId) : OnMissHome(throwId);
         return;
     }
     world()
         .System<engine::tween::TweenSystem>()
         .LocalMove(hook->placement(), HookStartPos, Timings().back)
-        .OnComplete(*this, [this, throwId, home] { (this->*home)(throwId); });
+        // Small captures (no member pointer) keep the callback inside std::function: no allocation.
+        .OnComplete(*this, [this, throwId, caught] { caught ? OnPullInHome(throwId) : OnMissHome(throwId); });
 }
 
 void BotAttackState::OnPullInHome(std::uint32_t throwId) {

@@ -69,8 +69,9 @@ class BotAttackState : public HookThrower {
     void OnHookOut(std::uint32_t throwId);
     void OnMissHome(std::uint32_t throwId);
     void OnPullInHome(std::uint32_t throwId);
-    // Moves Hook back to HookStartPos over EndHookTime, then calls `home` (at once without a Hook).
-    void BringHookHome(std::uint32_t throwId, void (BotAttackState::*home)(std::uint32_t));
+    // Moves Hook back to HookStartPos over EndHookTime, then calls OnPullInHome (`caught`) or
+    // OnMissHome (at once without a Hook).
+    void BringHookHome(std::uint32_t throwId, bool caught);
     bool IsCurrent(std::uint32_t throwId) const { return throwId == throwId_; }
 
     engine::Handle<BotController> _botController;  // taken at the first entry

@@ -14,7 +14,9 @@ void BotHookedState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
     if (engine::Animator* animator = _animator.get()) animator->SetTrigger("TakeHook");
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> BotHookedState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotHookedState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void BotHookedState::RegisterType(engine::data::Registry& r) {
     r.Component<BotHookedState>("BotHookedState")

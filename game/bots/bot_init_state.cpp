@@ -8,7 +8,9 @@ void BotInitState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataB
     StartRoutine(DoWaitForStartGame(this));
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> BotInitState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotInitState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 engine::Routine BotInitState::DoWaitForStartGame(BotInitState* self) {
     co_await engine::WaitUntil([] {

@@ -51,7 +51,9 @@ void BotMoveState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataB
     InitMove();
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> BotMoveState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotMoveState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void BotMoveState::PrepareReferences() {
     if (!_botController) _botController = engine::HandleTo(GetComponent<BotController>());

@@ -8,7 +8,9 @@ void BotRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDa
     StartRoutine(DoRespawn(this));
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> BotRespawnState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> BotRespawnState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 engine::Routine BotRespawnState::DoRespawn(BotRespawnState* self) {
     const GameRoot* root = GameRoot::Instance();

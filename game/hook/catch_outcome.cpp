@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/template.h"
+#include "game/hook/effect_pool.h"
 #include "game/match/game_root.h"
 
 #include <string_view>
@@ -45,6 +46,5 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
 void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
                   const glm::vec3& position) {
     if (!effect) return;
-    engine::SceneObject& clone = engine::data::Instantiate(world, *effect, position, glm::quat(1, 0, 0, 0));
-    clone.SetActive(true);
+    world.System<EffectPool>().Play(effect, position);
 }

@@ -33,6 +33,7 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
                  engine::SceneObject* crown);
 
 // Clones an effect template at a world position and activates it (never destroyed by the game).
-// Nothing happens for a null template.
+// The world's EffectPool hands out a clone that has switched itself off instead of a new one
+// where that cannot be told apart (game/hook/effect_pool.h). Nothing happens for a null template.
 void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
                   const glm::vec3& position);

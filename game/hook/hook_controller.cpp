@@ -34,6 +34,9 @@ void HookController::OnStart() {
     engine::SceneObject& owner = TopmostAncestor(object());
     owner_ = owner.handle();
     ParentTag = owner.tag();
+    // Room for the thrower's colliders and a few carried victims', so that sweeping in play
+    // does not grow the list.
+    ownColliders_.reserve(16);
 }
 
 void HookController::OnFrame() {

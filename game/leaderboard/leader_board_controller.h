@@ -4,7 +4,8 @@
 //
 // Ranking: highest score first; among equal scores the record registered later comes first
 // (a stable ascending sort, then reversed). The player registers last, so it wins every tie.
-// Each operation ranks afresh; nothing is cached. The leaderboard never changes a score.
+// Each operation ranks afresh; nothing is cached (the rows and places rank into a kept list of
+// indices, so a score change in a steady match allocates nothing). The leaderboard never changes a score.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -43,6 +44,10 @@ class LeaderBoardController : public engine::Component {
 
   private:
     void OnPointEvent(const std::shared_ptr<CharacterData>& data);
+    // Indices into CurrentData in ranking order, in `order_` (valid until the next call).
+    const std::vector<std::size_t>& RankedIndices() const;
+
+    mutable std::vector<std::size_t> order_;
     // Rows 0..2 get places 0..2; a row without a record to show is hidden.
     void RefreshRows();
 };

@@ -41,7 +41,9 @@ void EndGameState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataB
     SetActive(LosePanel, true);
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> EndGameState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> EndGameState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void EndGameState::RegisterType(engine::data::Registry& r) {
     r.Component<EndGameState>("EndGameState")

@@ -111,14 +111,14 @@ void GameRoot::OnStart() {
     stateMachine->Configure(States::Default, nullptr).Permit(Triggers::GameInitialized, States::LevelInitialization);
     stateMachine->Configure(States::LevelInitialization, ControllerOf(_levelBuilderState))
         .OnGetStateData([this](const std::shared_ptr<ITransition<States, Triggers>>&) {
-            auto data = std::make_shared<LevelBuilderEnterData>();
+            auto data = OrrinStateMachine::MakeRecord<LevelBuilderEnterData>();
             data->Level = CurrentLevel();
             return data;
         })
         .Permit(Triggers::LevelInitialized, States::GameState);
     stateMachine->Configure(States::GameState, ControllerOf(_gameState))
         .OnGetStateData([this](const std::shared_ptr<ITransition<States, Triggers>>&) {
-            auto data = std::make_shared<GameStateEnterData>();
+            auto data = OrrinStateMachine::MakeRecord<GameStateEnterData>();
             data->Level = CurrentLevel();
             return data;
         })

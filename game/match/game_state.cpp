@@ -31,7 +31,9 @@ void GameState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase
     StartRoutine(DoLevelTimer());
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> GameState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> GameState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void GameState::UpdateLevelTimer(std::int32_t value) { SetText(LevelTimer, FormatLevelTime(value)); }
 

@@ -54,7 +54,9 @@ void LevelBuilderState::OnEntered(const std::shared_ptr<OrrinStateMachine::Enter
     GameRoot::Instance()->SendLevelStarted();
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> LevelBuilderState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> LevelBuilderState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void LevelBuilderState::SpawnBot(const CharacterInfo& info) {
     engine::SceneObject& clone = Clone(world(), info);

@@ -45,7 +45,9 @@ void PlayerAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::Enter
     _doHookRoutine = StartRoutine(DoHook(this, ++throwNumber_));
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerAttackState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerAttackState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void PlayerAttackState::SetEndOfThrowTrigger() {
     const FloatingJoystick* joystick = _joystick.get();

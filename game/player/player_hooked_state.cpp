@@ -12,7 +12,9 @@ void PlayerHookedState::OnEntered(const std::shared_ptr<OrrinStateMachine::Enter
     if (engine::Animator* animator = _animator.get()) animator->SetTrigger("TakeHook");
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerHookedState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerHookedState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void PlayerHookedState::RegisterType(engine::data::Registry& r) {
     r.Component<PlayerHookedState>("PlayerHookedState")

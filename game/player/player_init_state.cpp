@@ -23,6 +23,8 @@ void PlayerInitState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDa
     StartRoutine(DoWaitForStartGame(this));
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerInitState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerInitState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void PlayerInitState::RegisterType(engine::data::Registry& r) { r.Component<PlayerInitState>("PlayerInitState"); }

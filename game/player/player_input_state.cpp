@@ -34,7 +34,7 @@ void PlayerInputState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterD
 
 std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerInputState::OnExited() {
     CanUpdate = false;
-    return std::make_shared<ExitData>();
+    return OrrinStateMachine::MakeRecord<ExitData>();
 }
 
 void PlayerInputState::OnFrame() {

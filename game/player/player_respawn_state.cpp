@@ -35,7 +35,9 @@ void PlayerRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::Ente
     StartRoutine(DoRespawn(this, settings ? settings->RespawnDelay : 0.0f));
 }
 
-std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerRespawnState::OnExited() { return std::make_shared<ExitData>(); }
+std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerRespawnState::OnExited() {
+    return OrrinStateMachine::MakeRecord<ExitData>();
+}
 
 void PlayerRespawnState::RegisterType(engine::data::Registry& r) {
     r.Component<PlayerRespawnState>("PlayerRespawnState").Field("SpawnEffect", &PlayerRespawnState::SpawnEffect);

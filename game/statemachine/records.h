@@ -3,8 +3,11 @@
 // state component implements. Records are shared: the machine stores them in the transition
 // record, and any callback or component may keep them for as long as it likes.
 
+#include "engine/core/small_block_pool.h"
+
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace OrrinStateMachine {
 
@@ -19,6 +22,14 @@ class ExitDataBase {
   public:
     virtual ~ExitDataBase() = default;
 };
+
+// A new record of type T (an entry or exit record) for one transition. Its storage comes from the
+// thread's SmallBlockPool: a record is still new every time (nobody else holds it), but firing
+// in a steady frame loop reuses the storage of records nobody keeps any more.
+template <class T, class... Args>
+std::shared_ptr<T> MakeRecord(Args&&... args) {
+    return std::allocate_shared<T>(engine::PoolAllocator<T>{}, std::forward<Args>(args)...);
+}
 
 // Implemented by the component that serves a state. The machine does not own it.
 class IStateController {

@@ -2,6 +2,7 @@
 // from must be well-formed (indices in range, outward-facing triangles, the size asked for).
 #include "engine/render/mesh_part.h"
 #include "engine/render/primitives.h"
+#include "engine/render/shared_meshes.h"
 
 #include "case_name.h"
 
@@ -9,6 +10,7 @@
 #include <glm/geometric.hpp>
 
 #include <functional>
+#include <thread>
 
 using namespace engine::render;
 
@@ -99,6 +101,27 @@ TEST(MeshParts, EachPartIsASubMeshPlacedWhereItSays) {
     EXPECT_NE(copy->id(), m->id());
     EXPECT_EQ(copy->positions(), m->positions());
     EXPECT_EQ(copy->uploadCount(), 0u);
+}
+
+TEST(SharedMeshes, OneMeshPerShapeAndThread) {
+    const std::vector<MeshPart> body{{PrimitiveKind::Capsule, {0.4f, 1.6f, 0}, {0, 0.8f, 0}, {}}};
+    std::vector<MeshPart> taller = body;
+    taller[0].size.y = 1.8f;
+    const MeshPtr sphere = SharedPrimitive(PrimitiveKind::Sphere, {0.5f, 0, 0});
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(SharedPrimitive(PrimitiveKind::Sphere, {0.5f, 0, 0}), sphere);
+    EXPECT_NE(SharedPrimitive(PrimitiveKind::Sphere, {0.6f, 0, 0}), sphere);
+    EXPECT_NE(SharedPrimitive(PrimitiveKind::Box, {0.5f, 0, 0}), sphere);
+    EXPECT_FALSE(SharedPrimitive(PrimitiveKind::None, {1, 1, 1}));
+    EXPECT_EQ(SharedParts(body), SharedParts(body));
+    EXPECT_NE(SharedParts(body), SharedParts(taller));
+    EXPECT_EQ(SharedParts(body)->positions(), BuildParts(body)->positions());
+
+    // Another thread builds its own.
+    MeshPtr elsewhere;
+    std::thread([&] { elsewhere = SharedPrimitive(PrimitiveKind::Sphere, {0.5f, 0, 0}); }).join();
+    ASSERT_TRUE(elsewhere);
+    EXPECT_NE(elsewhere, sphere);
 }
 
 }  // namespace

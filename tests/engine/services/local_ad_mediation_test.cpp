@@ -83,6 +83,35 @@ TEST(LocalAdMediation, OfflineLoadsFailAtOnceAndNoFillFailsAfterTheLatency) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"ready 1", "i-failed(-1009) 2", "r-failed(204) 7"}));
 }
 
+TEST(LocalAdMediation, AListenerThatRegistersMoreIsCalledInPlaceAndTheNewOnesWaitForTheNextNotice) {
+    TestWorld t;
+    auto network = Network(true);
+    LocalAdMediationService ads(Config(0.0f, 0.1f), &network);
+    ads.AttachTo(t.world);
+    std::vector<std::string> calls;
+    // Enough registrations from inside the first listener to move a vector's elements. Its
+    // captures (two references) sit inside the std::function itself, so a listener moved while it
+    // runs would read them from freed storage (AddressSanitizer reports that).
+    ads.AddRewardedLoadFailedListener([&calls, &ads](const std::string&, int) {
+        calls.push_back("first");
+        for (int i = 0; i < 40; ++i)
+            ads.AddRewardedLoadFailedListener([&calls](const std::string&, int) { calls.push_back("later"); });
+        calls.push_back("first again");
+    });
+    ads.AddRewardedLoadFailedListener([&](const std::string&, int) { calls.push_back("second"); });
+    ads.Initialize();
+    t.Step();
+    ads.LoadRewardedAd(kUnit);
+    t.Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "first again", "second"}));
+    calls.clear();
+    ads.LoadRewardedAd(kUnit);
+    t.Step();
+    ASSERT_EQ(calls.size(), 2u + 1u + 40u);  // the 40 from before; the 40 the first adds now wait
+    EXPECT_EQ(calls[2], "second");
+    EXPECT_EQ(calls[3], "later");
+}
+
 TEST(LocalAdMediation, FillDrawsRepeatForTheSameSeed) {
     auto outcomes = [](std::uint64_t seed) {
         TestWorld t;
