@@ -43,13 +43,21 @@ bool Playing() {
     return root && root->GameCanStarted;
 }
 
+// The level has ended: the match state has left play (the timer ran out; the end screen and the
+// level's results follow in the same frame).
+bool LevelEnded() {
+    const GameRoot* root = GameRoot::Instance();
+    return root && root->GameCanStarted && root->stateMachine &&
+           root->stateMachine->currentState() != GameRoot::States::GameState;
+}
+
 // A whole match of the standard level; the time covers its frames (from the start-up scene to the
 // level's end), not the loading of the designer data.
 void BM_Match(benchmark::State& state) {
     const app::MatchSetup setup = ShippedGame();
     double gameSeconds = 0.0, wallSeconds = 0.0;
-    std::int64_t frames = 0, steadyFrames = 0;
-    std::size_t steadyAllocations = 0;
+    std::int64_t frames = 0, steadyFrames = 0, endFrames = 0;
+    std::size_t steadyAllocations = 0, endAllocations = 0;
     std::int64_t allocatingFrames = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
@@ -65,12 +73,17 @@ void BM_Match(benchmark::State& state) {
         double playingSince = -1.0;
         for (bool more = true; more; ++n) {
             // Steady state: from two seconds into play on (the characters are spawned, every
-            // buffer has grown to its size).
+            // buffer has grown to its size) until the level ends. The frames of the level's end
+            // (the state leaves play: results reported, end screen shown; the match's last frame)
+            // happen once per match and are counted apart as end frames.
             const bool steady = playingSince >= 0.0 && world->clock().time - playingSince > 2.0;
             const std::size_t before = bench_support::AllocationCount();
             more = match.Step();
-            if (steady && more) {
-                const std::size_t made = bench_support::AllocationCount() - before;
+            const std::size_t made = bench_support::AllocationCount() - before;
+            if (steady && (!more || LevelEnded())) {
+                endAllocations += made;
+                ++endFrames;
+            } else if (steady) {
                 steadyAllocations += made;
                 allocatingFrames += made > 0;
                 ++steadyFrames;
@@ -90,9 +103,11 @@ void BM_Match(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / matches;
     state.counters["allocs/steady frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
-    // Which frames allocate: those of a catch (its effects are cloned from templates).
     state.counters["allocating frames %"] =
         steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["end frames"] = static_cast<double>(endFrames) / matches;
+    state.counters["allocs/end frame"] =
+        endFrames ? static_cast<double>(endAllocations) / static_cast<double>(endFrames) : 0.0;
 }
 BENCHMARK(BM_Match)->Unit(benchmark::kMillisecond)->UseManualTime();
 
