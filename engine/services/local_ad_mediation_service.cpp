@@ -148,19 +148,27 @@ void LocalAdMediationService::Failed(Kind kind, const std::string& adUnitId, std
     Notify(kind == Kind::Interstitial ? interstitialLoadFailed_ : rewardedLoadFailed_, adUnitId, code);
 }
 
+std::uint32_t LocalAdMediationService::UnitIndex(const std::string& adUnitId) {
+    auto it = std::find(adUnits_.begin(), adUnits_.end(), adUnitId);
+    if (it == adUnits_.end()) it = adUnits_.insert(adUnits_.end(), adUnitId);
+    return static_cast<std::uint32_t>(it - adUnits_.begin());
+}
+
 void LocalAdMediationService::Load(Kind kind, const std::string& adUnitId) {
+    const std::uint32_t unit = UnitIndex(adUnitId);
     if (!initialized_) {
-        Schedule(0.0, [this, kind, adUnitId] { Failed(kind, adUnitId, kAdErrorNotInitialized, "not initialised"); });
+        Schedule(0.0, [this, kind, unit] { Failed(kind, adUnits_[unit], kAdErrorNotInitialized, "not initialised"); });
         return;
     }
     if (network_ && !network_->reachable()) {
-        Schedule(0.0, [this, kind, adUnitId] { Failed(kind, adUnitId, kAdErrorNoNetwork, "no network"); });
+        Schedule(0.0, [this, kind, unit] { Failed(kind, adUnits_[unit], kAdErrorNoNetwork, "no network"); });
         return;
     }
     // The draw is made at the request, so the outcome does not depend on frame timing.
     const double draw = static_cast<double>(random_() >> 11) * 0x1.0p-53;
     const bool filled = draw < static_cast<double>(config_.fillRate);
-    Schedule(config_.latencySeconds, [this, kind, adUnitId, filled] {
+    Schedule(config_.latencySeconds, [this, kind, filled, unit] {
+        const std::string& adUnitId = adUnits_[unit];
         if (network_ && !network_->reachable()) return Failed(kind, adUnitId, kAdErrorNoNetwork, "no network");
         if (!filled) return Failed(kind, adUnitId, kAdErrorNoFill, "no fill");
         (kind == Kind::Interstitial ? interstitialReady_ : rewardedReady_)[adUnitId] = true;
@@ -184,15 +192,17 @@ bool LocalAdMediationService::IsRewardedAdReady(const std::string& adUnitId) con
 
 void LocalAdMediationService::Show(Kind kind, const std::string& adUnitId) {
     auto& ready = kind == Kind::Interstitial ? interstitialReady_ : rewardedReady_;
+    const std::uint32_t unit = UnitIndex(adUnitId);
     if (!ready[adUnitId]) {
-        Schedule(0.0, [this, kind, adUnitId] {
-            Notify(kind == Kind::Interstitial ? interstitialDisplayFailed_ : rewardedDisplayFailed_, adUnitId,
+        Schedule(0.0, [this, kind, unit] {
+            Notify(kind == Kind::Interstitial ? interstitialDisplayFailed_ : rewardedDisplayFailed_, adUnits_[unit],
                    static_cast<std::int32_t>(kAdErrorNotReady));
         });
         return;
     }
     ready[adUnitId] = false;  // an ad is shown once
-    Schedule(0.0, [this, kind, adUnitId] {
+    Schedule(0.0, [this, kind, unit] {
+        const std::string& adUnitId = adUnits_[unit];
         if (kind == Kind::Interstitial) {
             Notify(interstitialHidden_, adUnitId);
             return;

@@ -93,7 +93,7 @@ class LocalAdMediationService final : public AdMediation {
 
   private:
     friend class AdMediationPump;
-    enum class Kind { Interstitial, Rewarded };
+    enum class Kind : std::uint8_t { Interstitial, Rewarded };
     struct Pending {
         double due;
         std::uint64_t order;
@@ -101,6 +101,10 @@ class LocalAdMediationService final : public AdMediation {
     };
     double Now() const;
     void Schedule(double delay, std::function<void()> deliver);
+    // The index of `adUnitId` in adUnits_, added the first time it is seen. Scheduled calls
+    // capture the index, not the string, so that they fit std::function's own storage and a
+    // retry allocates nothing.
+    std::uint32_t UnitIndex(const std::string& adUnitId);
     void Load(Kind kind, const std::string& adUnitId);
     void Show(Kind kind, const std::string& adUnitId);
     static const char* KindName(Kind kind);
@@ -115,6 +119,9 @@ class LocalAdMediationService final : public AdMediation {
     std::vector<Pending> pending_;
     std::vector<Pending> due_;  // storage for the due ones of an update, kept between updates
 
+    // Every ad unit asked for; a deque, so a unit passed by reference to listeners stays put while
+    // a listener asks for a new one.
+    std::deque<std::string> adUnits_;
     std::string accountKey_;
     std::vector<std::string> testDeviceIds_;
     bool initializeRequested_ = false;
