@@ -80,6 +80,18 @@ engine::SceneObject& EffectPool::Play(const std::shared_ptr<engine::data::Templa
     return clone;
 }
 
+void EffectPool::Prefill(const std::shared_ptr<engine::data::Template>& effect, std::size_t count) {
+    Kind& kind = KindOf(effect);
+    if (!kind.reusable) return;
+    std::erase_if(kind.clones, [](const engine::Handle<engine::SceneObject>& h) { return !h; });
+    while (kind.clones.size() < count) {
+        engine::SceneObject& clone =
+            engine::data::Instantiate(world_, *effect, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        clone.SetActive(false);
+        kind.clones.push_back(clone.handle());
+    }
+}
+
 std::size_t EffectPool::CloneCount(const engine::data::Template& effect) const {
     for (const Kind& k : kinds_)
         if (k.effect.get() == &effect)

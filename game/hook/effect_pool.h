@@ -37,6 +37,12 @@ class EffectPool : public engine::WorldSystem {
     // template when there is one, a new clone otherwise.
     engine::SceneObject& Play(const std::shared_ptr<engine::data::Template>& effect, const glm::vec3& position);
 
+    // Makes inactive clones of `effect` until the pool keeps `count` of it, so that the first
+    // plays in a match clone nothing. A clone made here is a clone as Play would make it, at the
+    // origin and switched off, so it is a finished clone to Play. Does nothing for a template
+    // that is not pooled, or one that already has `count` clones.
+    void Prefill(const std::shared_ptr<engine::data::Template>& effect, std::size_t count);
+
     // Clones kept for `effect` (finished or playing); for tests and benchmarks.
     std::size_t CloneCount(const engine::data::Template& effect) const;
 

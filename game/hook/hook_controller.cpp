@@ -37,6 +37,7 @@ void HookController::OnStart() {
     // Room for the thrower's colliders and a few carried victims', so that sweeping in play
     // does not grow the list.
     ownColliders_.reserve(16);
+    PrefillMatchEffects(world());
 }
 
 void HookController::OnFrame() {

@@ -110,6 +110,30 @@ TEST_F(EffectPoolTest, DestroyedClonesLeaveThePool) {
     EXPECT_EQ(pool().CloneCount(*flash), 1u);
 }
 
+// The game scene pre-fills the pool, so that the first catches of a match clone nothing.
+TEST_F(EffectPoolTest, PrefilledClonesAreSwitchedOffAndServeTheFirstPlays) {
+    const auto flash = Load("flash.json");
+    pool().Prefill(flash, 3);
+    pool().Prefill(flash, 3);  // a second call adds nothing
+    ASSERT_EQ(pool().CloneCount(*flash), 3u);
+    const std::size_t objects = tw.world.objects().size();
+    tw.Step();
+    for (const auto& o : tw.world.objects()) EXPECT_FALSE(o->activeInHierarchy()) << o->name();
+
+    for (int i = 0; i < 3; ++i) {
+        engine::SceneObject& played = pool().Play(flash, {float(i), 0, 0});
+        EXPECT_TRUE(played.activeInHierarchy());
+        EXPECT_EQ(played.placement().position(), glm::vec3(i, 0, 0));
+        EXPECT_EQ(played.placement().children().front()->object().placement().localPosition(), glm::vec3(0, 1, 0));
+    }
+    EXPECT_EQ(tw.world.objects().size(), objects) << "the three plays at once used the pre-filled clones";
+    EXPECT_EQ(pool().CloneCount(*flash), 3u);
+
+    const auto wobbly = Load("wobbly.json");
+    pool().Prefill(wobbly, 3);
+    EXPECT_EQ(tw.world.objects().size(), objects) << "templates that are not pooled are not pre-filled";
+}
+
 TEST_F(EffectPoolTest, PlayEffectAtGoesThroughThePool) {
     const auto flash = Load("flash.json");
     PlayEffectAt(tw.world, flash, {0, 0, 0});
