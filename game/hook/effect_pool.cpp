@@ -85,8 +85,7 @@ void EffectPool::Prefill(const std::shared_ptr<engine::data::Template>& effect, 
     if (!kind.reusable) return;
     std::erase_if(kind.clones, [](const engine::Handle<engine::SceneObject>& h) { return !h; });
     while (kind.clones.size() < count) {
-        engine::SceneObject& clone =
-            engine::data::Instantiate(world_, *effect, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+        engine::SceneObject& clone = engine::data::Instantiate(world_, *effect, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
         clone.SetActive(false);
         kind.clones.push_back(clone.handle());
     }
