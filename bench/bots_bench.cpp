@@ -80,8 +80,7 @@ void BM_BotsMatchFrame(benchmark::State& state) {
 
     const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) world.Tick(0.02f);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
     int score = 0;
     for (const auto& r : board->CurrentData) score += r->Score;
     state.counters["knock-outs"] = score;

@@ -100,8 +100,7 @@ void BM_CrowdFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) match.world.Tick(kFrame);  // under way: buffers at their size
     const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) match.world.Tick(kFrame);
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
     state.counters["s/character"] =
         benchmark::Counter(static_cast<double>(state.range(0)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

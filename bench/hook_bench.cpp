@@ -40,8 +40,7 @@ void BM_SweepingHeads(benchmark::State& state) {
     world.Tick(0.02f);
     const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) world.Tick(0.02f);  // one physics step per frame
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
     state.counters["ns/head"] =
         benchmark::Counter(static_cast<double>(state.range(0)),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

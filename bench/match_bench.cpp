@@ -168,8 +168,7 @@ void BM_Frame(benchmark::State& state) {
             break;
         }
     state.counters["characters"] = characters;
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
     state.counters["s/character"] =
         benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(Scratch("frame"));

@@ -97,8 +97,7 @@ void BM_CrowdUpdate(benchmark::State& state) {
         retarget();  // bots pick a new point when a move ends
         nav.OnNavigationPhase(0.02f);
     }
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
     state.counters["agents"] = static_cast<double>(agents.size());
     // Each agent steers round the agents within its query range (at most six): what it costs per
     // agent grows with how crowded the arena is, up to that cap.

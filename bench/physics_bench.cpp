@@ -37,8 +37,7 @@ struct Arena {
 };
 
 void AllocsPerIteration(benchmark::State& state, std::size_t before) {
-    state.counters["allocs/op"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                     static_cast<double>(state.iterations()));
+    state.counters["allocs/op"] = bench_support::AllocationsPerIteration(state, before);
 }
 
 void BM_SphereSweep(benchmark::State& state) {

@@ -154,8 +154,7 @@ void BM_RenderFrame(benchmark::State& state) {
     for (auto _ : state) frame();
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
     renderer->reset();
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -71,8 +71,7 @@ void BM_UiFrame(benchmark::State& state) {
     const std::size_t before = bench_support::AllocationCount();
     for (auto _ : state) frame();
     state.counters["items"] = static_cast<double>(list.items().size());
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                        static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
     world.Quit();
     session.value().reset();
     std::filesystem::remove_all(dataDir);

@@ -18,8 +18,7 @@ using engine::tween::LoopType;
 using engine::tween::TweenSystem;
 
 void Report(benchmark::State& state, std::size_t before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) /
-                                                       static_cast<double>(state.iterations()));
+    state.counters["allocs/iter"] = bench_support::AllocationsPerIteration(state, before);
 }
 
 // `kinds`: 1 = local moves only, 3 = a third each of local moves (out-quad), scales (in-out
