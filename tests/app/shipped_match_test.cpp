@@ -7,7 +7,6 @@
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
-#include "game/bots/bot_controller.h"
 #include "game/match/game_root.h"
 #include "game/player/player_controller.h"
 #include "register_types.h"
@@ -231,47 +230,5 @@ TEST_F(ShippedMatch, ThePlayerWalksAcrossTheScreenTheWayTheStickIsHeld) {
     }
     ui().PointerUp(0, finger);
 }
-
-// For designers tuning the levels (not run by CTest): every shipped level played by the pilot
-// with several seeds, one line per match with the player's and the bots' points.
-//   build/default/tests/app/app_tests --gtest_also_run_disabled_tests --gtest_filter='*Tuning*'
-class ShippedMatchTuning : public ShippedMatch, public ::testing::WithParamInterface<int> {
-  protected:
-    void SetUp() override {
-        seed = static_cast<std::uint64_t>(GetParam());
-        ShippedMatch::SetUp();
-    }
-};
-
-TEST_P(ShippedMatchTuning, DISABLED_PlayEveryLevel) {
-    for (int level = 0; level < 6; ++level) {
-        session->preferences().SetInt("Level", level == 0 ? 0 : level);
-        ASSERT_TRUE(session->Start("scenes/game.json").ok());
-        world().Tick(kDt);
-        GameRoot* root = GameRoot::Instance();
-        if (root->stateMachine->IsInState(GameRoot::States::LevelInitialization)) {
-            ui().PointerDown(0, {540, 700});
-            ui().PointerUp(0, {540, 700});
-        }
-        StepUntil([&] { return root->GameCanStarted; }, 6.0);
-        PlayUntilTheEnd(*root);
-        std::string line = "seed " + std::to_string(seed) + " level " + std::to_string(level) + ":";
-        int player = 0, enemies = 0, allies = 0;
-        for (const auto& record : root->LeaderBoardController->CurrentData) {
-            if (record->IsPlayer) player = record->Score;
-        }
-        for (const engine::SceneObject* o : world().FindObjectsWithTag("Enemy"))
-            if (auto* bot = o->GetComponent<BotController>()) enemies += bot->CurrentCharacterData->Score;
-        for (const engine::SceneObject* o : world().FindObjectsWithTag("Allies"))
-            if (auto* bot = o->GetComponent<BotController>()) allies += bot->CurrentCharacterData->Score;
-        std::printf("%s player %d, allies %d, enemies %d, place %d, %s\n", line.c_str(), player, allies, enemies,
-                    root->LeaderBoardController->GetPlayerPlace() + 1,
-                    root->_endGameState->WinPanel->activeSelf() ? "won" : "lost");
-        scores.clear();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Seeds, ShippedMatchTuning, ::testing::Range(1, 6),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 }  // namespace
