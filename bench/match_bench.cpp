@@ -78,8 +78,15 @@ void BM_Match(benchmark::State& state) {
             // happen once per match and are counted apart as end frames.
             const bool steady = playingSince >= 0.0 && world->clock().time - playingSince > 2.0;
             const std::size_t before = bench_support::AllocationCount();
-            more = match.Step();
+            {
+                // The first match of a thread also builds the meshes every later one shares.
+                const bench_support::TraceScope trace(steady && seed > 2);
+                more = match.Step();
+            }
             const std::size_t made = bench_support::AllocationCount() - before;
+            if (made && steady && bench_support::TracingWanted())
+                std::fputs(!more || LevelEnded() ? "-- made in: an end frame\n" : "-- made in: a steady frame\n",
+                           stderr);
             if (steady && (!more || LevelEnded())) {
                 endAllocations += made;
                 ++endFrames;
@@ -156,19 +163,26 @@ void BM_Frame(benchmark::State& state) {
     engine::World& world = *match.world();
     while (match.Step() && !Playing()) {
     }
-    for (int i = 0; i < 180 && match.Step(); ++i) {  // three seconds of play: every buffer at its size
+    // Ten seconds of play, so that the crowd has thrown, caught, knocked out and respawned (a
+    // respawn takes two seconds) a few rounds over and every buffer is at its size.
+    for (int i = 0; i < 600 && match.Step(); ++i) {
     }
     int characters = 0;
     for (const auto& o : world.objects())
         characters += o->CompareTag("Player") || o->CompareTag("Enemy") || o->CompareTag("Allies");
     const std::size_t before = bench_support::AllocationCount();
-    for (auto _ : state)
-        if (!match.Step()) {
-            state.SkipWithError(match.result().failure.c_str());
-            break;
-        }
+    {
+        const bench_support::TraceScope trace;
+        for (auto _ : state)
+            if (!match.Step()) {
+                state.SkipWithError(match.result().failure.c_str());
+                break;
+            }
+    }
+    const benchmark::Counter allocations =
+        bench_support::AllocationsPerIteration(state, before);  // first: a counter's entry allocates
     state.counters["characters"] = characters;
-    state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);
+    state.counters["allocs/frame"] = allocations;
     state.counters["s/character"] =
         benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(Scratch("frame"));

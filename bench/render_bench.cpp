@@ -151,7 +151,10 @@ void BM_RenderFrame(benchmark::State& state) {
     };
     frame();  // warm-up: buffers and caches reach their steady size
     const std::size_t before = bench_support::AllocationCount();
-    for (auto _ : state) frame();
+    {
+        const bench_support::TraceScope trace;
+        for (auto _ : state) frame();
+    }
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["triangles"] = stats.triangles;
     state.counters["allocs/frame"] = bench_support::AllocationsPerIteration(state, before);

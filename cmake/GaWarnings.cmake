@@ -34,6 +34,8 @@ function(ga_add_bench name)
   add_executable(${name} ${ARG_SOURCES})
   ga_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ga_bench_support benchmark::benchmark)
+  # Exported symbols name the functions in the allocation traces (bench/support/alloc_counter.h).
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   target_compile_definitions(${name} PRIVATE
     GA_ASSETS_DIR="${GA_ASSETS_DIR}" GA_FIXTURES_DIR="${GA_FIXTURES_DIR}")
 endfunction()

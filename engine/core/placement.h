@@ -94,6 +94,8 @@ class Placement {
     // --- hierarchy ---
     Placement* parent() const { return parent_; }
     const std::vector<Placement*>& children() const { return children_; }
+    // Room for `count` children, so that parenting that many here later allocates nothing.
+    void ReserveChildren(std::size_t count) { children_.reserve(count); }
     Placement* Find(std::string_view path) const;  // "a/b/c" below this placement
     // keepWorldPose: the object stays where it is in the world (its local pose is recomputed);
     // otherwise its local pose is kept and it moves with the new parent. Null = the world.

@@ -70,7 +70,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
         freeSlots_.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(slots_.size());
+        const std::size_t before = slots_.capacity();
         slots_.emplace_back();
+        if (slots_.capacity() != before) FitLists();
     }
     Slot& s = slots_[slot];
     s.frame = frame;
@@ -87,6 +89,30 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     order_.push_back(handle);
     Resume(slot);  // the first step runs inside the starting call
     return handle;
+}
+
+// The free list holds each slot at most once. The start order holds the live routines and the
+// stale entries of ended ones, which are compacted once they are more than 64 and more than
+// half of the list, so a steady loop keeps it within twice the slots plus 128.
+void RoutineScheduler::FitLists() {
+    const std::size_t n = slots_.capacity();
+    freeSlots_.reserve(n);
+    order_.reserve(2 * n + 128);
+}
+
+void RoutineScheduler::Reserve(std::size_t more) {
+    reserved_ += more;
+    if (reserved_ <= slots_.capacity()) return;
+    slots_.reserve(reserved_);
+    FitLists();
+}
+
+void RoutineScheduler::ReserveFrames(Routine sample, std::size_t count) {
+    const std::size_t bytes = sample.frameBytes();
+    if (bytes == 0 || bytes > SmallBlockPool::kLargestPooled) return;
+    std::size_t& reserved = reservedFrames_[(bytes - 1) / SmallBlockPool::kGranule];
+    reserved += count;
+    SmallBlockPool::EnsureFree(bytes, reserved);
 }
 
 Component& RoutineScheduler::OwnerOf(std::uint32_t slot) const { return *slots_[slot].owner; }

@@ -82,10 +82,19 @@ class [[nodiscard]] Routine {
         void* testObject = nullptr;
         RoutineHandle awaited;  // Routine: the inner routine
 
-        static void* operator new(std::size_t bytes) { return SmallBlockPool::Allocate(bytes); }
+        std::size_t frameBytes = 0;  // the size of this coroutine's frame
+
+        static void* operator new(std::size_t bytes) {
+            lastFrameBytes = bytes;  // read back by get_return_object, next on this thread
+            return SmallBlockPool::Allocate(bytes);
+        }
         static void operator delete(void* frame, std::size_t bytes) noexcept { SmallBlockPool::Free(frame, bytes); }
 
-        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+        Routine get_return_object() {
+            frameBytes = lastFrameBytes;
+            return Routine(Handle::from_promise(*this));
+        }
+        static inline thread_local std::size_t lastFrameBytes = 0;
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -153,6 +162,8 @@ class [[nodiscard]] Routine {
     }
 
     Handle Release() { return std::exchange(handle_, {}); }
+    // The size of the routine's frame (0 for an empty routine).
+    std::size_t frameBytes() const { return handle_ ? handle_.promise().frameBytes : 0; }
 
   private:
     explicit Routine(Handle h) : handle_(h) {}

@@ -1,10 +1,13 @@
 #pragma once
 // The world's routine scheduler: owns every running routine's frame and resumes routines in the
 // routine phase of the frame. Components reach it through StartRoutine / StopRoutine.
-// Resuming allocates nothing; starting a routine allocates its coroutine frame.
+// Resuming allocates nothing. Starting a routine takes its coroutine frame from the thread's
+// small-block pool (engine/core/small_block_pool.h) and a slot from the scheduler's lists, which
+// grow only past what Reserve made room for.
 
 #include "engine/core/routine.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +24,15 @@ class RoutineScheduler {
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     RoutineHandle Start(Component& owner, Routine routine);
+    // Room for `more` routines (inner routines counted) running at once, on top of what earlier
+    // calls reserved, so that starting them grows no list. Each user reserves what it runs at its
+    // busiest when it starts; more than that still works, growing the lists.
+    void Reserve(std::size_t more);
+    // Room for `count` more frames like that of `sample` (a routine made and never started, for
+    // its size only: it is destroyed here without running) on top of what this world reserved
+    // before, in the thread's small-block pool: starting that many such routines at once later
+    // takes no frame from the heap. Call it as the user starts, with the routines it will run.
+    void ReserveFrames(Routine sample, std::size_t count = 1);
     void Stop(RoutineHandle handle);
     void StopAll(const Component& owner);
     bool IsRunning(RoutineHandle handle) const;
@@ -48,6 +60,7 @@ class RoutineScheduler {
     static constexpr std::uint32_t kNone = 0xffffffffu;
 
     bool Due(const Slot& s) const;
+    void FitLists();
     void Finish(std::uint32_t slot);
     void Destroy(std::uint32_t slot);
 
@@ -57,6 +70,9 @@ class RoutineScheduler {
     std::vector<RoutineHandle> order_;  // start order; stale entries compacted lazily
     std::size_t running_ = 0;
     std::size_t staleInOrder_ = 0;
+    std::size_t reserved_ = 0;  // the sum of every Reserve
+    // The sum of every ReserveFrames, by the pool's size class.
+    std::array<std::size_t, SmallBlockPool::kLargestPooled / SmallBlockPool::kGranule> reservedFrames_{};
 };
 
 }  // namespace engine

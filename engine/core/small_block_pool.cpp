@@ -1,5 +1,6 @@
 #include "engine/core/small_block_pool.h"
 
+#include <algorithm>
 #include <array>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,6 +29,8 @@ thread_local bool ended = false;
 
 struct Lists {
     std::array<FreeBlock*, kClasses> heads{};
+    std::array<std::size_t, kClasses> made{};       // blocks taken from the heap, per class
+    std::array<std::size_t, kClasses> freeCount{};  // blocks on each list
     ~Lists() {
         for (FreeBlock*& head : heads)
             while (head) {
@@ -50,15 +53,41 @@ void* SmallBlockPool::Allocate(std::size_t bytes) {
 #ifndef GA_POOL_BYPASS
     if (bytes > 0 && bytes <= kLargestPooled && !ended) {
         const std::size_t c = ClassOf(bytes);
-        FreeBlock*& head = ThreadLists().heads[c];
+        Lists& lists = ThreadLists();
+        FreeBlock*& head = lists.heads[c];
         if (FreeBlock* block = head) {
             head = block->next;
+            --lists.freeCount[c];
             return block;
         }
+        // Dry: take as many blocks as the class has so far (at least one), so that it grows by
+        // doubling like a vector, and a loop whose use of a class creeps up stops asking the heap
+        // after a few rounds instead of at every new high.
+        const std::size_t n = std::max<std::size_t>(lists.made[c], 1);
+        if (n > 1) EnsureFree(bytes, n - 1);
+        ++lists.made[c];
         return ::operator new((c + 1) * kGranule);
     }
 #endif
     return ::operator new(bytes);
+}
+
+void SmallBlockPool::EnsureFree(std::size_t bytes, std::size_t count) {
+#ifndef GA_POOL_BYPASS
+    if (bytes == 0 || bytes > kLargestPooled || ended) return;
+    const std::size_t c = ClassOf(bytes);
+    Lists& lists = ThreadLists();
+    while (lists.freeCount[c] < count) {
+        auto* block = static_cast<FreeBlock*>(::operator new((c + 1) * kGranule));
+        block->next = lists.heads[c];
+        lists.heads[c] = block;
+        ++lists.freeCount[c];
+        ++lists.made[c];
+    }
+#else
+    (void)bytes;
+    (void)count;
+#endif
 }
 
 bool SmallBlockPool::pooling() {
@@ -74,9 +103,11 @@ void SmallBlockPool::Free(void* block, std::size_t bytes) noexcept {
 #ifndef GA_POOL_BYPASS
     if (bytes > 0 && bytes <= kLargestPooled && !ended) {
         auto* b = static_cast<FreeBlock*>(block);
-        FreeBlock*& head = ThreadLists().heads[ClassOf(bytes)];
-        b->next = head;
-        head = b;
+        Lists& lists = ThreadLists();
+        const std::size_t c = ClassOf(bytes);
+        b->next = lists.heads[c];
+        lists.heads[c] = b;
+        ++lists.freeCount[c];
         return;
     }
 #endif

@@ -3,7 +3,8 @@
 // frame loop makes and drops over and over (the frames of timed routines, state records). A block
 // given back goes on its thread's list and is handed out again for the next request of its class,
 // so a steady frame loop stops asking the heap once every class holds as many blocks as it ever
-// has in use at once.
+// has in use at once. A class that runs dry doubles (it takes as many blocks as it had), so a use
+// that creeps up reaches that point after a few rounds.
 //
 // Contract:
 //   - Allocate(n) returns storage for n bytes aligned for any ordinary type (16 bytes);
@@ -27,6 +28,10 @@ class SmallBlockPool {
 
     static void* Allocate(std::size_t bytes);
     static void Free(void* block, std::size_t bytes) noexcept;
+    // Makes blocks of the class of `bytes` until this thread's list of it holds at least `count`,
+    // so that that many requests of it to come take none from the heap. No effect on sizes above
+    // kLargestPooled or under AddressSanitizer.
+    static void EnsureFree(std::size_t bytes, std::size_t count);
     // False under AddressSanitizer, where every request goes to the heap.
     static bool pooling();
 };

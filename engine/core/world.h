@@ -55,6 +55,12 @@ class World {
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     RoutineScheduler& routines() { return routines_; }
+    // Room for `more` delayed calls (Component::CallLater) waiting at once, on top of what earlier
+    // calls reserved, so that scheduling them grows no list.
+    void ReserveCalls(std::size_t more) {
+        reservedCalls_ += more;
+        delayedCalls_.reserve(reservedCalls_);
+    }
 
     // ---- objects ----
     SceneObject& CreateObject(std::string name, Placement* parent = nullptr);
@@ -166,6 +172,7 @@ class World {
     std::vector<SceneObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedCall> delayedCalls_;
+    std::size_t reservedCalls_ = 0;  // the sum of every ReserveCalls
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
     std::vector<std::shared_ptr<SceneLoadOperation>> pendingLoads_;
     SceneLoader sceneLoader_;

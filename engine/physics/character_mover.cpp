@@ -23,7 +23,8 @@ class DeepestContact : public btCollisionWorld::ContactResultCallback {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object == &self_) return false;
         const auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        return collider && !collider->isTrigger && (mask_ & LayerBit(collider->effectiveLayer())) != 0;
+        return collider && collider->inWorld() && !collider->isTrigger &&
+               (mask_ & LayerBit(collider->effectiveLayer())) != 0;  // a parked collider is disabled
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,

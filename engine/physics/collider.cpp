@@ -17,7 +17,7 @@ Collider::Collider() : body_(std::make_unique<btCollisionObject>()) {
 }
 
 Collider::~Collider() {
-    if (world_) world_->Remove(*this);
+    Leave();
     Unwatch();
 }
 
@@ -85,13 +85,17 @@ void Collider::OnEnabled() {
     world().System<PhysicsWorld>().Add(*this);
 }
 
+void Collider::Leave() {
+    if (PhysicsWorld* w = world_ ? world_ : parkedIn_) w->Forget(*this);
+}
+
 void Collider::OnDisabled() {
     if (world_) world_->Remove(*this);
     Unwatch();
 }
 
 void Collider::OnDestroyed() {
-    if (world_) world_->Remove(*this);
+    Leave();
     Unwatch();
 }
 

@@ -98,6 +98,7 @@ class Collider : public Component, private PlacementWatcher {
     void OnPlacementChanged() override;
     void Watch();
     void Unwatch();
+    void Leave();  // out of the physics world for good (destroyed)
 
     std::unique_ptr<btCollisionObject> body_;
     mutable std::unique_ptr<btCollisionShape> shape_;
@@ -109,6 +110,7 @@ class Collider : public Component, private PlacementWatcher {
     mutable std::uint64_t syncedChange_ = 0;  // the placement's change count at the last sync
     mutable bool poseValid_ = false;
     PhysicsWorld* world_ = nullptr;
+    PhysicsWorld* parkedIn_ = nullptr;  // disabled, but still in that world's library world
     Placement* watched_ = nullptr;
     std::uint64_t enableOrder_ = 0;  // set by the physics world: ties between hits go to the lowest
     bool queuedForSync_ = false;     // in the physics world's list of colliders that moved

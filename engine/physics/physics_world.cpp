@@ -38,7 +38,8 @@ class CollectNear final : public btBroadphaseAabbCallback {
         // The tree's boxes are padded further; the proxy's own box is the collider's.
         if (!TestAabbAgainstAabb2(lo_, hi_, proxy->m_aabbMin, proxy->m_aabbMax)) return true;
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (auto* collider = static_cast<Collider*>(object->getUserPointer())) out_.push_back(collider);
+        auto* collider = static_cast<Collider*>(object->getUserPointer());
+        if (collider && collider->inWorld()) out_.push_back(collider);  // not a parked one
         return true;
     }
 
@@ -63,16 +64,38 @@ PhysicsWorld::~PhysicsWorld() {
         collisionWorld_->removeCollisionObject(c->body_.get());
         c->world_ = nullptr;
     }
+    for (Collider* c : parked_) {
+        collisionWorld_->removeCollisionObject(c->body_.get());
+        c->parkedIn_ = nullptr;
+    }
+}
+
+void PhysicsWorld::FitLists() {
+    const std::size_t n = colliders_.size() + parked_.size();
+    if (n <= toSync_.capacity() && n <= candidates_.capacity() && n <= colliders_.capacity() && n <= parked_.capacity())
+        return;
+    const std::size_t room = std::max<std::size_t>(2 * n, 16);  // grows geometrically, as a vector would
+    toSync_.reserve(room);
+    candidates_.reserve(room);
+    colliders_.reserve(room);
+    parked_.reserve(room);
 }
 
 void PhysicsWorld::Add(Collider& collider) {
     if (collider.world_ == this) return;
     collider.world_ = this;
-    // Layers are filtered by our sweep callbacks, so the broadphase lets every pair through.
-    collisionWorld_->addCollisionObject(collider.body_.get(), btBroadphaseProxy::AllFilter,
-                                        btBroadphaseProxy::AllFilter);
+    if (collider.parkedIn_ == this) {
+        collider.parkedIn_ = nullptr;
+        std::erase(parked_, &collider);
+        collisionWorld_->updateSingleAabb(collider.body_.get());  // it may have moved meanwhile
+    } else {
+        // Layers are filtered by our sweep callbacks, so the broadphase lets every pair through.
+        collisionWorld_->addCollisionObject(collider.body_.get(), btBroadphaseProxy::AllFilter,
+                                            btBroadphaseProxy::AllFilter);
+    }
     collider.enableOrder_ = nextEnableOrder_++;
     colliders_.push_back(&collider);
+    FitLists();
     // Read its fields again at the next query: code that adds a collider by hand sets its size
     // after adding it.
     if (!collider.queuedForSync_) QueueSync(collider);
@@ -80,11 +103,20 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider) {
     if (collider.world_ != this) return;
-    collisionWorld_->removeCollisionObject(collider.body_.get());
     collider.world_ = nullptr;
+    collider.parkedIn_ = this;
     std::erase(colliders_, &collider);
+    parked_.push_back(&collider);
     if (collider.queuedForSync_) std::erase(toSync_, &collider);
     collider.queuedForSync_ = false;
+}
+
+void PhysicsWorld::Forget(Collider& collider) {
+    Remove(collider);
+    if (collider.parkedIn_ != this) return;
+    collisionWorld_->removeCollisionObject(collider.body_.get());
+    collider.parkedIn_ = nullptr;
+    std::erase(parked_, &collider);
 }
 
 void PhysicsWorld::QueueSync(Collider& collider) {

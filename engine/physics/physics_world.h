@@ -3,7 +3,8 @@
 // Collision queries only: nothing here integrates forces. Colliders register themselves while
 // they are enabled; every query first brings the ones whose objects moved to where they are
 // now, then asks the library's broadphase (a bounding-volume tree) for the candidates near it,
-// so a query costs what is near it, not what is in the world.
+// so a query costs what is near it, not what is in the world. A disabled collider stays in the
+// library's world, left out of every query, until it is destroyed.
 
 #include "engine/core/world_system.h"
 #include "engine/physics/layers.h"
@@ -84,15 +85,24 @@ class PhysicsWorld : public WorldSystem {
     btCollisionWorld& bullet() { return *collisionWorld_; }
 
     // ---- used by Collider ----
+    // Enabled: takes part in queries from now on.
     void Add(Collider& collider);
+    // Disabled: out of every query. The collider stays parked in the library's world, so that
+    // enabling it again (a character's respawn) allocates nothing there.
     void Remove(Collider& collider);
+    // Destroyed: out of the library's world too.
+    void Forget(Collider& collider);
     void QueueSync(Collider& collider);  // its placement changed
 
   private:
     struct Backend;
     std::unique_ptr<Backend> backend_;
     btCollisionWorld* collisionWorld_ = nullptr;
+    // The lists below never hold a collider twice, so none is longer than colliders_ and parked_
+    // together: they are kept as long as that, and queries never grow them.
+    void FitLists();
     std::vector<Collider*> colliders_;
+    std::vector<Collider*> parked_;      // disabled, still in the library's world
     std::vector<Collider*> toSync_;      // moved since the last sync
     std::vector<Collider*> candidates_;  // the result of the last CollidersNear
     std::uint64_t nextEnableOrder_ = 1;

@@ -26,7 +26,7 @@ class FilteredSweepCallback : public btCollisionWorld::ClosestConvexResultCallba
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const auto* collider = static_cast<const Collider*>(object->getUserPointer());
-        if (!collider || collider->isTrigger) return false;
+        if (!collider || !collider->inWorld() || collider->isTrigger) return false;  // parked: disabled
         if ((mask_ & LayerBit(collider->effectiveLayer())) == 0) return false;
         for (const Collider* excluded : exclude_)
             if (excluded == collider) return false;

@@ -8,9 +8,38 @@
 #include "engine/render/render_scene.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
+#include <utility>
+
 namespace engine::render {
 
 MeshFilter* MeshRenderer::filter() const { return GetComponent<MeshFilter>(); }
+void RenderScene::Expect(MeshRenderer* r) {
+    if (std::exchange(r->expected_, true)) return;
+    Fit(meshes_, ++meshCount_);
+}
+void RenderScene::Forget(MeshRenderer* r) {
+    if (std::exchange(r->expected_, false)) --meshCount_;
+}
+void RenderScene::Expect(LineRenderer* r) {
+    if (std::exchange(r->expected_, true)) return;
+    Fit(lines_, ++lineCount_);
+}
+void RenderScene::Forget(LineRenderer* r) {
+    if (std::exchange(r->expected_, false)) --lineCount_;
+}
+
+void PrepareDrawing(SceneObject& root) {
+    auto& scene = root.world().System<RenderScene>();
+    for (const auto& c : root.components()) {
+        if (auto* filter = dynamic_cast<MeshFilter*>(c.get())) filter->EnsureMesh();
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(c.get())) scene.Expect(mesh);
+        if (auto* line = dynamic_cast<LineRenderer*>(c.get())) scene.Expect(line);
+    }
+    for (const Placement* child : root.placement().children()) PrepareDrawing(child->object());
+}
+
+void MeshRenderer::OnCreated() { world().System<RenderScene>().Expect(this); }
+void MeshRenderer::OnDestroyed() { world().System<RenderScene>().Forget(this); }
 void MeshRenderer::OnEnabled() { world().System<RenderScene>().Add(this); }
 void MeshRenderer::OnDisabled() { world().System<RenderScene>().Remove(this); }
 
@@ -40,6 +69,8 @@ CameraView Camera::View() const {
 void DirectionalLight::OnEnabled() { world().System<RenderScene>().Add(this); }
 void DirectionalLight::OnDisabled() { world().System<RenderScene>().Remove(this); }
 
+void LineRenderer::OnCreated() { world().System<RenderScene>().Expect(this); }
+void LineRenderer::OnDestroyed() { world().System<RenderScene>().Forget(this); }
 void LineRenderer::OnEnabled() { world().System<RenderScene>().Add(this); }
 void LineRenderer::OnDisabled() { world().System<RenderScene>().Remove(this); }
 

@@ -26,8 +26,12 @@ class LineRenderer : public Component {
     const std::vector<glm::vec3>& points() const { return points_; }
 
   protected:
+    friend class RenderScene;
+    bool expected_ = false;  // counted by the render scene
+    void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 
   private:
     std::vector<glm::vec3> points_ = std::vector<glm::vec3>(2, glm::vec3(0.0f));

@@ -25,8 +25,12 @@ class MeshRenderer : public Component {
     MeshFilter* filter() const;
 
   protected:
+    friend class RenderScene;
+    bool expected_ = false;  // counted by the render scene
+    void OnCreated() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
 };
 
 }  // namespace engine::render

@@ -1,6 +1,8 @@
 #pragma once
 // RenderScene: the list of what is drawable in a world (mesh renderers, skinned-mesh renderers,
 // line renderers), kept by the components themselves while they are enabled on active objects.
+// The lists of mesh and line renderers are kept as long as the renderers in existence, so that
+// enabling one (an effect that plays, a character that respawns) allocates nothing.
 // It holds no graphics state and exists headless too; only a RenderSystem with a renderer
 // attached ever draws it.
 
@@ -10,8 +12,9 @@
 #include <vector>
 
 namespace engine {
+class SceneObject;
 class World;
-}
+}  // namespace engine
 
 namespace engine::render {
 
@@ -31,6 +34,14 @@ class RenderScene : public WorldSystem {
     // Enabled cameras in the order they were enabled; the first is the main camera.
     const std::vector<Camera*>& cameras() const { return cameras_; }
 
+    // A mesh or line renderer that may be enabled from now on (its creation, or PrepareDrawing
+    // for one on an object not yet active), or that never will again (its destruction). Each
+    // renderer is counted once.
+    void Expect(MeshRenderer* r);
+    void Forget(MeshRenderer* r);
+    void Expect(LineRenderer* r);
+    void Forget(LineRenderer* r);
+
     void Add(MeshRenderer* r) { meshes_.push_back(r); }
     void Add(SkinnedMeshRenderer* r) { skinned_.push_back(r); }
     void Add(LineRenderer* r) { lines_.push_back(r); }
@@ -47,6 +58,10 @@ class RenderScene : public WorldSystem {
   private:
     // Keeps the order of registration, so frames come out the same every time.
     template <class T>
+    static void Fit(std::vector<T*>& v, std::size_t count) {
+        if (v.capacity() < count) v.reserve(std::max(count, 2 * v.capacity()));
+    }
+    template <class T>
     static void Erase(std::vector<T*>& v, T* r) {
         v.erase(std::remove(v.begin(), v.end(), r), v.end());
     }
@@ -55,6 +70,12 @@ class RenderScene : public WorldSystem {
     std::vector<LineRenderer*> lines_;
     std::vector<Camera*> cameras_;
     std::vector<DirectionalLight*> lights_;
+    std::size_t meshCount_ = 0, lineCount_ = 0;  // in existence
 };
+
+// Makes every part of `root`'s hierarchy ready to be shown, active or not: each mesh filter's
+// mesh built (shared meshes are made once per thread), each renderer counted by the render
+// scene. Showing any of it later (a crown, a hook, a respawned body) then allocates nothing.
+void PrepareDrawing(SceneObject& root);
 
 }  // namespace engine::render

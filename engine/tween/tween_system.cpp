@@ -7,6 +7,7 @@
 #include "engine/core/scene_object.h"
 
 #include <algorithm>
+#include <boost/container/small_vector.hpp>
 #include <cmath>
 #include <exception>
 #include <glm/gtc/quaternion.hpp>
@@ -80,7 +81,8 @@ struct TweenSystem::Record {
     float slerpCos = 1.0f;
     float slerpInvSin = 0.0f;
     std::function<void()> onComplete;
-    std::vector<Child> children;
+    // A sequence's tweens. The game's sequences hold one or two; up to four live in the record.
+    boost::container::small_vector<Child, 4> children;
 
     int loopCount() const { return loops < 0 ? (nested ? 1 : -1) : std::max(loops, 1); }
     float totalTime() const {
@@ -121,7 +123,9 @@ std::uint32_t TweenSystem::Allocate() {
         free_.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(records_.size());
+        const std::size_t before = records_.capacity();
         records_.emplace_back();
+        if (records_.capacity() != before) FitSlotLists();
     }
     Record& r = records_[slot];
     r.generation = ++nextGeneration_;
@@ -130,11 +134,29 @@ std::uint32_t TweenSystem::Allocate() {
     return slot;
 }
 
+// Each list of slots holds every slot at most once (a released slot is reused only after the
+// compaction that takes it out of `active_`), so lists as long as the records never grow.
+void TweenSystem::FitSlotLists() {
+    const std::size_t n = records_.capacity();
+    active_.reserve(n);
+    free_.reserve(n);
+    released_.reserve(n);
+}
+
+std::size_t TweenSystem::capacity() const { return records_.capacity(); }
+
+void TweenSystem::Reserve(std::size_t more) {
+    reserved_ += more;
+    if (reserved_ <= records_.capacity()) return;
+    records_.reserve(reserved_);
+    FitSlotLists();
+}
+
 void TweenSystem::Release(std::uint32_t slot) {
     Record& r = records_[slot];
     if (r.stage == Stage::Free) return;
     for (const Child& c : r.children) Release(c.slot);
-    std::vector<Child> keep = std::move(r.children);  // keeps its capacity for the next sequence
+    auto keep = std::move(r.children);  // keeps a grown list's capacity for the next sequence
     keep.clear();
     if (!settings_.recycleTweens) keep.shrink_to_fit();
     const std::uint32_t generation = r.generation;

@@ -76,6 +76,13 @@ class TweenSystem final : public WorldSystem {
 
     Sequence NewSequence();
 
+    // Room for `more` tweens and sequences (nested tweens counted) running at once, on top of
+    // what earlier calls reserved: the storage does not grow while no more than the sum of every
+    // reservation runs, so a steady frame loop allocates nothing. Each user reserves what it
+    // runs at its busiest when it starts; more than that still works, growing the storage.
+    void Reserve(std::size_t more);
+    std::size_t capacity() const;  // tweens and sequences held before the storage grows
+
     // Stops every tween with this key (nested ones included), leaving values where they are;
     // with `complete`, top-level tweens jump to their end and run their callbacks first.
     // Returns how many tweens were stopped.
@@ -103,6 +110,7 @@ class TweenSystem final : public WorldSystem {
     const Record* Get(std::uint32_t slot, std::uint32_t generation) const;
     Record* GetUnstarted(std::uint32_t slot, std::uint32_t generation);
     std::uint32_t Allocate();
+    void FitSlotLists();
     Tween MakePlacementTween(Placement& target, int property, const glm::vec4& end, float duration, RotateMode mode);
     void Release(std::uint32_t slot);
     void Compact();
@@ -129,6 +137,7 @@ class TweenSystem final : public WorldSystem {
     std::vector<std::uint32_t> active_;    // top-level tweens and sequences, in creation order
     std::vector<std::uint32_t> free_;      // slots ready for reuse
     std::vector<std::uint32_t> released_;  // slots freed since the last compaction
+    std::size_t reserved_ = 0;             // the sum of every Reserve
     std::uint32_t nextGeneration_ = 0;
     bool updating_ = false;
     bool pruneActive_ = false;  // active_ holds released or nested slots

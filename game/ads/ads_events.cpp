@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Nimbo::Analytics {
 namespace {
@@ -59,6 +60,7 @@ void AdsEvents::OnCreated() {
         return;
     }
     instance = engine::HandleTo(*this);
+    world().ReserveCalls(2);  // one retry of each kind waits at a time, so play grows no list
     if (object().placement().parent())
         engine::log::Warn("AdsEvents on '" + object().name() +
                           "' is not a root object: it will not outlive scene loads");
@@ -143,9 +145,16 @@ void AdsEvents::LoadInterstitial() {
 
 void AdsEvents::OnInterstitialLoadedEvent(const std::string&) { retryAttempt = 0; }
 
+// A failure counts towards the back-off either way, but schedules a retry only when none waits:
+// the loads that other paths start (the rewarded check every few seconds) would otherwise each
+// start a retry chain of their own, and offline the chains pile up without end.
 void AdsEvents::OnInterstitialFailedEvent(const std::string&, std::int32_t) {
     ++retryAttempt;
-    CallLater(RetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+    if (std::exchange(interstitialRetryWaiting_, true)) return;
+    CallLater(RetryDelay(retryAttempt), [this] {
+        interstitialRetryWaiting_ = false;
+        LoadInterstitial();
+    });
 }
 
 void AdsEvents::InterstitialFailedToDisplayEvent(const std::string&, std::int32_t) { LoadInterstitial(); }
@@ -178,7 +187,11 @@ void AdsEvents::OnRewardedAdLoadedEvent(const std::string&) { retryAttemptR = 0;
 
 void AdsEvents::OnRewardedAdFailedEvent(const std::string&, std::int32_t) {
     ++retryAttemptR;
-    CallLater(RetryDelay(retryAttemptR), [this] { LoadRewardedAd(); });
+    if (std::exchange(rewardedRetryWaiting_, true)) return;
+    CallLater(RetryDelay(retryAttemptR), [this] {
+        rewardedRetryWaiting_ = false;
+        LoadRewardedAd();
+    });
 }
 
 void AdsEvents::OnRewardedAdFailedToDisplayEvent(const std::string&, std::int32_t) { LoadRewardedAd(); }

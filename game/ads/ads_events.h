@@ -42,7 +42,8 @@ class AdsEvents : public engine::Component {
     static inline thread_local std::string interstitialAdUnitId;
 
   private:
-    std::int32_t retryAttempt = 0;  // failed interstitial loads in a row
+    std::int32_t retryAttempt = 0;           // failed interstitial loads in a row
+    bool interstitialRetryWaiting_ = false;  // a retry is scheduled: a failure meanwhile starts none
     static inline thread_local engine::Handle<AdsEvents> instance;
 
   public:
@@ -62,7 +63,8 @@ class AdsEvents : public engine::Component {
     static inline thread_local StaticEvent RewardDismissed;
 
   private:
-    std::int32_t retryAttemptR = 0;  // failed rewarded loads in a row
+    std::int32_t retryAttemptR = 0;      // failed rewarded loads in a row
+    bool rewardedRetryWaiting_ = false;  // a retry is scheduled: a failure meanwhile starts none
 
   public:
     // Whole seconds of the last EndTimer, modulo 60.

@@ -95,6 +95,13 @@ glm::vec3 BotMoveState::GetRandomDirection() const {
     return p + v;
 }
 
+void BotMoveState::OnCreated() {
+    // A chain, with the move it waits for or one started by a development key, runs at a time.
+    auto& routines = world().routines();
+    routines.ReserveFrames(DoMove(this, Plan{}));
+    routines.ReserveFrames(RunMove(this, MoveKind::Short));
+}
+
 void BotMoveState::OnFrame() {
     const auto* ui = world().FindSystem<engine::ui::UiSystem>();
     if (!ui) return;

@@ -74,7 +74,8 @@ class BotMoveState : public StateComponent {
     static void RegisterType(engine::data::Registry& r);
 
   protected:
-    void OnFrame() override;  // the development keys
+    void OnCreated() override;  // reserves the frames of its routines
+    void OnFrame() override;    // the development keys
 
   private:
     // Steps 4-6 of an entry: the controller, the registry and the area (also for the keys, which

@@ -1,7 +1,10 @@
 #include "game/bots/bot_respawn_state.h"
 
+#include "engine/core/world.h"
 #include "game/bots/bot_controller.h"
 #include "game/match/game_root.h"
+
+void BotRespawnState::OnCreated() { world().routines().ReserveFrames(DoRespawn(this)); }
 
 void BotRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
     _botController = engine::HandleTo(GetComponent<BotController>());

@@ -34,6 +34,9 @@ class BotRespawnState : public StateComponent {
 
     static void RegisterType(engine::data::Registry& r);
 
+  protected:
+    void OnCreated() override;  // reserves the frame of its routine
+
   private:
     static engine::Routine DoRespawn(BotRespawnState* self);
 

@@ -43,13 +43,6 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
     if (crown) crown->SetActive(true);
 }
 
-void PrefillMatchEffects(engine::World& world) {
-    const auto settings = MatchSettings();
-    if (!settings) return;
-    for (const auto* effect : {&settings->ImpactEffect, &settings->DeathEffect})
-        if (*effect) world.System<EffectPool>().Prefill(*effect, kEffectsPlayingAtOnce);
-}
-
 void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
                   const glm::vec3& position) {
     if (!effect) return;

@@ -38,13 +38,3 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
 // where that cannot be told apart (game/hook/effect_pool.h). Nothing happens for a null template.
 void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
                   const glm::vec3& position);
-
-// The most effects of one template that play at once in a match: a catch plays one impact, a
-// knock-out one death effect, and each lasts well under the time between a side's catches, so
-// two or three overlap at most; one more for margin.
-inline constexpr std::size_t kEffectsPlayingAtOnce = 4;
-
-// Fills the world's effect pool with kEffectsPlayingAtOnce switched-off clones of each effect the
-// match settings name (impact, death), so that catches in play clone nothing. Idempotent: the hook
-// controllers call it as they start, and only the first call in a scene makes clones.
-void PrefillMatchEffects(engine::World& world);

@@ -54,7 +54,7 @@ bool Finished(const engine::SceneObject& o, const TemplateNode& root) {
 EffectPool::Kind& EffectPool::KindOf(const std::shared_ptr<engine::data::Template>& effect) {
     for (Kind& k : kinds_)
         if (k.effect == effect) return k;
-    return kinds_.emplace_back(Kind{effect, Reusable(effect->root), {}});
+    return kinds_.emplace_back(Kind{effect, Reusable(effect->root), 0, {}});
 }
 
 engine::SceneObject& EffectPool::Play(const std::shared_ptr<engine::data::Template>& effect,
@@ -80,11 +80,13 @@ engine::SceneObject& EffectPool::Play(const std::shared_ptr<engine::data::Templa
     return clone;
 }
 
-void EffectPool::Prefill(const std::shared_ptr<engine::data::Template>& effect, std::size_t count) {
+void EffectPool::Reserve(const std::shared_ptr<engine::data::Template>& effect, std::size_t more) {
     Kind& kind = KindOf(effect);
     if (!kind.reusable) return;
+    kind.reserved += more;
     std::erase_if(kind.clones, [](const engine::Handle<engine::SceneObject>& h) { return !h; });
-    while (kind.clones.size() < count) {
+    kind.clones.reserve(kind.reserved);
+    while (kind.clones.size() < kind.reserved) {
         engine::SceneObject& clone = engine::data::Instantiate(world_, *effect, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
         clone.SetActive(false);
         kind.clones.push_back(clone.handle());

@@ -37,11 +37,13 @@ class EffectPool : public engine::WorldSystem {
     // template when there is one, a new clone otherwise.
     engine::SceneObject& Play(const std::shared_ptr<engine::data::Template>& effect, const glm::vec3& position);
 
-    // Makes inactive clones of `effect` until the pool keeps `count` of it, so that the first
-    // plays in a match clone nothing. A clone made here is a clone as Play would make it, at the
-    // origin and switched off, so it is a finished clone to Play. Does nothing for a template
-    // that is not pooled, or one that already has `count` clones.
-    void Prefill(const std::shared_ptr<engine::data::Template>& effect, std::size_t count);
+    // Room for `more` plays of `effect` at once on top of what earlier calls made room for:
+    // inactive clones are made until the pool keeps the sum of every call, so that plays clone
+    // nothing while no more than that many play at once. A clone made here is a clone as Play
+    // would make it, at the origin and switched off, so it is a finished clone to Play. Clones
+    // destroyed by a scene load are made again by the next call. Does nothing for a template
+    // that is not pooled.
+    void Reserve(const std::shared_ptr<engine::data::Template>& effect, std::size_t more);
 
     // Clones kept for `effect` (finished or playing); for tests and benchmarks.
     std::size_t CloneCount(const engine::data::Template& effect) const;
@@ -50,6 +52,7 @@ class EffectPool : public engine::WorldSystem {
     struct Kind {
         std::shared_ptr<engine::data::Template> effect;  // held, so its address names it for good
         bool reusable = false;
+        std::size_t reserved = 0;  // the sum of every Reserve
         std::vector<engine::Handle<engine::SceneObject>> clones;
     };
 

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 #include "game/hook/catch_outcome.h"
+#include "game/hook/character_budget.h"
 
 #include <string_view>
 
@@ -37,7 +38,10 @@ void HookController::OnStart() {
     // Room for the thrower's colliders and a few carried victims', so that sweeping in play
     // does not grow the list.
     ownColliders_.reserve(16);
-    PrefillMatchEffects(world());
+    // The head holds its victim as a child while it pulls it in, and a knocked-out bot rides the
+    // player's head until it respawns, so a few at once.
+    placement().ReserveChildren(placement().children().size() + 4);
+    ReserveForCharacter(owner);
 }
 
 void HookController::OnFrame() {

@@ -35,6 +35,7 @@ void PlayerAttackState::OnStart() {
     _playerController = engine::HandleTo(GetComponent<PlayerController>());
     if (engine::SceneObject* hook = Hook.get()) HookStartPos = hook->placement().localPosition();
     SomethingHooked.Subscribe([this] { OnSomethingHooked(); });
+    world().routines().ReserveFrames(DoHook(this, 0));  // one throw at a time
 }
 
 void PlayerAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {

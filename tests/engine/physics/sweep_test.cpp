@@ -82,6 +82,28 @@ TEST_F(SphereSweep, DisabledColliderAndInactiveObjectAreOutOfTheQuery) {
     EXPECT_EQ(SweepAhead()->collider, &near);
 }
 
+// A disabled collider stays parked in the collision library (enabling it again, as a respawn
+// does, allocates nothing there), so it must be left out of queries and come back where it is.
+TEST_F(SphereSweep, ADisabledColliderMovedMeanwhileComesBackWhereItIs) {
+    auto& box = Box("respawned", {0, 0, 3}, {1, 1, 1});
+    auto& wall = Box("wall", {0, 0, 8}, {1, 1, 1});
+    box.SetEnabled(false);
+    box.placement().SetPosition({0, 0, 5});
+    EXPECT_EQ(SweepAhead()->collider, &wall);
+    EXPECT_TRUE(physics().CollidersNear({-1, -1, 2}, {1, 1, 6}).empty()) << "a parked collider is in no query";
+    box.SetEnabled(true);
+    auto hit = SweepAhead();
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &box);
+    EXPECT_NEAR(hit->distance, 4.0f, 0.02f) << "met where it stands now, not where it was disabled";
+
+    // Destroyed while parked: it leaves the library's world with its object.
+    box.SetEnabled(false);
+    tw.world.Destroy(box.object());
+    tw.Step();
+    EXPECT_EQ(SweepAhead()->collider, &wall);
+}
+
 TEST_F(SphereSweep, SeesObjectsWhereTheyAreAtTheMomentOfTheQuery) {
     auto& box = Box("mover", {5, 0, 3}, {1, 1, 1});
     EXPECT_FALSE(SweepAhead());

@@ -1,8 +1,12 @@
 // Procedural primitives and mesh parts: the shapes the arena, characters and effects are built
 // from must be well-formed (indices in range, outward-facing triangles, the size asked for).
+#include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_part.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
+#include "engine/render/render_scene.h"
 #include "engine/render/shared_meshes.h"
+#include "test_world.h"
 
 #include "case_name.h"
 
@@ -122,6 +126,31 @@ TEST(SharedMeshes, OneMeshPerShapeAndThread) {
     std::thread([&] { elsewhere = SharedPrimitive(PrimitiveKind::Sphere, {0.5f, 0, 0}); }).join();
     ASSERT_TRUE(elsewhere);
     EXPECT_NE(elsewhere, sphere);
+}
+
+// A character's hidden parts (its crown, its hook) are made ready as it starts, so that showing
+// them in play builds nothing and grows no list.
+TEST(PrepareDrawing, BuildsTheMeshesOfHiddenPartsAndCountsTheirRenderers) {
+    testing_support::TestWorld tw;
+    engine::SceneObject& root = tw.Create("character");
+    engine::SceneObject& crown = tw.Create("crown", &root);
+    crown.SetActive(false);
+    auto& filter = crown.AddComponent<MeshFilter>();
+    filter.primitive = PrimitiveKind::Cone;
+    crown.AddComponent<MeshRenderer>();
+    tw.Step();
+    ASSERT_FALSE(filter.sharedMesh) << "a filter never active has built nothing yet";
+
+    PrepareDrawing(root);
+    EXPECT_EQ(filter.sharedMesh, SharedPrimitive(PrimitiveKind::Cone, glm::vec3(1.0f)));
+    auto& scene = tw.world.System<RenderScene>();
+    EXPECT_GE(scene.meshes().capacity(), 1u);
+    EXPECT_TRUE(scene.meshes().empty());
+    PrepareDrawing(root);  // counted once: a second call, then the crown's own creation
+    crown.SetActive(true);
+    ASSERT_EQ(scene.meshes().size(), 1u);
+    crown.SetActive(false);
+    EXPECT_TRUE(scene.meshes().empty());
 }
 
 }  // namespace

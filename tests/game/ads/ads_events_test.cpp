@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -127,6 +128,37 @@ TEST_F(AdsFixture, FailedLoadsBackOffExponentiallyUpTo64Seconds) {
     EXPECT_EQ(measure(fake.iFailed, "load-i", 1), (std::vector<double>{2}));
     FakeAdMediation::Fire(fake.rLoaded, std::string());
     EXPECT_EQ(measure(fake.rFailed, "load-r", 1), (std::vector<double>{2}));
+}
+
+// Offline every load fails. The rewarded check loads every ten seconds on top of the retries, and
+// each of those failures used to start a retry chain of its own that never ended: after ten
+// minutes some sixty chains loaded about once a second. One retry waits at a time per kind.
+TEST_F(AdsFixture, OfflineRetriesDoNotPileUp) {
+    StartReady();
+    std::size_t answered = 0;
+    auto failEveryLoad = [&] {
+        for (; answered < fake.calls.size(); ++answered) {
+            if (fake.calls[answered].what == "load-r") FakeAdMediation::Fire(fake.rFailed, std::string(), 204);
+            if (fake.calls[answered].what == "load-i") FakeAdMediation::Fire(fake.iFailed, std::string(), 204);
+        }
+    };
+    for (int i = 0; i < 600 * 50; ++i) {  // ten minutes at 50 frames a second
+        failEveryLoad();
+        t.Step();
+    }
+    const double now = Now();
+    auto lastMinute = [&](const std::string& what) {
+        const auto times = fake.TimesOf(what);
+        return std::count_if(times.begin(), times.end(), [&](double at) { return at > now - 64.0; });
+    };
+    // The checks of the last 64 s (six or seven) and one retry from the longest back-off.
+    EXPECT_LE(lastMinute("load-r"), 9);
+    EXPECT_LE(lastMinute("load-i"), 2);
+    EXPECT_GE(lastMinute("load-i"), 1) << "the interstitial is still retried";
+    EXPECT_EQ(ads->rewardedRetryAttempt(),
+              static_cast<std::int32_t>(std::count_if(fake.calls.begin(), fake.calls.end(),
+                                                      [](const auto& c) { return c.what == "load-r"; })))
+        << "every failure still counts towards the back-off";
 }
 
 TEST_F(AdsFixture, ScheduledReloadsAreDroppedWithTheController) {

@@ -110,11 +110,11 @@ TEST_F(EffectPoolTest, DestroyedClonesLeaveThePool) {
     EXPECT_EQ(pool().CloneCount(*flash), 1u);
 }
 
-// The game scene pre-fills the pool, so that the first catches of a match clone nothing.
-TEST_F(EffectPoolTest, PrefilledClonesAreSwitchedOffAndServeTheFirstPlays) {
+// Each character reserves its effects as it starts, so that catches in play clone nothing.
+TEST_F(EffectPoolTest, ReservedClonesAreSwitchedOffAndServeTheFirstPlays) {
     const auto flash = Load("flash.json");
-    pool().Prefill(flash, 3);
-    pool().Prefill(flash, 3);  // a second call adds nothing
+    pool().Reserve(flash, 2);
+    pool().Reserve(flash, 1);  // reservations add up
     ASSERT_EQ(pool().CloneCount(*flash), 3u);
     const std::size_t objects = tw.world.objects().size();
     tw.Step();
@@ -129,8 +129,13 @@ TEST_F(EffectPoolTest, PrefilledClonesAreSwitchedOffAndServeTheFirstPlays) {
     EXPECT_EQ(tw.world.objects().size(), objects) << "the three plays at once used the pre-filled clones";
     EXPECT_EQ(pool().CloneCount(*flash), 3u);
 
+    tw.world.Destroy(pool().Play(flash, {0, 0, 0}));  // a fourth play: a new clone, then gone
+    tw.Step();
+    pool().Reserve(flash, 0);
+    EXPECT_EQ(pool().CloneCount(*flash), 3u) << "a later call keeps the sum of the reservations, no more";
+
     const auto wobbly = Load("wobbly.json");
-    pool().Prefill(wobbly, 3);
+    pool().Reserve(wobbly, 3);
     EXPECT_EQ(tw.world.objects().size(), objects) << "templates that are not pooled are not pre-filled";
 }
 
