@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 preset="${1:-default}"
 scripts/deps.sh
 scripts/build.sh "$preset"
-ctest --preset "$preset" -j "${GA_JOBS:-$(nproc)}"
+ctest --preset "$preset" -j "${GA_JOBS:-$(nproc)}" --output-on-failure
