@@ -108,7 +108,11 @@ void RoutineScheduler::Reserve(std::size_t more) {
 }
 
 void RoutineScheduler::ReserveFrames(Routine sample, std::size_t count) {
-    const std::size_t bytes = sample.frameBytes();
+    std::size_t bytes = 0;
+    {
+        const Routine gone = std::move(sample);  // its frame goes back to the pool first
+        bytes = gone.frameBytes();
+    }
     if (bytes == 0 || bytes > SmallBlockPool::kLargestPooled) return;
     std::size_t& reserved = reservedFrames_[(bytes - 1) / SmallBlockPool::kGranule];
     reserved += count;

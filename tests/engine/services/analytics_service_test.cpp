@@ -2,6 +2,7 @@
 
 #include "engine/services/analytics_service.h"
 #include "engine/core/log.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,7 @@
 namespace fs = std::filesystem;
 
 TEST(AnalyticsService, AFailedWriteIsWarnedOnceAndLosesNothing) {
-    const fs::path base = fs::temp_directory_path() / "ga-analytics-service";
+    const fs::path base = testing_support::ScratchDir("analytics-service");
     fs::remove_all(base);
     fs::create_directories(base);
     const fs::path dataDir = base / "data";

@@ -7,6 +7,7 @@
 #include "game/bots/bot_move_state.h"
 #include "game/bots/enemy_move_points_controller.h"
 #include "game/bots/register_bots.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -71,7 +72,7 @@ class MinimumDistanceLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(MinimumDistanceLimit, IsADataErrorNamingTheField) {
     const LimitCase& c = GetParam();
-    const fs::path root = fs::temp_directory_path() / (std::string("ga-bots-limit-") + c.name);
+    const fs::path root = testing_support::ScratchDir(std::string("bots-limit-") + c.name);
     fs::create_directories(root / "templates");
     std::ofstream(root / "templates" / "bot.json")
         << R"({ "type": "Template", "root": { "name": "Bot", "components": [ { "type": "BotMoveState", )"

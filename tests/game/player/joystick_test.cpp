@@ -4,6 +4,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/player/floating_joystick.h"
 #include "joystick_rig.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ class JoystickData : public ::testing::Test {
         auto& r = engine::data::Registry::Global();
         engine::ui::RegisterUiTypes(r);
         RegisterJoystickTypes(r);
-        root = std::filesystem::temp_directory_path() / "ga-joystick-data" / "assets";
+        root = testing_support::ScratchDir("joystick-data") / "assets";
         std::filesystem::remove_all(root.parent_path());
         std::filesystem::create_directories(root);
     }

@@ -10,6 +10,7 @@
 #include "game/player/player_respawn_state.h"
 #include "player_world.h"
 #include "register_types.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,7 @@ class PlayerTemplateErrors : public testing::TestWithParam<BadReference> {
   protected:
     void SetUp() override {
         RegisterAllTypes(engine::data::Registry::Global());
-        root = fs::temp_directory_path() / (std::string("ga-player-template-") + GetParam().field) / "assets";
+        root = testing_support::ScratchDir(std::string("player-template-") + GetParam().field) / "assets";
         fs::remove_all(root.parent_path());
         fs::create_directories(root / "templates");
     }

@@ -1,6 +1,7 @@
 #include "game/sdk/sdk_init.h"
 #include "engine/data/asset_database.h"
 #include "engine/tween/tween_system.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(SDKInit, InitialisesTheTweenFacilityWithRecyclingAndSafeModeOnCreation) {
 TEST(SDKInit, TheStartUpSceneMustHoldOne) {
     namespace fs = std::filesystem;
     RegisterSdkTypes(engine::data::Registry::Global());
-    const fs::path root = fs::temp_directory_path() / "ga-sdk-init" / "assets";
+    const fs::path root = testing_support::ScratchDir("sdk-init") / "assets";
     fs::remove_all(root.parent_path());
     fs::create_directories(root / "scenes");
     std::ofstream(root / "build.json") << R"({"type": "BuildSettings", "scenes": ["scenes/a.json", "scenes/b.json"]})";

@@ -5,6 +5,7 @@
 #include "engine/data/asset_database.h"
 
 #include "case_name.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ class SettingsDataErrors : public testing::TestWithParam<BadSettings> {
   protected:
     void SetUp() override {
         RegisterSettingsTypes(engine::data::Registry::Global());
-        root = fs::temp_directory_path() / (std::string("ga-settings-") + GetParam().name) / "assets";
+        root = testing_support::ScratchDir(std::string("settings-") + GetParam().name) / "assets";
         fs::remove_all(root.parent_path());
         Write("templates/character.json", R"({ "type": "Template", "root": { "name": "Character" } })");
         Write("levels/ok.json", R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" } })");
