@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
     opt::AddText(*simulate, "--pilot", sim.pilot, "How the player is driven: idle or scripted")
         ->default_str(sim.pilot)
         ->check(CLI::IsMember({"idle", "scripted"}));
+    opt::AddNumber(*simulate, "--pilot-skill", sim.pilotSkill, {0.0, 1.0, /*aboveMin=*/true},
+                   "How well the scripted pilot plays, above 0 and at most 1 (1: aims within 20 degrees)")
+        ->type_name("K")
+        ->default_str("1");
     opt::AddNumber(*simulate, "--dt", sim.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
         ->type_name("S")
         ->default_str("1/60");

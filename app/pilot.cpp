@@ -18,9 +18,18 @@ namespace {
 constexpr int kFinger = 0;
 constexpr float kKnobReach = 160.0f;        // canvas units from the press to a full deflection
 constexpr float kReferenceWidth = 1080.0f;  // the canvas the joystick is laid out on
-constexpr float kAimedRadians = 0.35f;      // about 20 degrees off is aimed enough
-constexpr float kMinHoldSeconds = 0.25f;    // a finger stays down at least this long
 constexpr float kEvadeDistance = 6.0f;      // world units: an enemy this close may be avoided
+
+// What the skill changes: each figure is the full skill's, plus `unskilled` times (1 - skill).
+struct Skilled {
+    float skilled, unskilled;
+    float At(float skill) const { return skilled + unskilled * (1.0f - skill); }
+};
+constexpr Skilled kAimedRadians{0.35f, 0.9f};     // about 20 degrees off is aimed enough; 70 at worst
+constexpr Skilled kNoiseRadians{0.45f, 0.9f};     // the heading's wander either way
+constexpr Skilled kMinHoldSeconds{0.25f, 0.5f};   // a finger stays down at least this long
+constexpr Skilled kExtraRestSeconds{0.0f, 1.0f};  // after a throw, on top of its flight
+constexpr Skilled kEvadeChance{0.15f, -0.15f};    // per second, with an enemy close
 
 // A character that can be caught now: in play, body shown, not hooked.
 bool Catchable(const engine::SceneObject& o) {
@@ -97,11 +106,13 @@ void Pilot::Drive(engine::World& world, float dt) {
     evadeCheckSeconds_ -= dt;
     if (noiseSeconds_ <= 0.0f) {
         noiseSeconds_ = 0.4f;
-        noiseRadians_ = Uniform(-0.45f, 0.45f);
+        const float noise = kNoiseRadians.At(skill_);
+        noiseRadians_ = Uniform(-noise, noise);
     }
     if (evadeCheckSeconds_ <= 0.0f) {
         evadeCheckSeconds_ = 1.0f;
-        if (nearest < kEvadeDistance && Uniform(0.0f, 1.0f) < 0.15f) evadeSeconds_ = Uniform(0.6f, 1.4f);
+        if (nearest < kEvadeDistance && Uniform(0.0f, 1.0f) < kEvadeChance.At(skill_))
+            evadeSeconds_ = Uniform(0.6f, 1.4f);
     }
 
     if (!holding_) {
@@ -136,14 +147,16 @@ void Pilot::Drive(engine::World& world, float dt) {
 
     // Throw when roughly facing an enemy within the hook's reach.
     const float reach = root->GameSettings ? root->GameSettings->HookDistance : 8.0f;
-    if (!evading && heldSeconds_ >= kMinHoldSeconds && nearest <= reach) {
+    if (!evading && heldSeconds_ >= kMinHoldSeconds.At(skill_) && nearest <= reach) {
         const glm::vec3 f = player->placement().forward();
         const glm::vec2 facing(f.x, f.z);
         const float len = glm::length(facing);
-        if (len > 1e-4f && glm::dot(facing / len, toEnemy / std::max(nearest, 1e-4f)) >= std::cos(kAimedRadians)) {
+        if (len > 1e-4f &&
+            glm::dot(facing / len, toEnemy / std::max(nearest, 1e-4f)) >= std::cos(kAimedRadians.At(skill_))) {
             Release(world);
             ++throws_;
-            restSeconds_ = Uniform(0.8f, 1.6f);  // the wind-up, the flight and the way back
+            // The wind-up, the flight and the way back.
+            restSeconds_ = Uniform(0.8f, 1.6f) + kExtraRestSeconds.At(skill_);
         }
     }
 }

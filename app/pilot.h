@@ -5,9 +5,11 @@
 //
 // The scripted pilot walks towards the nearest enemy with some noise in its heading, lifts the
 // finger to throw when the player roughly faces an enemy within the hook's reach, and now and
-// then keeps out of an enemy's reach for a moment. Both pilots tap away what stands between a new
-// install and play (the terms of service, the first level's tutorial); the idle pilot does
-// nothing else.
+// then keeps out of an enemy's reach for a moment. Its skill, from above 0 to 1, is how well it
+// does that: at 1 (the default) it aims within about 20 degrees and plays far better than most
+// people; lower, it wanders more, throws further off, waits longer between throws and notices an
+// enemy coming less often, so designers can see how a level plays for weaker players. Both pilots tap away what stands
+// between a new install and play (the terms of service, the first level's tutorial); the idle pilot does nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
 // exactly; it allocates nothing once it runs.
 
@@ -25,7 +27,8 @@ enum class PilotKind { Idle, Scripted };
 
 class Pilot {
   public:
-    Pilot(PilotKind kind, std::uint64_t seed) : kind_(kind), random_(seed) {}
+    // `skill` in (0, 1] (checked by the caller).
+    Pilot(PilotKind kind, std::uint64_t seed, float skill = 1.0f) : kind_(kind), skill_(skill), random_(seed) {}
 
     // Called once per frame, before the world's tick: the events it posts are delivered in that
     // tick's input phase. `dt` is the frame's length in seconds.
@@ -43,6 +46,7 @@ class Pilot {
     bool Tap(engine::World& world, const glm::vec2& screen);
 
     PilotKind kind_;
+    float skill_;
     std::mt19937_64 random_;
     bool holding_ = false;
     glm::vec2 press_{0.0f};      // screen pixels where the finger went down

@@ -67,6 +67,7 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
     setup.common = options;
     setup.common.offline = true;  // the loading screen does not wait for ads: nothing is shown
     setup.pilot = simulate.pilot == "idle" ? PilotKind::Idle : PilotKind::Scripted;
+    setup.pilotSkill = simulate.pilotSkill;
     setup.dt = simulate.dt;
     const int jobs =
         simulate.jobs > 0 ? simulate.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

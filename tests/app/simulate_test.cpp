@@ -76,6 +76,28 @@ TEST(Simulate, TheScriptedPilotPlaysTheIdleOneLeavesThePlayerStanding) {
     EXPECT_EQ(scripted.knockOuts, scripted.playerSideScore + scripted.enemyScore);
 }
 
+// Designers lower the pilot's skill to see a level played by a weaker hand: over the same seeds it
+// catches far fewer enemies (about 14 a match at full skill, 6 at a quarter).
+TEST(Simulate, ALessSkilledPilotScoresLess) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    auto points = [](float skill) {
+        app::MatchSetup setup = ShippedGame();
+        setup.pilotSkill = skill;
+        int total = 0;
+        for (std::uint64_t i = 0; i < 4; ++i) {
+            const auto r = app::PlayMatch(setup, 2, app::MatchSeed(21, i), Scratch("skill"));
+            EXPECT_TRUE(r.failure.empty()) << r.failure;
+            total += r.playerSideScore;
+        }
+        return total;
+    };
+    const int full = points(1.0f), weak = points(0.25f);
+    engine::log::SetSilent(false);
+    fs::remove_all(Scratch("skill"));
+    EXPECT_LT(weak * 3, full * 2) << "full skill " << full << " points, a quarter " << weak;
+}
+
 // The first level of a new install: the pilot taps the terms of service and the tutorial away.
 TEST(Simulate, ANewInstallGetsPastTheTermsAndTheTutorial) {
     RegisterAllTypes(engine::data::Registry::Global());
