@@ -8,8 +8,9 @@
 // then keeps out of an enemy's reach for a moment. Its skill, from above 0 to 1, is how well it
 // does that: at 1 (the default) it aims within about 20 degrees and plays far better than most
 // people; lower, it wanders more, throws further off, waits longer between throws and notices an
-// enemy coming less often, so designers can see how a level plays for weaker players. Both pilots tap away what stands
-// between a new install and play (the terms of service, the first level's tutorial); the idle pilot does nothing else.
+// enemy coming less often, so designers can see how a level plays for weaker players.
+// Both pilots tap away what stands between a new install and play (the terms of service, the
+// first level's tutorial); the idle pilot does nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
 // exactly; it allocates nothing once it runs.
 

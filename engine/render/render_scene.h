@@ -56,11 +56,12 @@ class RenderScene : public WorldSystem {
     const std::vector<DirectionalLight*>& lights() const { return lights_; }
 
   private:
-    // Keeps the order of registration, so frames come out the same every time.
+    // Room for `count`, growing geometrically as the vector itself would.
     template <class T>
     static void Fit(std::vector<T*>& v, std::size_t count) {
         if (v.capacity() < count) v.reserve(std::max(count, 2 * v.capacity()));
     }
+    // Keeps the order of registration, so frames come out the same every time.
     template <class T>
     static void Erase(std::vector<T*>& v, T* r) {
         v.erase(std::remove(v.begin(), v.end(), r), v.end());

@@ -143,8 +143,6 @@ void TweenSystem::FitSlotLists() {
     released_.reserve(n);
 }
 
-std::size_t TweenSystem::capacity() const { return records_.capacity(); }
-
 void TweenSystem::Reserve(std::size_t more) {
     reserved_ += more;
     if (reserved_ <= records_.capacity()) return;

@@ -81,7 +81,6 @@ class TweenSystem final : public WorldSystem {
     // reservation runs, so a steady frame loop allocates nothing. Each user reserves what it
     // runs at its busiest when it starts; more than that still works, growing the storage.
     void Reserve(std::size_t more);
-    std::size_t capacity() const;  // tweens and sequences held before the storage grows
 
     // Stops every tween with this key (nested ones included), leaving values where they are;
     // with `complete`, top-level tweens jump to their end and run their callbacks first.

@@ -8,7 +8,6 @@
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/settings/settings.h"
 
-#include <cstddef>
 #include <memory>
 
 // The match's settings: the game root's GameSettings, or the loaded settings asset without a game
