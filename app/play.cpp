@@ -63,7 +63,7 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
     bool quit = false;
     DesktopControls controls(
         world, w.input(),
-        {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); }, .quit = [&quit] { quit = true; }});
+        {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); }, .quit = [&quit] { quit = true; }, .now = {}});
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
     // Real time on a display; fixed frames offscreen, where nobody watches the clock.
     // Window events come first in every frame: a focus loss pauses game time before it ticks.
@@ -73,6 +73,7 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
          .maxFrames = play.frames});
     driver.Run(world, [&] {
         const bool closed = w.PumpEvents(world.clock());
+        controls.Tick();
         return !closed && !quit && !StopRequested();
     });
     w.DetachFrom(world);
