@@ -29,7 +29,8 @@ class DesktopPlay : public ::testing::Test {
         world.System<engine::ui::UiSystem>().SetScreenSize({1280, 720});
         input.SetSizes({1280, 720}, {1280, 720});
         controls = std::make_unique<app::DesktopControls>(
-            world, input, app::DesktopControls::Actions{.toggleFullscreen = {}, .quit = {}, .now = [this] { return now; }});
+            world, input,
+            app::DesktopControls::Actions{.toggleFullscreen = {}, .quit = {}, .now = [this] { return now; }});
     }
     void TearDown() override { controls.reset(); }
 

@@ -183,14 +183,14 @@ TEST_P(ReleaseDirection, TheThrowLeavesAlongTheReleaseOnlyWithTheSwitch) {
     EXPECT_NEAR(glm::degrees(std::atan2(out.x, out.z)), facing, 0.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switch, ReleaseDirection,
-    testing::Values(ReleaseCase{"FlickRight", {1, 0}, 2, true}, ReleaseCase{"FlickRightOff", {1, 0}, 2, false},
-                    ReleaseCase{"FlickBackLeft", {-0.6f, -0.6f}, 1, true},
-                    ReleaseCase{"FlickBackLeftOff", {-0.6f, -0.6f}, 1, false},
-                    ReleaseCase{"HeldDownRight", {0.7f, -0.7f}, 12, true},
-                    ReleaseCase{"HeldDownRightOff", {0.7f, -0.7f}, 12, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Switch, ReleaseDirection,
+                         testing::Values(ReleaseCase{"FlickRight", {1, 0}, 2, true},
+                                         ReleaseCase{"FlickRightOff", {1, 0}, 2, false},
+                                         ReleaseCase{"FlickBackLeft", {-0.6f, -0.6f}, 1, true},
+                                         ReleaseCase{"FlickBackLeftOff", {-0.6f, -0.6f}, 1, false},
+                                         ReleaseCase{"HeldDownRight", {0.7f, -0.7f}, 12, true},
+                                         ReleaseCase{"HeldDownRightOff", {0.7f, -0.7f}, 12, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerTest, TheAimIndicatorShowsTheHeldDirectionAndTheHooksReachOnlyWhileAiming) {
     SpawnPlayer();
