@@ -26,9 +26,12 @@ WaitingScreen FindWaitingScreen(engine::World& world) {
 
 const char* Describe(FirstScreen screen) {
     switch (screen) {
-        case FirstScreen::TermsDialog: return "the terms dialog";
-        case FirstScreen::Tutorial: return "the tutorial";
-        case FirstScreen::None: break;
+        case FirstScreen::TermsDialog:
+            return "the terms dialog";
+        case FirstScreen::Tutorial:
+            return "the tutorial";
+        case FirstScreen::None:
+            break;
     }
     return "nothing";
 }

@@ -11,15 +11,18 @@ namespace {
 std::string Phase(const GameRoot& root) {
     if (!root.stateMachine) return "not started";
     switch (root.stateMachine->currentState()) {
-        case GameRoot::States::Default: return "not started";
-        case GameRoot::States::LevelInitialization: return "building the level";
+        case GameRoot::States::Default:
+            return "not started";
+        case GameRoot::States::LevelInitialization:
+            return "building the level";
         case GameRoot::States::GameState: {
             if (!root.GameCanStarted) return "countdown";
             const ::GameState* state = root._gameState.get();
             const engine::ui::Label* timer = state ? state->LevelTimer.get() : nullptr;
             return timer ? "playing, timer " + timer->text() : "playing";
         }
-        case GameRoot::States::EndGame: return "over";
+        case GameRoot::States::EndGame:
+            return "over";
     }
     return "unknown";
 }
@@ -29,8 +32,9 @@ std::string Phase(const GameRoot& root) {
 std::string DescribeMatch(engine::World& world) {
     GameRoot* root = GameRoot::Instance();
     if (!root) return "no match in this scene";
-    std::string line = "match " + std::string(engine::EnumName(root->stateMachine ? root->stateMachine->currentState()
-                                                                                 : GameRoot::States::Default)) +
+    std::string line = "match " +
+                       std::string(engine::EnumName(root->stateMachine ? root->stateMachine->currentState()
+                                                                       : GameRoot::States::Default)) +
                        " (" + Phase(*root) + ")";
     const auto characters = FindMatchCharacters(world);
     int inPlay = 0, playerSide = 0, enemies = 0;
@@ -46,8 +50,7 @@ std::string DescribeMatch(engine::World& world) {
     const LeaderBoardController* board = root->LeaderBoardController.get();
     if (player && board)
         line += " (the player: " + std::to_string(player->Score) + ", place " +
-                std::to_string(board->GetPlayerPlace() + 1) + " of " + std::to_string(board->CurrentData.size()) +
-                ")";
+                std::to_string(board->GetPlayerPlace() + 1) + " of " + std::to_string(board->CurrentData.size()) + ")";
     return line;
 }
 

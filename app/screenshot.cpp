@@ -77,7 +77,8 @@ int ScreenshotOfScene(const CommonOptions& options, const ScreenshotOptions& sho
                     PassOption(screens.waiting()) + " goes past it)";
         return text;
     };
-    const int code = DrawAndSave(*window.value(), world, shot, [&] { world.Tick(shot.dt); }, what);
+    const int code = DrawAndSave(
+        *window.value(), world, shot, [&] { world.Tick(shot.dt); }, what);
     world.Quit();
     return code;
 }
@@ -120,8 +121,10 @@ int ScreenshotOfLevel(const CommonOptions& options, const ScreenshotOptions& sho
                          static_cast<unsigned long long>(seed), r.failure.c_str());
             code = kExitRuntime;
         } else if (!going) {
-            std::fprintf(stderr, "screenshot: --at: level %d (seed %llu) ended after %.2f s of play, expected a time before that\n",
-                         *shot.level, static_cast<unsigned long long>(seed), r.seconds);
+            std::fprintf(
+                stderr,
+                "screenshot: --at: level %d (seed %llu) ended after %.2f s of play, expected a time before that\n",
+                *shot.level, static_cast<unsigned long long>(seed), r.seconds);
             code = kExitBadInput;
         } else {
             const auto what = [&] {
@@ -130,7 +133,8 @@ int ScreenshotOfLevel(const CommonOptions& options, const ScreenshotOptions& sho
                               static_cast<unsigned long long>(seed), match.watch().playedSeconds());
                 return std::string(text);
             };
-            code = DrawAndSave(*window.value(), *match.world(), shot, [&] { match.Step(); }, what);
+            code = DrawAndSave(
+                *window.value(), *match.world(), shot, [&] { match.Step(); }, what);
         }
     }
     std::error_code ec;

@@ -2,9 +2,9 @@
 
 #include "engine/core/random.h"
 #include "engine/data/asset_database.h"
-#include "game/settings/settings.h"
 #include "game/ads/ads_events.h"
 #include "game/match/game_root.h"
+#include "game/settings/settings.h"
 #include "match_watch.h"
 #include "session.h"
 
