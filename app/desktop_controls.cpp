@@ -15,9 +15,8 @@ namespace {
 
 using engine::render::Key;
 
-// The centre of the joystick's touch area on screen, when the scene has an active joystick.
-std::optional<glm::vec2> JoystickPoint(engine::World& world) {
-    FloatingJoystick* joystick = world.FindObjectOfType<FloatingJoystick>();
+// The centre of the joystick's touch area on screen.
+std::optional<glm::vec2> JoystickPoint(FloatingJoystick* joystick) {
     if (!joystick) return std::nullopt;
     const auto* area = joystick->object().GetComponent<engine::ui::UiRect>();
     if (!area) return std::nullopt;
@@ -36,13 +35,26 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
       input_(input),
       actions_(std::move(actions)),
       toUi_(UiPointerSink(ui_)),
-      stick_([&world] { return JoystickPoint(world); }, [this](const engine::render::PointerEvent& e) { toUi_(e); },
+      stick_([this] { return JoystickPoint(ActiveJoystick()); }, [this](const engine::render::PointerEvent& e) { toUi_(e); },
              actions_.now ? actions_.now : KeyboardStick::Clock(SteadySeconds)),
       focus_(world) {
     input_.sinks.pointer = [this](const engine::render::PointerEvent& e) { OnPointer(e); };
     input_.sinks.keyDown = [this](Key key) { OnKeyDown(key); };
     input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
     input_.sinks.resized = [this](glm::ivec2 size) { ui_.SetScreenSize(glm::vec2(size)); };
+    input_.sinks.focusLost = [this] {
+        if (ActiveJoystick()) Pause();
+    };
+}
+
+FloatingJoystick* DesktopControls::ActiveJoystick() {
+    if (!joystick_ && world_.currentSceneIndex() != joystickScene_) {
+        joystickScene_ = world_.currentSceneIndex();
+        joystick_ = engine::HandleTo(world_.FindObjectOfType<FloatingJoystick>(true));
+    }
+    if (joystick_) joystickScene_ = -2;  // once it is gone, whatever comes next is searched
+    FloatingJoystick* joystick = joystick_.get();
+    return joystick && joystick->object().activeInHierarchy() ? joystick : nullptr;
 }
 
 void DesktopControls::Tick() { stick_.Update(); }
@@ -51,6 +63,7 @@ void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
         if (keyboardInUse_ && !paused())
             if (const engine::ui::Button* focused = focus_.Current()) AppendFocusRing(*focused, out);
+        if (PauseButtonShown()) pauseButton_.Append(out, size);
         overlay_.Append(out, size);
     });
 }
@@ -77,6 +90,7 @@ void DesktopControls::AppendFocusRing(const engine::ui::Button& button, engine::
 void DesktopControls::Pause() {
     if (paused()) return;
     input_.ReleaseAll();  // their ups reach the game before the overlay takes the input
+    pauseButton_.Reset();
     overlay_.Show();
     input_.SetHeldPause(true);
 }
@@ -89,10 +103,13 @@ void DesktopControls::Resume() {
 void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
     if (e.kind == engine::render::PointerEvent::Kind::Down && e.pointerId != engine::render::kKeyboardPointer) {
         keyboardInUse_ = false;
-        if (FloatingJoystick* joystick = world_.FindObjectOfType<FloatingJoystick>()) joystick->SetBaseHidden(false);
+        if (FloatingJoystick* joystick = ActiveJoystick()) joystick->SetBaseHidden(false);
     }
     if (!paused()) {
-        toUi_(e);
+        const auto mine = PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize())
+                                             : PauseButton::Outcome::NotMine;
+        if (mine == PauseButton::Outcome::Clicked) Pause();
+        if (mine == PauseButton::Outcome::NotMine) toUi_(e);
         return;
     }
     if (const auto chosen = overlay_.HandlePointer(e, ui_.screenSize())) {
@@ -130,8 +147,7 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::Right:
             if (ArrowsDriveTheStick()) {
                 // No finger to show the joystick under: it would only cover the character.
-                if (FloatingJoystick* joystick = world_.FindObjectOfType<FloatingJoystick>();
-                    joystick && !joystick->IsPressed)
+                if (FloatingJoystick* joystick = ActiveJoystick(); joystick && !joystick->IsPressed)
                     joystick->SetBaseHidden(true);
                 stick_.KeyDown(key);
             } else {
@@ -141,8 +157,8 @@ void DesktopControls::OnKeyDown(Key key) {
     }
 }
 
-bool DesktopControls::ArrowsDriveTheStick() const {
-    return !paused() && (stick_.fingerDown() || JoystickPoint(world_).has_value());
+bool DesktopControls::ArrowsDriveTheStick() {
+    return !paused() && (stick_.fingerDown() || JoystickPoint(ActiveJoystick()).has_value());
 }
 
 void DesktopControls::MoveFocus(int steps) {

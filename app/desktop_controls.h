@@ -15,22 +15,27 @@
 //                   press until the next mouse or finger press)
 //   1, 2            reach the user interface as the digit keys (the bots' development keys)
 //   Escape          pauses: held pointers and keys are let go, game time stops and the pause
-//                   overlay shows; Escape again (or its Resume) resumes, its Quit quits
+//                   overlay shows; Escape again (or its Resume) resumes, its Quit quits. The
+//                   on-screen pause button (pause_button.h, shown while the scene's joystick is
+//                   active: in a match) does the same for mouse and touch
 //   F11, Alt+Return toggle fullscreen
 //
 // While paused the game's user interface gets no input: pointers go to the overlay, the arrows
 // and Tab move its focus and Return/Space press the focused button. Losing focus or being
-// minimised pauses game time too (Input), without the overlay; returning resumes unless the
-// overlay still holds the pause.
+// minimised pauses game time too (Input); in a match it also shows the overlay, so the player
+// comes back to a paused game and resumes when ready; elsewhere returning resumes.
 
 #include "button_focus.h"
 #include "engine/render/input.h"
 #include "engine/render/render_system.h"
+#include "engine/core/handle.h"
 #include "keyboard_stick.h"
+#include "pause_button.h"
 #include "pause_overlay.h"
 
 #include <functional>
 
+class FloatingJoystick;
 namespace engine {
 class World;
 }
@@ -79,7 +84,11 @@ class DesktopControls {
     void OnKeyUp(engine::render::Key key);
     void Confirm();
     void MoveFocus(int steps);
-    bool ArrowsDriveTheStick() const;
+    bool ArrowsDriveTheStick();
+    // The scene's joystick when it is active (a match in play), else none. Looked up again
+    // only when the scene changed.
+    FloatingJoystick* ActiveJoystick();
+    bool PauseButtonShown() { return !paused() && ActiveJoystick() != nullptr; }
     void AppendFocusRing(const engine::ui::Button& button, engine::render::UiDrawList& out) const;
 
     engine::World& world_;
@@ -89,6 +98,9 @@ class DesktopControls {
     std::function<void(const engine::render::PointerEvent&)> toUi_;
     KeyboardStick stick_;
     PauseOverlay overlay_;
+    PauseButton pauseButton_;
+    engine::Handle<FloatingJoystick> joystick_;
+    int joystickScene_ = -2;  // the scene index ActiveJoystick last searched
     ButtonFocus focus_;
     bool keyboardInUse_ = false;
 };

@@ -85,6 +85,7 @@ bool Input::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     ReleaseAll();
+                    if (sinks.focusLost) sinks.focusLost();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
@@ -93,6 +94,7 @@ bool Input::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
                     ReleaseAll();
+                    if (sinks.focusLost) sinks.focusLost();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:

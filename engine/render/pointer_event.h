@@ -37,6 +37,7 @@ struct InputSinks {
     std::function<void(Key)> keyDown;
     std::function<void(Key)> keyUp;  // directions only: the last key held for the direction was let go
     std::function<void(glm::ivec2 drawableSize)> resized;
+    std::function<void()> focusLost;  // the window lost the keyboard focus or was minimised
 };
 
 }  // namespace engine::render
