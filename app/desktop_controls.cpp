@@ -7,6 +7,8 @@
 #include "game/joystick/floating_joystick.h"
 #include "screen_ui.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <chrono>
 
@@ -37,11 +39,20 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
       toUi_(UiPointerSink(ui_)),
       stick_([this] { return JoystickPoint(ActiveJoystick()); }, [this](const engine::render::PointerEvent& e) { toUi_(e); },
              actions_.now ? actions_.now : KeyboardStick::Clock(SteadySeconds)),
+      controllerStick_(
+          [this]() -> std::optional<ControllerStick::Target> {
+              FloatingJoystick* joystick = ActiveJoystick();
+              const std::optional<glm::vec2> at = JoystickPoint(joystick);
+              if (!at) return std::nullopt;
+              return ControllerStick::Target{*at, joystick->BaseRadiusPixels()};
+          },
+          [this](const engine::render::PointerEvent& e) { toUi_(e); }),
       focus_(world) {
     input_.sinks.pointer = [this](const engine::render::PointerEvent& e) { OnPointer(e); };
     input_.sinks.keyDown = [this](Key key) { OnKeyDown(key); };
     input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
     input_.sinks.resized = [this](glm::ivec2 size) { ui_.SetScreenSize(glm::vec2(size)); };
+    input_.sinks.stick = [this](glm::vec2 stick) { OnStick(stick); };
     input_.sinks.focusLost = [this] {
         if (ActiveJoystick()) Pause();
     };
@@ -57,7 +68,21 @@ FloatingJoystick* DesktopControls::ActiveJoystick() {
     return joystick && joystick->object().activeInHierarchy() ? joystick : nullptr;
 }
 
-void DesktopControls::Tick() { stick_.Update(); }
+void DesktopControls::Tick() {
+    stick_.Update();
+    controllerStick_.Update();
+}
+
+void DesktopControls::HideJoystickBase() {
+    if (FloatingJoystick* joystick = ActiveJoystick(); joystick && !joystick->IsPressed) joystick->SetBaseHidden(true);
+}
+
+void DesktopControls::OnStick(glm::vec2 stick) {
+    // One virtual finger at a time: the keyboard's, or the controller's.
+    if (paused() || stick_.fingerDown()) return;
+    if (!controllerStick_.fingerDown() && glm::length(stick) > ControllerStick::kDeadZone) HideJoystickBase();
+    controllerStick_.Move(stick);
+}
 
 void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
@@ -90,6 +115,7 @@ void DesktopControls::AppendFocusRing(const engine::ui::Button& button, engine::
 void DesktopControls::Pause() {
     if (paused()) return;
     input_.ReleaseAll();  // their ups reach the game before the overlay takes the input
+    controllerStick_.Lift();
     pauseButton_.Reset();
     overlay_.Show();
     input_.SetHeldPause(true);
@@ -133,6 +159,14 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::Confirm:
             Confirm();
             return;
+        case Key::Throw:
+            if (!paused() && !stick_.fingerDown() && ActiveJoystick()) {
+                HideJoystickBase();
+                controllerStick_.Throw();
+            } else {
+                Confirm();
+            }
+            return;
         case Key::Digit1:
         case Key::Digit2:
             if (!paused()) PostUiKey(ui_, key);
@@ -146,9 +180,8 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::Left:
         case Key::Right:
             if (ArrowsDriveTheStick()) {
-                // No finger to show the joystick under: it would only cover the character.
-                if (FloatingJoystick* joystick = ActiveJoystick(); joystick && !joystick->IsPressed)
-                    joystick->SetBaseHidden(true);
+                if (controllerStick_.fingerDown()) return;
+                HideJoystickBase();
                 stick_.KeyDown(key);
             } else {
                 MoveFocus(key == Key::Down || key == Key::Right ? 1 : -1);

@@ -13,6 +13,9 @@
 //   Return / Space  closes the terms-of-service dialog while it shows, otherwise presses the
 //                   focused button, which is ringed while the keyboard is in use (from a key
 //                   press until the next mouse or finger press)
+//   game controller its left stick is one more finger on the joystick (controller_stick.h), its
+//                   south button throws (where the joystick is not active it confirms, as
+//                   Return), its d-pad moves as the arrows, Start pauses as Escape
 //   1, 2            reach the user interface as the digit keys (the bots' development keys)
 //   Escape          pauses: held pointers and keys are let go, game time stops and the pause
 //                   overlay shows; Escape again (or its Resume) resumes, its Quit quits. The
@@ -26,6 +29,7 @@
 // comes back to a paused game and resumes when ready; elsewhere returning resumes.
 
 #include "button_focus.h"
+#include "controller_stick.h"
 #include "engine/render/input.h"
 #include "engine/render/render_system.h"
 #include "engine/core/handle.h"
@@ -74,6 +78,7 @@ class DesktopControls {
     void Resume();
     const PauseOverlay& overlay() const { return overlay_; }
     const KeyboardStick& stick() const { return stick_; }
+    const ControllerStick& controllerStick() const { return controllerStick_; }
 
     // The game's button Return / Space press (while not paused).
     ButtonFocus& focus() { return focus_; }
@@ -82,6 +87,10 @@ class DesktopControls {
     void OnPointer(const engine::render::PointerEvent& e);
     void OnKeyDown(engine::render::Key key);
     void OnKeyUp(engine::render::Key key);
+    void OnStick(glm::vec2 stick);
+    // Hides the joystick's base for a press by the keyboard or a controller (no finger to show
+    // it under; it would cover the character).
+    void HideJoystickBase();
     void Confirm();
     void MoveFocus(int steps);
     bool ArrowsDriveTheStick();
@@ -97,6 +106,7 @@ class DesktopControls {
     Actions actions_;
     std::function<void(const engine::render::PointerEvent&)> toUi_;
     KeyboardStick stick_;
+    ControllerStick controllerStick_;
     PauseOverlay overlay_;
     PauseButton pauseButton_;
     engine::Handle<FloatingJoystick> joystick_;
