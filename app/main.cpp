@@ -49,7 +49,9 @@ void AddCommonOptions(CLI::App& app, app::CommonOptions& common) {
                  "Folder for preferences and analytics.jsonl (default: $XDG_DATA_HOME/grapple-arena, "
                  "else ~/.local/share/grapple-arena)")
         ->type_name("DIR");
-    opt::AddWholeNumber(app, "--seed", common.seed, 0, kMaxWhole, "Seed of the random source (0 to 2147483647)")
+    opt::AddWholeNumber(
+        app, "--seed", common.seed, 0, kMaxWhole,
+        "Seed of the random source (0 to 2147483647; `play` draws a fresh one at each launch unless given)")
         ->type_name("N")
         ->default_str(std::to_string(app::CommonOptions{}.seed));
     opt::AddNumber(app, "--ads-fill", common.adsFill, {0.0, 1.0},
@@ -252,5 +254,7 @@ int main(int argc, char** argv) {
     }
     if (*mergeCommand) return app::SimulateMerge(merge);
     if (*simulate) return app::Simulate(common, sim);
+    // Each launch plays a fresh match unless a seed is asked for (to play one match again).
+    playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all
 }
