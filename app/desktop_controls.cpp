@@ -37,7 +37,8 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
       input_(input),
       actions_(std::move(actions)),
       toUi_(UiPointerSink(ui_)),
-      stick_([this] { return JoystickPoint(ActiveJoystick()); }, [this](const engine::render::PointerEvent& e) { toUi_(e); },
+      stick_([this] { return JoystickPoint(ActiveJoystick()); },
+             [this](const engine::render::PointerEvent& e) { toUi_(e); },
              actions_.now ? actions_.now : KeyboardStick::Clock(SteadySeconds)),
       controllerStick_(
           [this]() -> std::optional<ControllerStick::Target> {
@@ -132,8 +133,8 @@ void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
         if (FloatingJoystick* joystick = ActiveJoystick()) joystick->SetBaseHidden(false);
     }
     if (!paused()) {
-        const auto mine = PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize())
-                                             : PauseButton::Outcome::NotMine;
+        const auto mine =
+            PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize()) : PauseButton::Outcome::NotMine;
         if (mine == PauseButton::Outcome::Clicked) Pause();
         if (mine == PauseButton::Outcome::NotMine) toUi_(e);
         return;

@@ -30,9 +30,9 @@
 
 #include "button_focus.h"
 #include "controller_stick.h"
+#include "engine/core/handle.h"
 #include "engine/render/input.h"
 #include "engine/render/render_system.h"
-#include "engine/core/handle.h"
 #include "keyboard_stick.h"
 #include "pause_button.h"
 #include "pause_overlay.h"

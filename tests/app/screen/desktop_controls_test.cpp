@@ -240,7 +240,7 @@ TEST_F(DesktopControlsTest, TheFocusedButtonIsRingedWhileTheKeyboardIsInUse) {
     const auto ringed = [&] {
         list.Clear();
         render.uiSources.back()(list, {1280, 720});
-        if (list.items().size() < 4) return false;  // the ring's four sides come first
+        if (list.items().size() < 4) return false;           // the ring's four sides come first
         const auto& top = list.quad(list.items()[0].index);  // along the button's bottom edge
         return top.min.x < 1080.0f && top.max.x > 1280.0f - 1.0f && top.min.y < 620.0f;
     };

@@ -5,8 +5,8 @@
 #include "desktop_controls.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_system.h"
-#include "game/match/game_root.h"
 #include "game/joystick/floating_joystick.h"
+#include "game/match/game_root.h"
 #include "game/player/player_controller.h"
 #include "shipped_game.h"
 
