@@ -9,6 +9,7 @@
 #include "engine/ui/register_ui_types.h"
 #include "game/ads/register_ads_types.h"
 #include "game/analytics/lvl_events.h"
+#include "game/animations/register_body_pose.h"
 #include "game/animations/tween_append_sequence.h"
 #include "game/bots/register_bots.h"
 #include "game/hook/register_hook.h"
@@ -41,6 +42,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterJoystickTypes(registry);
     RegisterPlayerTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);
+    RegisterBodyPoseTypes(registry);
     RegisterSdkTypes(registry);
     RegisterMeshUtilityTypes(registry);
 }

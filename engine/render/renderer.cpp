@@ -232,7 +232,8 @@ void Renderer::EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::ui
 }
 
 void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
-                          const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint) {
+                          const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint,
+                          std::span<const glm::mat4> joints) {
     const std::size_t n = mesh.positions().size();
     if (streams && streams->positions().size() != n) streams = nullptr;
     const auto& positions = streams ? streams->positions() : mesh.positions();
@@ -241,7 +242,18 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
     const bool hasColors = colors.size() == n, hasSpecular = specular.size() == n;
 
     worldPositions_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) worldPositions_[i] = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));
+    const auto& jointOf = mesh.joints();
+    if (!joints.empty() && jointOf.size() == n) {
+        // A rigid-part rig: one matrix per joint, so each joint's matrix is joined to the
+        // placement once and every vertex costs what an unposed one does.
+        glm::mat4 jointToWorld[kMaxJoints];
+        for (std::size_t j = 0; j < joints.size() && j < std::size_t(kMaxJoints); ++j) jointToWorld[j] = toWorld * joints[j];
+        for (std::size_t j = joints.size(); j < std::size_t(kMaxJoints); ++j) jointToWorld[j] = toWorld;
+        for (std::size_t i = 0; i < n; ++i)
+            worldPositions_[i] = glm::vec3(jointToWorld[jointOf[i]] * glm::vec4(positions[i], 1.0f));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) worldPositions_[i] = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));
+    }
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& list = mesh.GetIndices(s);
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
@@ -293,7 +305,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             continue;
         }
         AppendMesh(opaqueVertices_, opaqueIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
-                   r->placement().localToWorldMatrix(), r->color);
+                   r->placement().localToWorldMatrix(), r->color, r->jointMatrices());
     }
     for (const SkinnedMeshRenderer* r : scene.skinnedMeshes()) {
         if (!r->sharedMesh) continue;
@@ -323,7 +335,8 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
         if (e.kind == 0) {
             const auto* r = static_cast<const MeshRenderer*>(e.renderer);
             AppendMesh(transparentVertices_, transparentIndices_, *r->filter()->sharedMesh,
-                       r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color);
+                       r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color,
+                       r->jointMatrices());
         } else {
             const auto* r = static_cast<const SkinnedMeshRenderer*>(e.renderer);
             AppendMesh(transparentVertices_, transparentIndices_, *r->sharedMesh, nullptr,

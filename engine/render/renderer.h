@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,8 @@ class Renderer {
     void BuildScene(const RenderScene& scene, const CameraView& camera);
     void BuildUi(const UiDrawList& ui, const CameraView& camera);
     void AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
-                    const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint);
+                    const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint,
+                    std::span<const glm::mat4> joints = {});
     // Appends one triangle with its own three vertices, lit flat on the CPU (face normal,
     // directional light, ambient and a Blinn-Phong highlight from the specular colour).
     void EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const glm::vec3 (&p)[3],
