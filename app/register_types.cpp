@@ -12,6 +12,7 @@
 #include "game/animations/register_body_pose.h"
 #include "game/animations/tween_append_sequence.h"
 #include "game/bots/register_bots.h"
+#include "game/feedback/register_feedback.h"
 #include "game/hook/register_hook.h"
 #include "game/leaderboard/register_leaderboard_types.h"
 #include "game/match/game_root.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterPlayerTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);
     RegisterBodyPoseTypes(registry);
+    RegisterFeedbackTypes(registry);
     RegisterSdkTypes(registry);
     RegisterMeshUtilityTypes(registry);
 }

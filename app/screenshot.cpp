@@ -1,3 +1,4 @@
+#include "asset_location.h"
 #include "commands.h"
 #include "engine/render/window.h"
 #include "screen_ui.h"
@@ -25,6 +26,7 @@ int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot) {
     windowOptions.height = shot.height;
     windowOptions.vsync = false;
     windowOptions.offscreen = true;
+    windowOptions.fontPath = FontBesideProgram().string();
     auto window = engine::render::Window::Open(windowOptions);
     if (!window) {
         std::fprintf(stderr, "screenshot: %s\n", window.error().message.c_str());

@@ -345,6 +345,29 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
     }
 }
 
+void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
+                            float edge) {
+    float pen = 0.0f;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < chars.size();) {
+        const std::uint32_t cp = FontAtlas::DecodeUtf8(chars, i);
+        const FontAtlas::GlyphQuad g = font_->Glyph(cp, size, pen, previous);
+        previous = cp;
+        if (g.p1.x <= g.p0.x || g.p1.y <= g.p0.y) continue;  // blanks
+        const auto base = static_cast<std::uint32_t>(uiVertices_.size());
+        const glm::vec2 corners[4] = {{g.p0.x, g.p0.y}, {g.p1.x, g.p0.y}, {g.p1.x, g.p1.y}, {g.p0.x, g.p1.y}};
+        const glm::vec2 uvs[4] = {{g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}, {g.uv0.x, g.uv1.y}};
+        for (int k = 0; k < 4; ++k) {
+            VertexUi& v = uiVertices_.emplace_back();
+            v.position = origin + corners[k];
+            v.uv = uvs[k];
+            std::copy(color, color + 4, v.color);
+            v.params = glm::vec4(-1.0f, edge, 0.0f, 0.0f);
+        }
+        uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+}
+
 void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max) {
     const float size = text.pixelHeight;
     const float width = font_->MeasureWidth(chars, size);
@@ -357,23 +380,16 @@ void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 
     if (text.valign == TextVAlign::Middle) baseline = (min.y + max.y) * 0.5f - (ascent - descent) * 0.5f;
     if (text.valign == TextVAlign::Top) baseline = max.y - ascent;
     std::uint8_t color[4];
-    ToBytes(text.color, color);
-    float pen = 0.0f;
-    for (std::size_t i = 0; i < chars.size();) {
-        const FontAtlas::GlyphQuad g = font_->Glyph(FontAtlas::DecodeUtf8(chars, i), size, pen);
-        if (g.p1.x <= g.p0.x || g.p1.y <= g.p0.y) continue;  // blanks
-        const auto base = static_cast<std::uint32_t>(uiVertices_.size());
-        const glm::vec2 corners[4] = {{g.p0.x, g.p0.y}, {g.p1.x, g.p0.y}, {g.p1.x, g.p1.y}, {g.p0.x, g.p1.y}};
-        const glm::vec2 uvs[4] = {{g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}, {g.uv0.x, g.uv1.y}};
-        for (int k = 0; k < 4; ++k) {
-            VertexUi& v = uiVertices_.emplace_back();
-            v.position = {x + corners[k].x, baseline + corners[k].y};
-            v.uv = uvs[k];
-            std::copy(color, color + 4, v.color);
-            v.params = glm::vec4(-1.0f);
-        }
-        uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (text.outline.w > 0.0f) {
+        // An outline of about an eighth of the size (at least 1.5 pixels), as far as the
+        // field reaches, drawn first so the glyphs cover its inner half.
+        const float pixels = std::max(1.5f, size * 0.12f);
+        const float bakePixels = std::min(pixels / scale, font_->maxOutlinePixels());
+        ToBytes(text.outline, color);
+        AppendGlyphs(chars, {x, baseline}, size, color, 0.5f - bakePixels * font_->fieldPerPixel());
     }
+    ToBytes(text.color, color);
+    AppendGlyphs(chars, {x, baseline}, size, color, 0.5f);
 }
 
 void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
+#include "game/hook/catch_events.h"
 #include "game/hook/catch_outcome.h"
 #include "game/hook/character_budget.h"
 
@@ -109,6 +110,7 @@ void HookController::Capture(HookVictim& victim, HookThrower* thrower) {
     victim.BeforeHookedTrigger(*this);
     victim.FireHookedTrigger();
     victim.AfterHookedTrigger(*this);
+    if (auto* events = world().FindSystem<CatchEvents>(); events && owner_.get()) events->Caught.Invoke(*owner_.get(), caught);
 }
 
 void HookController::RegisterType(engine::data::Registry& r) {
