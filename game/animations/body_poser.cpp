@@ -133,7 +133,7 @@ void BodyPoser::OnDisabled() {
     // the tumble shows the body falling away.
     if (engine::render::LineRenderer* line = rope.get(); line && ropeRestKnown_ && line->positionCount() > 0)
         line->SetPosition(0, ropeRest_);
-    if (KnockoutTumble* t = tumble.get(); t && bound && renderer_) t->Play(drawn_, meshToRig_, meshJoints_);
+    if (KnockoutTumble* t = tumble.get(); t && t->enabled() && bound && renderer_) t->Play(drawn_, meshToRig_, meshJoints_);
 }
 
 int BodyPoser::EffectiveClip(float speed) const {
