@@ -14,9 +14,14 @@ namespace {
 
 // Normalised linear blend, the short way round: as good as a slerp for the angles between
 // neighbouring keys, and a fraction of its cost.
-glm::quat Nlerp(const glm::quat& a, glm::quat b, float w) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(a * (1.0f - w) + b * w);
+glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float w) {
+    const float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float wa = 1.0f - w, wb = d < 0.0f ? -w : w;
+    const float x = a.x * wa + b.x * wb, y = a.y * wa + b.y * wb, z = a.z * wa + b.z * wb, s = a.w * wa + b.w * wb;
+    const float n = x * x + y * y + z * z + s * s;
+    if (!(n > 1e-12f)) return a;
+    const float inv = 1.0f / std::sqrt(n);
+    return glm::quat(s * inv, x * inv, y * inv, z * inv);
 }
 
 }  // namespace
@@ -50,7 +55,7 @@ JointPose SampleKeys(std::span<const PoseKey> keys, float t) {
     }
     if (a == b) return {a->rotation, a->offset, a->scale, a->squash};
     const float w = tween::Evaluate(a->ease, (t - a->time) / (b->time - a->time));
-    p.rotation = Nlerp(a->rotation, b->rotation, w);
+    p.rotation = a->rotation == b->rotation ? a->rotation : Nlerp(a->rotation, b->rotation, w);
     p.offset = a->offset + (b->offset - a->offset) * w;
     p.scale = a->scale + (b->scale - a->scale) * w;
     p.squash = a->squash + (b->squash - a->squash) * w;
