@@ -7,7 +7,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/hook/catch_events.h"
-#include "game/hook/catch_outcome.h"
+#include "game/match/match_settings.h"
 #include "game/hook/hook_victim.h"
 
 #include <glm/geometric.hpp>

@@ -1,20 +1,13 @@
 #include "game/hook/catch_outcome.h"
 
 #include "engine/core/world.h"
-#include "engine/data/template.h"
+#include "game/effects/effect_pool.h"
 #include "game/hook/catch_events.h"
-#include "game/hook/effect_pool.h"
-#include "game/match/game_root.h"
 
 #include <string_view>
 
 namespace {
 constexpr std::string_view kCrownTag = "Crown";
-}
-
-std::shared_ptr<GameSettings> MatchSettings() {
-    if (const GameRoot* root = GameRoot::Instance(); root && root->GameSettings) return root->GameSettings;
-    return GameSettings::Instance();
 }
 
 void AddPoint(LeaderBoardController& board, const std::shared_ptr<CharacterData>& data) {
@@ -53,10 +46,4 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
     crown->SetActive(true);
     if (auto* events = taken ? crown->world().FindSystem<CatchEvents>() : nullptr)
         events->CrownTaken.Invoke(TopmostObject(*crown));
-}
-
-void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
-                  const glm::vec3& position) {
-    if (!effect) return;
-    world.System<EffectPool>().Play(effect, position);
 }
