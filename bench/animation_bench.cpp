@@ -26,9 +26,9 @@ void BM_PoseSampling(benchmark::State& state) {
         return;
     }
     // The shipped bodies' rig.
-    const std::vector<RigJoint> rig = {{"torso", "", {0, 0.62f, 0}},         {"head", "torso", {0, 1.42f, 0}},
-                                       {"armR", "torso", {0.46f, 1.3f, 0}},  {"armL", "torso", {-0.46f, 1.3f, 0}},
-                                       {"legR", "", {0.16f, 0.66f, 0}},      {"legL", "", {-0.16f, 0.66f, 0}}};
+    const std::vector<RigJoint> rig = {{"torso", "", {0, 0.62f, 0}},        {"head", "torso", {0, 1.42f, 0}},
+                                       {"armR", "torso", {0.46f, 1.3f, 0}}, {"armL", "torso", {-0.46f, 1.3f, 0}},
+                                       {"legR", "", {0.16f, 0.66f, 0}},     {"legL", "", {-0.16f, 0.66f, 0}}};
     const auto parents = ParentIndices(rig);
     const BoundClip walk(*clips.value()->Find("WalkState"), rig);
     const BoundClip idle(*clips.value()->Find("IdleState"), rig);

@@ -22,7 +22,8 @@ void CheckRig(const std::vector<RigJoint>& joints, std::string_view at, data::Ch
     for (std::size_t i = 0; i < joints.size(); ++i) {
         const std::string here = std::string(at) + "/" + std::to_string(i);
         const RigJoint& j = joints[i];
-        if (j.name.empty() || FindJoint(joints, j.name) != int(i)) c.Fail(here + "/name", "a joint name not used before");
+        if (j.name.empty() || FindJoint(joints, j.name) != int(i))
+            c.Fail(here + "/name", "a joint name not used before");
         if (j.parent.empty()) continue;
         const auto parent = FindJoint(joints, j.parent);
         if (!parent || *parent >= int(i)) c.Fail(here + "/parent", "the name of a joint listed before this one");

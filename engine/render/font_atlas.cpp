@@ -33,16 +33,16 @@ constexpr unsigned char kOnEdge = 128;
 
 struct FontAtlas::Baked {
     struct Glyph {
-        int glyph = 0;                 // the font's glyph index (kerning)
+        int glyph = 0;                       // the font's glyph index (kerning)
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // atlas pixels
-        float xoff = 0, yoff = 0;      // bake pixels from the pen to the top-left, y down
-        float advance = 0;             // bake pixels
+        float xoff = 0, yoff = 0;            // bake pixels from the pen to the top-left, y down
+        float advance = 0;                   // bake pixels
     };
     std::vector<unsigned char> ttf;
     stbtt_fontinfo info{};
     float scale = 0;
-    std::vector<Glyph> glyphs;               // slot 0 is the missing-glyph box
-    std::vector<std::uint16_t> index;        // code point -> slot, below kIndexEnd
+    std::vector<Glyph> glyphs;                                  // slot 0 is the missing-glyph box
+    std::vector<std::uint16_t> index;                           // code point -> slot, below kIndexEnd
     std::vector<std::pair<std::uint32_t, std::uint16_t>> high;  // the few above it
 };
 
@@ -77,7 +77,8 @@ Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::string& path, floa
         stbtt_GetGlyphHMetrics(&b.info, glyph, &advance, &bearing);
         g.advance = float(advance) * b.scale;
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* pixels = stbtt_GetGlyphSDF(&b.info, b.scale, glyph, kPadding, kOnEdge, distScale, &w, &h, &xoff, &yoff);
+        unsigned char* pixels =
+            stbtt_GetGlyphSDF(&b.info, b.scale, glyph, kPadding, kOnEdge, distScale, &w, &h, &xoff, &yoff);
         g.xoff = float(xoff);
         g.yoff = float(yoff);
         bitmaps.push_back({pixels, pixels ? w : 0, pixels ? h : 0});
@@ -120,8 +121,9 @@ Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::string& path, floa
         const Bitmap& bm = bitmaps[i];
         const Baked::Glyph& g = b.glyphs[i];
         for (int row = 0; row < bm.h; ++row)
-            std::copy_n(bm.pixels + std::size_t(row) * std::size_t(bm.w), bm.w,
-                        atlas->bitmap_.begin() + std::ptrdiff_t(std::size_t(g.y0 + row) * kAtlasWidth + std::size_t(g.x0)));
+            std::copy_n(
+                bm.pixels + std::size_t(row) * std::size_t(bm.w), bm.w,
+                atlas->bitmap_.begin() + std::ptrdiff_t(std::size_t(g.y0 + row) * kAtlasWidth + std::size_t(g.x0)));
         stbtt_FreeSDF(bm.pixels, nullptr);
     }
 

@@ -57,7 +57,8 @@ MeshPtr BuildParts(std::span<const MeshPart> parts) {
         perVertex.resize(std::size_t(mesh->vertexCount()), at < kMaxJoints ? std::uint8_t(at) : std::uint8_t(0));
     }
     if (mesh && !joints.empty()) {
-        std::vector<std::string> kept(joints.begin(), joints.begin() + std::min<std::ptrdiff_t>(kMaxJoints, std::ptrdiff_t(joints.size())));
+        std::vector<std::string> kept(
+            joints.begin(), joints.begin() + std::min<std::ptrdiff_t>(kMaxJoints, std::ptrdiff_t(joints.size())));
         mesh->SetJoints(std::move(kept), std::move(perVertex));
     }
     return mesh;

@@ -247,7 +247,8 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
         // A rigid-part rig: one matrix per joint, so each joint's matrix is joined to the
         // placement once and every vertex costs what an unposed one does.
         glm::mat4 jointToWorld[kMaxJoints];
-        for (std::size_t j = 0; j < joints.size() && j < std::size_t(kMaxJoints); ++j) jointToWorld[j] = toWorld * joints[j];
+        for (std::size_t j = 0; j < joints.size() && j < std::size_t(kMaxJoints); ++j)
+            jointToWorld[j] = toWorld * joints[j];
         for (std::size_t j = joints.size(); j < std::size_t(kMaxJoints); ++j) jointToWorld[j] = toWorld;
         for (std::size_t i = 0; i < n; ++i)
             worldPositions_[i] = glm::vec3(jointToWorld[jointOf[i]] * glm::vec4(positions[i], 1.0f));
@@ -385,7 +386,8 @@ void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 
         // field reaches, drawn first so the glyphs cover its inner half.
         const float pixels = std::max(1.5f, size * 0.12f);
         const float bakePixels = std::min(pixels / scale, font_->maxOutlinePixels());
-        ToBytes(text.outline, color);
+        // A fading text fades its outline with it.
+        ToBytes(glm::vec4(glm::vec3(text.outline), text.outline.w * text.color.w), color);
         AppendGlyphs(chars, {x, baseline}, size, color, 0.5f - bakePixels * font_->fieldPerPixel());
     }
     ToBytes(text.color, color);

@@ -35,7 +35,7 @@ struct UiText {
     glm::vec2 min{0.0f}, max{0.0f};              // the box the text is aligned in
     float pixelHeight = 24.0f;                   // font size in pixels
     glm::vec4 color{1.0f};
-    glm::vec4 outline{0.0f};  // drawn around the glyphs first when its alpha is above 0
+    glm::vec4 outline{0.0f};  // drawn around the glyphs first when its alpha is above 0, faded with `color`
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
     bool worldAnchored = false;  // min = screen point computed from a world point

@@ -20,7 +20,7 @@ using engine::animation::kMaxJoints;
 
 constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = kPi / 180.0f;
-constexpr float kTeleport = 1.5f;         // metres in one frame: a respawn, not a walk
+constexpr float kTeleport = 1.5f;            // metres in one frame: a respawn, not a walk
 constexpr float kVelocitySmoothing = 12.0f;  // 1/s
 constexpr float kPopSeconds = 0.35f;
 constexpr float kCatchSquashSeconds = 0.18f;
@@ -74,7 +74,9 @@ void BodyPoser::RegisterType(engine::data::Registry& r) {
             if (!(p.crownBob >= 0.0f && p.crownBob <= 0.5f)) c.Fail("/crownBob", "from 0 to 0.5 metres");
             for (const std::string* name : {&p.torsoJoint, &p.handJoint, &p.headJoint})
                 if (!p.joints.empty() && !name->empty() && !engine::animation::FindJoint(p.joints, *name))
-                    c.Fail(name == &p.torsoJoint ? "/torsoJoint" : name == &p.handJoint ? "/handJoint" : "/headJoint",
+                    c.Fail(name == &p.torsoJoint  ? "/torsoJoint"
+                           : name == &p.handJoint ? "/handJoint"
+                                                  : "/headJoint",
                            "the name of one of the joints");
         });
 }
@@ -108,7 +110,8 @@ void BodyPoser::Bind() {
     bound_.assign(states.size(), {});
     std::vector<std::string> unknown;
     for (std::size_t s = 0; s < states.size(); ++s)
-        if (const auto* clip = clips->Find(states[s].name)) bound_[s] = engine::animation::BoundClip(*clip, joints, &unknown);
+        if (const auto* clip = clips->Find(states[s].name))
+            bound_[s] = engine::animation::BoundClip(*clip, joints, &unknown);
     for (const std::string& name : unknown)
         engine::log::Warn(object().name() + ": a pose clip names joint \"" + name + "\", which the body's rig lacks");
     const auto index = [&](const std::string& n) { return a->controller->FindState(n).value_or(-1); };
@@ -133,7 +136,8 @@ void BodyPoser::OnDisabled() {
     // the tumble shows the body falling away.
     if (engine::render::LineRenderer* line = rope.get(); line && ropeRestKnown_ && line->positionCount() > 0)
         line->SetPosition(0, ropeRest_);
-    if (KnockoutTumble* t = tumble.get(); t && t->enabled() && bound && renderer_) t->Play(drawn_, meshToRig_, meshJoints_);
+    if (KnockoutTumble* t = tumble.get(); t && t->enabled() && bound && renderer_)
+        t->Play(drawn_, meshToRig_, meshJoints_);
 }
 
 int BodyPoser::EffectiveClip(float speed) const {
@@ -165,15 +169,15 @@ glm::mat4 BodyPoser::BodyMatrix(float dt, int state) {
         } else if (speed > 0.5f) {
             const float stretch = 1.0f + std::min(0.35f, speed * 0.03f);
             const glm::vec3 pull = glm::normalize(toBody * velocity_);
-            body = body * glm::translate(glm::mat4(1.0f), {0, 0.9f, 0}) * engine::animation::StretchAlong(pull, stretch) *
-                   glm::translate(glm::mat4(1.0f), {0, -0.9f, 0});
+            body = body * glm::translate(glm::mat4(1.0f), {0, 0.9f, 0}) *
+                   engine::animation::StretchAlong(pull, stretch) * glm::translate(glm::mat4(1.0f), {0, -0.9f, 0});
         }
         return body;
     }
     if (state == throw_ && stateClock_ < kThrowStretchSeconds) {
         const float stretch = 1.0f + 0.25f * (1.0f - stateClock_ / kThrowStretchSeconds);
-        body = body * glm::translate(glm::mat4(1.0f), {0, 1.0f, 0}) * engine::animation::StretchAlong({0, 0, 1}, stretch) *
-               glm::translate(glm::mat4(1.0f), {0, -1.0f, 0});
+        body = body * glm::translate(glm::mat4(1.0f), {0, 1.0f, 0}) *
+               engine::animation::StretchAlong({0, 0, 1}, stretch) * glm::translate(glm::mat4(1.0f), {0, -1.0f, 0});
     }
     // Lean into the velocity, pivoting at the feet.
     if (speed > 1e-3f) {

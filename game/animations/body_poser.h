@@ -41,18 +41,18 @@ class BodyPoser : public engine::Component {
     engine::Handle<engine::Animator> animator;  // the character's body animator
     std::shared_ptr<engine::animation::PoseClips> clips;
     std::vector<engine::animation::RigJoint> joints;  // the rig the mesh's parts name
-    float strideLength = 1.6f;       // metres walked per walk cycle
-    float leanPerSpeed = 2.5f;       // degrees of lean per metre per second
-    float maxLean = 12.0f;           // degrees
-    float stillSpeed = 0.3f;         // below it (m/s) a walking state shows the idle clip
+    float strideLength = 1.6f;                        // metres walked per walk cycle
+    float leanPerSpeed = 2.5f;                        // degrees of lean per metre per second
+    float maxLean = 12.0f;                            // degrees
+    float stillSpeed = 0.3f;                          // below it (m/s) a walking state shows the idle clip
     std::string walkState = "WalkState", idleState = "IdleState", windUpState = "WindUpState",
                 throwState = "HookIdleState", draggedState = "TakeHookState";
     std::string torsoJoint = "torso", handJoint = "armR";
-    glm::vec3 handPoint{0.0f};                           // the hand, in the body's space at rest
-    engine::Handle<engine::SceneObject> crown;           // bobs over the head joint
+    glm::vec3 handPoint{0.0f};                  // the hand, in the body's space at rest
+    engine::Handle<engine::SceneObject> crown;  // bobs over the head joint
     std::string headJoint = "head";
-    float crownBob = 0.05f;                              // metres
-    engine::Handle<engine::render::LineRenderer> rope;   // its first point follows the hand
+    float crownBob = 0.05f;                             // metres
+    engine::Handle<engine::render::LineRenderer> rope;  // its first point follows the hand
     engine::Handle<KnockoutTumble> tumble;
 
     // The matrices drawn last frame, in the body's space (one per joint of `joints`).
@@ -75,7 +75,7 @@ class BodyPoser : public engine::Component {
     void PlaceCrownAndRope();
 
     engine::render::MeshRenderer* renderer_ = nullptr;
-    engine::Placement* character_ = nullptr;  // the root object the body belongs to
+    engine::Placement* character_ = nullptr;           // the root object the body belongs to
     std::vector<engine::animation::BoundClip> bound_;  // per animator state index
     std::array<int, engine::animation::kMaxJoints> parents_{};
     std::array<int, engine::animation::kMaxJoints> meshToRig_{};  // the mesh's joint order
@@ -86,7 +86,7 @@ class BodyPoser : public engine::Component {
 
     engine::animation::Pose pose_, shown_;
     engine::animation::CrossFade fade_;
-    int clip_ = -1;            // the clip shown (an animator state index)
+    int clip_ = -1;  // the clip shown (an animator state index)
     int lastState_ = -1;
     float stateClock_ = 0.0f;  // seconds in the animator's state, as seen here
     double distance_ = 0.0;    // metres walked

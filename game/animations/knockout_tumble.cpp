@@ -48,7 +48,8 @@ void KnockoutTumble::Play(const std::array<glm::mat4, engine::animation::kMaxJoi
     if (!took_) TakeBody();
     if (!renderer_ || !object().activeInHierarchy()) return;
     // The streams may have been recoloured since start.
-    if (engine::render::MeshRenderer* source = body.get()) renderer_->additionalVertexStreams = source->additionalVertexStreams;
+    if (engine::render::MeshRenderer* source = body.get())
+        renderer_->additionalVertexStreams = source->additionalVertexStreams;
     meshJoints_ = std::clamp(meshJoints, 0, engine::animation::kMaxJoints);
     for (int i = 0; i < meshJoints_; ++i) {
         const int r = meshToRig[std::size_t(i)];

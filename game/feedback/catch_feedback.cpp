@@ -7,8 +7,8 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/hook/catch_events.h"
-#include "game/match/match_settings.h"
 #include "game/hook/hook_victim.h"
+#include "game/match/match_settings.h"
 
 #include <glm/geometric.hpp>
 
@@ -65,13 +65,13 @@ void CatchFeedback::RegisterType(engine::data::Registry& r) {
         .Field("shakeAmplitude", &CatchFeedback::shakeAmplitude)
         .Check([](const CatchFeedback& f, engine::data::Checker& c) {
             if (f.feedRows.size() > 3) c.Fail("/feedRows", "at most 3 rows");
-            for (const auto& [value, field] : {std::pair{f.feedSeconds, "/feedSeconds"},
-                                               std::pair{f.plusOneSeconds, "/plusOneSeconds"},
-                                               std::pair{f.bannerSeconds, "/bannerSeconds"},
-                                               std::pair{f.flashSeconds, "/flashSeconds"},
-                                               std::pair{f.shakeSeconds, "/shakeSeconds"}})
+            for (const auto& [value, field] :
+                 {std::pair{f.feedSeconds, "/feedSeconds"}, std::pair{f.plusOneSeconds, "/plusOneSeconds"},
+                  std::pair{f.bannerSeconds, "/bannerSeconds"}, std::pair{f.flashSeconds, "/flashSeconds"},
+                  std::pair{f.shakeSeconds, "/shakeSeconds"}})
                 if (!(value > 0.0f && value <= 10.0f)) c.Fail(field, "from above 0 to 10 seconds");
-            if (!(f.shakeAmplitude >= 0.0f && f.shakeAmplitude <= 2.0f)) c.Fail("/shakeAmplitude", "from 0 to 2 metres");
+            if (!(f.shakeAmplitude >= 0.0f && f.shakeAmplitude <= 2.0f))
+                c.Fail("/shakeAmplitude", "from 0 to 2 metres");
             if (!(f.arrowMargin >= 0.0f)) c.Fail("/arrowMargin", "0 or more canvas units");
         });
 }
@@ -183,7 +183,8 @@ void CatchFeedback::OnLateFrame() {
     UpdateFlashes(dt);
     UpdateArrow();
     if (engine::ui::Label* b = banner.get()) {
-        b->SetColor(WithAlpha(engine::Color{b->color().r, b->color().g, b->color().b, 1.0f}, FadeOut(bannerAge_, bannerSeconds)));
+        b->SetColor(WithAlpha(engine::Color{b->color().r, b->color().g, b->color().b, 1.0f},
+                              FadeOut(bannerAge_, bannerSeconds)));
         bannerAge_ += dt;
     }
     UpdateShake(dt);
@@ -273,7 +274,7 @@ void CatchFeedback::UpdateArrow() {
     std::snprintf(text, sizeof text, "%.*s\n%.*s", int(kArrows[std::size_t(sector)].size()),
                   kArrows[std::size_t(sector)].data(), int(std::min<std::size_t>(name.size(), 40)), name.data());
     label->AssignText(text);
-    label->SetColor(WithAlpha(label->color(), 1.0f) );
+    label->SetColor(WithAlpha(label->color(), 1.0f));
 }
 
 void CatchFeedback::UpdateShake(float dt) {
@@ -287,7 +288,8 @@ void CatchFeedback::UpdateShake(float dt) {
     const float u = shakeAge_ / shakeSeconds;
     const float strength = shakeAmplitude * (1.0f - u) * (1.0f - u);
     const float t = shakeAge_ * 2.0f * kPi;
-    shake_ = strength * (std::sin(t * 23.0f) * camera->placement().right() + std::sin(t * 17.0f + 1.3f) * camera->placement().up());
+    shake_ = strength * (std::sin(t * 23.0f) * camera->placement().right() +
+                         std::sin(t * 17.0f + 1.3f) * camera->placement().up());
     camera->placement().SetPosition(camera->placement().position() + shake_);
     shakeAge_ += dt;
 }

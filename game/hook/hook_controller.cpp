@@ -111,7 +111,8 @@ void HookController::Capture(HookVictim& victim, HookThrower* thrower) {
     victim.BeforeHookedTrigger(*this);
     victim.FireHookedTrigger();
     victim.AfterHookedTrigger(*this);
-    if (auto* events = world().FindSystem<CatchEvents>(); events && owner_.get()) events->Caught.Invoke(*owner_.get(), caught);
+    if (auto* events = world().FindSystem<CatchEvents>(); events && owner_.get())
+        events->Caught.Invoke(*owner_.get(), caught);
 }
 
 void HookController::RegisterType(engine::data::Registry& r) {

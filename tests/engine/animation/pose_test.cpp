@@ -7,10 +7,10 @@
 #include "engine/data/asset_database.h"
 #include "engine/tween/ease.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/matrix.hpp>
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -88,7 +88,7 @@ TEST(PoseSampling, SquashAndStretchKeepTheVolume) {
 TEST(PoseSampling, JointsTurnAboutTheirPivotsAndFollowTheirParents) {
     const std::vector<RigJoint> rig = {{"torso", "", {0, 1, 0}}, {"armR", "torso", {0.5f, 1.5f, 0}}};
     Pose pose;
-    pose.joints[0].rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));  // torso turns left
+    pose.joints[0].rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0));   // torso turns left
     pose.joints[1].rotation = glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0));  // arm raised ahead
     glm::mat4 m[2];
     ComposeMatrices(rig, ParentIndices(rig), pose, m);

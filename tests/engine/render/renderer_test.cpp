@@ -291,8 +291,8 @@ TEST(FontAtlasTest, CoversWhatTranslatedTextNeedsAndDrawsTheBoxForTheRest) {
     const auto font = Font();
     ASSERT_TRUE(font);
     // Latin-1, Latin Extended-A, general punctuation, the euro, the arrows of the catch HUD.
-    for (std::uint32_t cp : {0x41u, 0xE9u, 0xDFu, 0x141u, 0x17Eu, 0x2019u, 0x2018u, 0x201Cu, 0x201Du, 0x2013u,
-                             0x2014u, 0x2026u, 0x20ACu, 0x2190u, 0x2197u})
+    for (std::uint32_t cp : {0x41u, 0xE9u, 0xDFu, 0x141u, 0x17Eu, 0x2019u, 0x2018u, 0x201Cu, 0x201Du, 0x2013u, 0x2014u,
+                             0x2026u, 0x20ACu, 0x2190u, 0x2197u})
         EXPECT_TRUE(font->Covers(cp)) << std::hex << cp;
     EXPECT_FALSE(font->Covers(0x4E2D)) << "no CJK";
     // A glyph the atlas lacks is the font's box: not '?', the same quad for every such glyph, and

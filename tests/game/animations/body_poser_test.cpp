@@ -3,6 +3,7 @@
 // the legs are in different places at two phases and a wind-up (towards its heading) looks
 // different from standing idle.
 
+#include "game/animations/body_poser.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/register_animation.h"
 #include "engine/data/asset_database.h"
@@ -11,7 +12,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
 #include "engine/render/renderer.h"
-#include "game/animations/body_poser.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
