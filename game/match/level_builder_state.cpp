@@ -27,6 +27,17 @@ std::int32_t StoredLevel() {
     return store ? store->GetInt("Level", 0) : 0;
 }
 
+constexpr const char* kTutorialDone = "TutorialDone";
+
+// Whether the tutorial is due: while the stored level is 0; with the designer's switch on, only
+// until it has once been completed (a retry of the first level does not show it again).
+bool TutorialDue() {
+    if (StoredLevel() != 0) return false;
+    const auto settings = ::GameSettings::Instance();
+    const engine::Preferences* store = engine::Services::Find<engine::Preferences>();
+    return !(settings && settings->TutorialStoredAsDone && store && store->GetInt(kTutorialDone, 0) == 1);
+}
+
 // A clone of the record's character at its spawn point, turned by Rotation.y about the
 // vertical axis and upright (the other two angles are ignored).
 engine::SceneObject& Clone(engine::World& world, const CharacterInfo& info) {
@@ -103,7 +114,7 @@ engine::Routine LevelBuilderState::StartInit() {
     SpawnPlayer(level.Player);
     root.LeaderBoardController->UpdatePlaces();
 
-    if (StoredLevel() == 0) co_await DoTutorial();
+    if (TutorialDue()) co_await DoTutorial();
     GameRoot::Instance()->Fire(GameRoot::Triggers::LevelInitialized);
 }
 
@@ -121,6 +132,9 @@ engine::Routine LevelBuilderState::DoTutorial() {
         ui = world().FindSystem<engine::ui::UiSystem>();
     }
     if ((panel = TutorialPanel.get())) panel->SetActive(false);
+    if (const auto settings = ::GameSettings::Instance(); settings && settings->TutorialStoredAsDone)
+        if (engine::Preferences* store = engine::Services::Find<engine::Preferences>())
+            (void)store->SetInt(kTutorialDone, 1);  // a store that cannot write shows it again: no harm
     co_await engine::NextFrame{};
 }
 

@@ -85,6 +85,7 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("DeathEffect", &GameSettings::DeathEffect)
         .Field("MotionEffects", &GameSettings::MotionEffects)
         .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
+        .Field("TutorialStoredAsDone", &GameSettings::TutorialStoredAsDone)
         .Check([](const GameSettings& s, Checker& c) {
             if (!s.LevelSettings) c.Fail("/LevelSettings", "a path to the LevelsSetting asset");
             if (!s.NickNames) c.Fail("/NickNames", "a path to the nick-name text (one name per line)");

@@ -100,6 +100,9 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     // so the hook leaves along it. False: the throw leaves along the facing the walk's turning
     // had reached (a quick flick may leave well off the drag).
     bool ThrowAlongRelease = false;
+    // True: the first level's tutorial, once completed, is stored as done and not shown again.
+    // False: it shows whenever the stored level is 0 (every retry of the first level).
+    bool TutorialStoredAsDone = false;
 
     static void RegisterType(engine::data::Registry& r);
 };

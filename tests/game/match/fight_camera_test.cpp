@@ -4,10 +4,10 @@
 // character is never shorter than the size rule allows, and every opponent off the screen has an
 // arrow at the screen's edge pointing its way.
 
+#include "game/match/fight_camera.h"
 #include "engine/camera/follow_camera_rig.h"
 #include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
-#include "game/match/fight_camera.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -114,16 +114,16 @@ TEST_P(Framing, ThePlayerAndItsNearestOpponentsAreOnScreenTheRestHaveArrows) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, Framing,
-    ::testing::Values(FramingCase{"LandscapeAtTheStart", {1280, 720}, {-2, 0, -7}, kSpawned, 2},
-                      FramingCase{"LandscapeMidMatch", {1280, 720}, {0, 0, -2}, kClosing, 2},
-                      FramingCase{"PortraitAtTheStart", {720, 1280}, {-2, 0, -7}, kSpawned, 1},
-                      FramingCase{"PortraitMidMatch", {1080, 1920}, {0, 0, -2}, kClosing, 1},
-                      FramingCase{"SmallWindow", {480, 360}, {0, 0, -2}, kClosing, 1},
-                      FramingCase{"WideWindow", {1600, 600}, {-2, 0, -7}, kSpawned, 2},
-                      FramingCase{"AloneFarFromEveryone", {1280, 720}, {0, 0, -18}, {{0, 0, 18}}, 0}),
-    [](const ::testing::TestParamInfo<FramingCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Windows, Framing,
+                         ::testing::Values(FramingCase{"LandscapeAtTheStart", {1280, 720}, {-2, 0, -7}, kSpawned, 2},
+                                           FramingCase{"LandscapeMidMatch", {1280, 720}, {0, 0, -2}, kClosing, 2},
+                                           FramingCase{"PortraitAtTheStart", {720, 1280}, {-2, 0, -7}, kSpawned, 1},
+                                           FramingCase{"PortraitMidMatch", {1080, 1920}, {0, 0, -2}, kClosing, 1},
+                                           FramingCase{"SmallWindow", {480, 360}, {0, 0, -2}, kClosing, 1},
+                                           FramingCase{"WideWindow", {1600, 600}, {-2, 0, -7}, kSpawned, 2},
+                                           FramingCase{
+                                               "AloneFarFromEveryone", {1280, 720}, {0, 0, -18}, {{0, 0, 18}}, 0}),
+                         [](const ::testing::TestParamInfo<FramingCase>& info) { return info.param.name; });
 
 // An opponent knocked out (its body hidden) is neither framed nor pointed at.
 TEST_F(Framing, AKnockedOutOpponentIsLeftOut) {
