@@ -66,4 +66,13 @@ struct SimulateOptions {
 };
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
 
+struct SoundOptions {
+    std::string name;  // "hook_hit" (assets/sounds/hook_hit.json) or a path under the assets folder
+    std::filesystem::path out = "sound.wav";
+};
+// Renders one designed sound to a WAV file (16-bit, mono, 48 kHz).
+int Sound(const CommonOptions& options, const SoundOptions& sound);
+// The asset path `sound NAME` reads.
+std::string SoundPath(const std::string& name);
+
 }  // namespace app

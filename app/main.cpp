@@ -179,11 +179,27 @@ int main(int argc, char** argv) {
                  "Play only the match of this seed, from a printed line (with --level)")
         ->type_name("SEED");
 
+    app::SoundOptions soundOptions;
+    auto* sound = cli.add_subcommand("sound", "Render one designed sound to a WAV file (to listen to it)");
+    opt::AddText(*sound, "NAME", soundOptions.name,
+                 "A sound of assets/sounds/ by name (hook_hit), or a path under the assets folder")
+        ->required();
+    opt::AddPath(*sound, "--out", soundOptions.out, "WAV file to write (16-bit, mono, 48 kHz)")
+        ->type_name("FILE.wav")
+        ->default_str(soundOptions.out.string())
+        ->check([](const std::string& path) {
+            return Lowercase(std::filesystem::path(path).extension().string()) == ".wav"
+                       ? std::string()
+                       : "expected a file name ending in .wav (the only format written), got \"" + path + "\"";
+        });
+    sound->footer(kAssetsEnvironmentHelp);
+
     for (CLI::App* command : {runScene, play, screenshot, simulate}) {
         AddCommonOptions(*command, common);
         command->footer(kEnvironmentHelp);
     }
     AddCommonOptions(*validate, common);
+    AddCommonOptions(*sound, common);
 
     if (auto empty = opt::EmptyAssignment(argc, argv)) {
         std::fprintf(stderr, "%s\n", empty->c_str());
@@ -205,5 +221,6 @@ int main(int argc, char** argv) {
     if (*runScene) return app::RunScene(common, run);
     if (*screenshot) return app::Screenshot(common, shot);
     if (*simulate) return app::Simulate(common, sim);
+    if (*sound) return app::Sound(common, soundOptions);
     return app::Play(common, playOptions);  // `play`, or no command at all
 }

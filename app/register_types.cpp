@@ -1,6 +1,7 @@
 #include "register_types.h"
 
 #include "engine/animation/register_animation.h"
+#include "engine/audio/cue.h"
 #include "engine/camera/register_camera.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/physics/register_physics.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterNavigationTypes(registry);
     engine::RegisterAnimationTypes(registry);
+    engine::audio::RegisterCueTypes(registry);
     engine::RegisterCameraTypes(registry);
     engine::ui::RegisterUiTypes(registry);
     engine::render::RegisterRenderTypes(registry);
