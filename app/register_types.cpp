@@ -1,7 +1,6 @@
 #include "register_types.h"
 
 #include "engine/animation/register_animation.h"
-#include "engine/audio/cue.h"
 #include "engine/camera/register_camera.h"
 #include "engine/navigation/register_navigation.h"
 #include "engine/physics/register_physics.h"
@@ -20,6 +19,7 @@
 #include "game/player/register_player.h"
 #include "game/sdk/sdk_init.h"
 #include "game/settings/settings.h"
+#include "game/sound/sound_events.h"
 #include "game/startup/register_startup_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {
@@ -28,11 +28,11 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     engine::RegisterPhysicsTypes(registry);
     engine::RegisterNavigationTypes(registry);
     engine::RegisterAnimationTypes(registry);
-    engine::audio::RegisterCueTypes(registry);
     engine::RegisterCameraTypes(registry);
     engine::ui::RegisterUiTypes(registry);
     engine::render::RegisterRenderTypes(registry);
     RegisterSettingsTypes(registry);
+    RegisterSoundEventTypes(registry);
     RegisterMatchTypes(registry);
     RegisterAnalyticsTypes(registry);
     RegisterLeaderboardTypes(registry);

@@ -4,12 +4,14 @@
 #include "engine/data/template.h"
 #include "game/hook/effect_pool.h"
 #include "game/match/game_root.h"
+#include "game/sound/sound_events.h"
 
 #include <string_view>
 
 namespace {
 constexpr std::string_view kCrownTag = "Crown";
-}
+constexpr std::string_view kPlayerTag = "Player";
+}  // namespace
 
 std::shared_ptr<GameSettings> MatchSettings() {
     if (const GameRoot* root = GameRoot::Instance(); root && root->GameSettings) return root->GameSettings;
@@ -19,28 +21,44 @@ std::shared_ptr<GameSettings> MatchSettings() {
 void AddPoint(LeaderBoardController& board, const std::shared_ptr<CharacterData>& data) {
     if (!data) return;
     data->Score += 1;
+    PlaySound(board.world(), data->IsPlayer ? SoundEvent::PlayerPointScored : SoundEvent::PointScored);
     board.PlayerScoreChangedEvent.Invoke(data);
 }
 
 void KnockOut(HookVictim& victim, bool detachFromHook) {
     engine::SceneObject& o = victim.object();
+    PlaySound(o.world(), SoundEvent::KnockOut, o.placement().position());
     if (const auto settings = MatchSettings()) PlayEffectAt(o.world(), settings->DeathEffect, o.placement().position());
     victim.FireDieTrigger();
     if (engine::SceneObject* body = victim.RootGO.get()) body->SetActive(false);
     if (detachFromHook) o.placement().SetParent(nullptr, /*keepWorldPose=*/true);
 }
 
+namespace {
+
+// Shows or hides a crown; the player hears its own crown come and go.
+void SetCrownShown(engine::SceneObject& crown, bool shown) {
+    if (crown.activeSelf() == shown) return;
+    crown.SetActive(shown);
+    const engine::Placement* top = &crown.placement();
+    while (top->parent()) top = top->parent();
+    if (top->object().CompareTag(kPlayerTag))
+        PlaySound(crown.world(), shown ? SoundEvent::CrownGained : SoundEvent::CrownLost);
+}
+
+}  // namespace
+
 void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<CharacterData>& data,
                  engine::SceneObject* crown) {
     if (!board.IsFirstPlace(data)) {
-        if (crown) crown->SetActive(false);
+        if (crown) SetCrownShown(*crown, false);
         return;
     }
     // Every crown, shown or not: one inside a hidden body would otherwise reappear with it.
     for (const auto& o : board.world().objects())
         if (o.get() != crown && !o->destroyRequested() && o->CompareTag(kCrownTag) && o->activeSelf())
-            o->SetActive(false);
-    if (crown) crown->SetActive(true);
+            SetCrownShown(*o, false);
+    if (crown) SetCrownShown(*crown, true);
 }
 
 void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
