@@ -4,7 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "screen_ui.h"
 
 #include <algorithm>

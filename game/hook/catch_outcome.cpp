@@ -1,9 +1,6 @@
 #include "game/hook/catch_outcome.h"
 
-#include "engine/core/world.h"
-#include "engine/data/template.h"
-#include "game/hook/effect_pool.h"
-#include "game/match/game_root.h"
+#include "game/effects/effect_pool.h"
 #include "game/sound/sound_events.h"
 
 #include <string_view>
@@ -12,11 +9,6 @@ namespace {
 constexpr std::string_view kCrownTag = "Crown";
 constexpr std::string_view kPlayerTag = "Player";
 }  // namespace
-
-std::shared_ptr<GameSettings> MatchSettings() {
-    if (const GameRoot* root = GameRoot::Instance(); root && root->GameSettings) return root->GameSettings;
-    return GameSettings::Instance();
-}
 
 void AddPoint(LeaderBoardController& board, const std::shared_ptr<CharacterData>& data) {
     if (!data) return;
@@ -59,10 +51,4 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
         if (o.get() != crown && !o->destroyRequested() && o->CompareTag(kCrownTag) && o->activeSelf())
             SetCrownShown(*o, false);
     if (crown) SetCrownShown(*crown, true);
-}
-
-void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
-                  const glm::vec3& position) {
-    if (!effect) return;
-    world.System<EffectPool>().Play(effect, position);
 }

@@ -1,8 +1,8 @@
 #include "game/player/player_input_state.h"
 
 #include "engine/core/world.h"
-#include "game/hook/catch_outcome.h"
 #include "game/match/game_root.h"
+#include "game/match/match_settings.h"
 #include "game/player/player_controller.h"
 
 #include <glm/gtc/quaternion.hpp>

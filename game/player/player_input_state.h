@@ -23,8 +23,8 @@
 #include "engine/core/handle.h"
 #include "engine/data/registry.h"
 #include "engine/physics/character_mover.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/match/state_component.h"
-#include "game/player/floating_joystick.h"
 
 class PlayerController;
 

@@ -10,7 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "screen_fixture.h"
 #include "screen_ui.h"
 #include "test_world.h"

@@ -12,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_reference.h"
-#include "game/player/axis_options.h"
+#include "game/joystick/axis_options.h"
 
 #include <glm/vec2.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 
 #include "engine/ui/canvas_requirement.h"
 

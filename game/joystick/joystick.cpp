@@ -1,4 +1,4 @@
-#include "game/player/joystick.h"
+#include "game/joystick/joystick.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"

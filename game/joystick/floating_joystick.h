@@ -2,7 +2,7 @@
 // FloatingJoystick: a joystick whose base is hidden until a finger presses the joystick's
 // area, then shown centred under that finger; lifting the finger hides it again.
 
-#include "game/player/joystick.h"
+#include "game/joystick/joystick.h"
 
 class FloatingJoystick : public Joystick {
   public:
