@@ -50,6 +50,7 @@ struct PlayOptions {
     int frames = -1;           // stop after this many frames; -1 = until the window closes
     std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
     bool fullscreen = false;
+    bool mute = false;               // --mute: starts muted (M unmutes)
     int width = 1280, height = 720;  // the window's size
 };
 int Play(const CommonOptions& options, const PlayOptions& play);

@@ -17,6 +17,7 @@
 //   Escape          pauses: held pointers and keys are let go, game time stops and the pause
 //                   overlay shows; Escape again (or its Resume) resumes, its Quit quits
 //   F11, Alt+Return toggle fullscreen
+//   M               mutes or unmutes the sound (stored)
 //
 // While paused the game's user interface gets no input: pointers go to the overlay, the arrows
 // and Tab move its focus and Return/Space press the focused button. Losing focus or being
@@ -45,7 +46,8 @@ class DesktopControls {
   public:
     struct Actions {
         std::function<void()> toggleFullscreen;
-        std::function<void()> quit;  // the overlay's Quit
+        std::function<void()> quit;        // the overlay's Quit
+        std::function<void()> toggleMute;  // M
     };
 
     // Takes over `input`'s sinks. `world` and `input` must outlive this object, and this object

@@ -118,6 +118,7 @@ int main(int argc, char** argv) {
                         "Start at this level (0 = the first), stored as if reached (default: the stored level)")
         ->type_name("N");
     play->add_flag("--fullscreen", playOptions.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)");
+    play->add_flag("--mute", playOptions.mute, "Start muted (M toggles the sound)");
     play->add_option_function<std::string>(
             "--window",
             [&playOptions](const std::string& text) {

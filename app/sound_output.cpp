@@ -18,7 +18,7 @@ SoundOutput::SoundOutput(engine::World& world, engine::data::AssetDatabase& asse
     if (options.startMuted) settings_.muted = true;
     engine::audio::ApplyAudioSettings(settings_, mixer_);
     if (options.openDevice) {
-        auto device = engine::audio::AudioDevice::Open(mixer_);
+        auto device = engine::audio::AudioDevice::Open(mixer_, options.audioDriver);
         if (device)
             device_ = std::move(device.value());
         else

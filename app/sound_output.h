@@ -17,6 +17,7 @@
 #include "engine/data/asset_database.h"
 
 #include <memory>
+#include <string>
 
 namespace app {
 
@@ -25,6 +26,7 @@ class SoundOutput {
     struct Options {
         bool openDevice = true;   // false: no audio device, no haptics (fixed-step offscreen play)
         bool startMuted = false;  // `play --mute`: muted for this run (not stored)
+        std::string audioDriver;  // an SDL audio driver by name ("disk" in tests); empty: SDL's choice
     };
     SoundOutput(engine::World& world, engine::data::AssetDatabase& assets, engine::Preferences& preferences,
                 Options options);
@@ -36,6 +38,7 @@ class SoundOutput {
     void ToggleMute();
     bool muted() const { return settings_.muted; }
     bool hasDevice() const { return device_ != nullptr; }
+    const engine::audio::Mixer& mixer() const { return mixer_; }
 
   private:
     engine::audio::Listener CurrentListener() const;

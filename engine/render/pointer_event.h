@@ -26,7 +26,20 @@ struct PointerEvent {
 // keyboard, so whatever the layout) and the arrow keys; each is down while any of its keys is
 // held. Confirm: Return, keypad Enter, Space. ToggleFullscreen: F11, Alt+Return. FocusNext: Tab;
 // FocusPrevious: Shift+Tab.
-enum class Key { Digit1, Digit2, Escape, Left, Right, Up, Down, Confirm, ToggleFullscreen, FocusNext, FocusPrevious };
+enum class Key {
+    Digit1,
+    Digit2,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Confirm,
+    ToggleFullscreen,
+    FocusNext,
+    FocusPrevious,
+    ToggleMute
+};
 inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 
 // Where the platform delivers input; the user-interface layer plugs its pointer queue in here.

@@ -33,7 +33,7 @@ struct DesktopControlsTest : ::testing::Test {
     FloatingJoystick* stick = nullptr;
     engine::ui::Button* button = nullptr;
     engine::SceneObject* root = nullptr;
-    int clicks = 0, fullscreenToggles = 0, quits = 0;
+    int clicks = 0, fullscreenToggles = 0, quits = 0, muteToggles = 0;
     std::unique_ptr<app::DesktopControls> controls;
 
     void SetUp() override {
@@ -48,7 +48,8 @@ struct DesktopControlsTest : ::testing::Test {
         controls = std::make_unique<app::DesktopControls>(
             t.world, input,
             app::DesktopControls::Actions{.toggleFullscreen = [this] { ++fullscreenToggles; },
-                                          .quit = [this] { ++quits; }});
+                                          .quit = [this] { ++quits; },
+                                          .toggleMute = [this] { ++muteToggles; }});
     }
 
     engine::ui::Button& AddButton(engine::SceneObject& parent, glm::vec2 anchor) {
@@ -432,6 +433,8 @@ TEST_F(DesktopControlsTest, TheOverlaysButtonsResumeAndQuitByPointerAndByKeyboar
     KeyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, true, KMOD_LALT);
     EXPECT_EQ(fullscreenToggles, 2);
     EXPECT_EQ(quits, 2) << "Alt+Return is not a confirm";
+    Press(SDLK_m);
+    EXPECT_EQ(muteToggles, 1);
 }
 
 }  // namespace
