@@ -1,6 +1,6 @@
 // Sound: mixing 10 ms (480 frames at 48 kHz) with every one of the 32 voices sounding, the way
-// the audio callback does (goal: at most 100 microseconds, under 1% of a core, and no heap
-// allocation), and synthesising every shipped sound as the program does at start-up (goal: at
+// the audio callback does (goal: at most 100 microseconds, which is 1% of a core over those 10 ms
+// of sound, and no heap allocation), and synthesising every shipped sound as the program does at start-up (goal: at
 // most 20 ms in total).
 
 #include "alloc_counter.h"
@@ -54,9 +54,6 @@ void BM_Mix10ms32Voices(benchmark::State& state) {
     }
     state.counters["allocs/iter"] = bench_support::AllocationsPerIteration(state, before);
     state.counters["voices"] = mixer.activeVoices();
-    // The share of one core the callback takes in real time: seconds of work per second of sound.
-    state.counters["core share"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.01,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Mix10ms32Voices)->Unit(benchmark::kMicrosecond);
 

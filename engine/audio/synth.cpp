@@ -9,6 +9,7 @@ namespace engine::audio {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+constexpr int kPitchStep = 8;  // samples between two readings of the pitch curve
 
 // Softens the jump of a square or saw edge over one sample either side of it (a band-limited
 // step), so that high notes do not alias into other tones. `t` is the phase in cycles (0..1),
@@ -88,9 +89,12 @@ std::vector<float> Synthesise(const SoundDesign& d) {
     const double lowA = OnePoleCoefficient(d.lowPass), highA = OnePoleCoefficient(d.highPass);
     double low = 0.0, highLow = 0.0;  // filter states
     double peak = 0.0;
+    double dt = 0.0;  // the phase advance per sample
     for (int i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double dt = PitchAt(d, static_cast<float>(t)) / kSampleRate;
+        // The pitch curve is smooth (an arpeggio step lands within a sixth of a millisecond):
+        // following it every 8 samples sounds the same and halves the start-up's synthesis.
+        if (i % kPitchStep == 0) dt = PitchAt(d, static_cast<float>(t)) / kSampleRate;
         double v = 0.0;
         switch (d.wave) {
             case Wave::Square: {

@@ -1,9 +1,9 @@
 // The game's sound events: the shipped bindings cover every event, posting finds the event's
 // binding only where someone listens, and bad binding data is named.
 
+#include "game/sound/sound_events.h"
 #include "engine/audio/cue_queue.h"
 #include "engine/data/asset_database.h"
-#include "game/sound/sound_events.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +24,10 @@ engine::data::Registry& SoundRegistry() {
 }
 
 constexpr SoundEvent kEvents[] = {
-    SoundEvent::HookThrown,    SoundEvent::HookHit,     SoundEvent::PlayerCatch,  SoundEvent::PlayerCaught,
-    SoundEvent::HookMissed,    SoundEvent::VictimDragged, SoundEvent::PointScored, SoundEvent::PlayerPointScored,
-    SoundEvent::KnockOut,      SoundEvent::Respawn,     SoundEvent::CountdownTick, SoundEvent::Fight,
-    SoundEvent::CrownGained,   SoundEvent::CrownLost,   SoundEvent::Win,          SoundEvent::Lose,
+    SoundEvent::HookThrown,  SoundEvent::HookHit,       SoundEvent::PlayerCatch,   SoundEvent::PlayerCaught,
+    SoundEvent::HookMissed,  SoundEvent::VictimDragged, SoundEvent::PointScored,   SoundEvent::PlayerPointScored,
+    SoundEvent::KnockOut,    SoundEvent::Respawn,       SoundEvent::CountdownTick, SoundEvent::Fight,
+    SoundEvent::CrownGained, SoundEvent::CrownLost,     SoundEvent::Win,           SoundEvent::Lose,
     SoundEvent::ButtonPress,
 };
 
@@ -35,8 +35,7 @@ TEST(SoundEvents, TheShippedBindingsGiveEveryEventASoundAndTheCatchesAndWinAPuls
     engine::data::AssetDatabase db(GA_ASSETS_DIR, SoundRegistry());
     auto events = db.Load<SoundEvents>("settings/sound_events.json");
     ASSERT_TRUE(events) << events.error().message;
-    for (SoundEvent e : kEvents)
-        EXPECT_NE(events.value()->Binding(e).sound, nullptr) << engine::EnumName(e);
+    for (SoundEvent e : kEvents) EXPECT_NE(events.value()->Binding(e).sound, nullptr) << engine::EnumName(e);
     for (SoundEvent e : {SoundEvent::PlayerCatch, SoundEvent::PlayerCaught, SoundEvent::Win})
         EXPECT_GT(events.value()->Binding(e).pulse.strength, 0.0f) << engine::EnumName(e);
     // The player's own point is not the bots'.
