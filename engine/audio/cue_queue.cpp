@@ -7,6 +7,9 @@ namespace engine::audio {
 void CueQueue::OnRenderPhase() {
     if (sink_ && count_ > 0) sink_->Deliver(pending());
     count_ = 0;
+    const bool paused = world_.clock().timeScale == 0.0f;
+    if (sink_ && paused != paused_) sink_->SetPaused(paused);
+    paused_ = paused;
 }
 
 void CueQueue::OnSceneUnloading() {

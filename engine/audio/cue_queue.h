@@ -1,8 +1,8 @@
 #pragma once
 // CueQueue: the world's list of sound cues posted during a frame (cue.h). In the render phase
 // (the last of the frame) the cues go to the sink, if one is attached (the program's sound
-// player), and the list empties. Without a sink (every headless command, most tests) cues are
-// dropped; a world that never made a CueQueue does not even build them (PostCue below).
+// player), and the list empties; the sink also hears when game time stops and goes on. Without a sink (every headless
+// command, most tests) cues are dropped; a world that never made a CueQueue does not even build them (PostCue below).
 //
 // Posting allocates nothing: the list has a fixed capacity per frame, and cues beyond it are
 // dropped (a frame never asks for that many sounds in play).
@@ -27,13 +27,16 @@ class CueSink {
     virtual void Deliver(std::span<const Cue> cues) = 0;
     // The scene is going away: loops its components held must stop.
     virtual void StopLoops() = 0;
+    // Game time stopped (a pause, a focus loss) or goes on again: what plays falls silent
+    // meanwhile (a drag loop would otherwise go round for the whole pause).
+    virtual void SetPaused(bool paused) = 0;
 };
 
 class CueQueue : public WorldSystem {
   public:
     static constexpr std::size_t kCapacity = 64;
 
-    explicit CueQueue(World&) {}
+    explicit CueQueue(World& world) : world_(world) {}
 
     void Post(const Cue& cue) {
         if (count_ < kCapacity) cues_[count_++] = cue;
@@ -50,6 +53,8 @@ class CueQueue : public WorldSystem {
     std::array<Cue, kCapacity> cues_{};
     std::size_t count_ = 0;
     CueSink* sink_ = nullptr;
+    World& world_;
+    bool paused_ = false;
 };
 
 // Posts to the world's queue when it has one (else does nothing); a binding without a sound or

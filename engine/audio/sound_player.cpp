@@ -63,6 +63,8 @@ void SoundPlayer::Deliver(std::span<const Cue> cues) {
         if (cue.binding) Handle(cue, placed ? &listener : nullptr);
 }
 
+void SoundPlayer::SetPaused(bool paused) { mixer_.SetMasterVolume(paused ? 0.0f : 1.0f); }
+
 void SoundPlayer::StopLoops() {
     for (Loop& l : loops_)
         if (l.key != 0) {

@@ -47,6 +47,8 @@ class SoundPlayer : public CueSink {
 
     void Deliver(std::span<const Cue> cues) override;
     void StopLoops() override;
+    // Through the master volume (ramped: no click).
+    void SetPaused(bool paused) override;
 
     // The gain and pan a positional sound at `where` gets (for tests and the above).
     struct Placement {

@@ -108,8 +108,10 @@ TEST(CueQueue, HandsAFramesCuesToTheSinkInTheRenderPhase) {
     struct Recorder : CueSink {
         void Deliver(std::span<const Cue> cues) override { frames.emplace_back(cues.begin(), cues.end()); }
         void StopLoops() override { ++stops; }
+        void SetPaused(bool p) override { pauses.push_back(p); }
         std::vector<std::vector<Cue>> frames;
         int stops = 0;
+        std::vector<bool> pauses;
     };
     CueBinding binding;
     binding.pulse.strength = 1.0f;  // something to hear
@@ -131,6 +133,12 @@ TEST(CueQueue, HandsAFramesCuesToTheSinkInTheRenderPhase) {
     EXPECT_EQ(sink.frames.size(), 1u);  // nothing new: no delivery
     queue.OnSceneUnloading();
     EXPECT_EQ(sink.stops, 1);
+    world.clock().timeScale = 0.0f;  // paused: told once, and once more when time goes on
+    world.Tick(1.0f / 60.0f);
+    world.Tick(1.0f / 60.0f);
+    world.clock().timeScale = 1.0f;
+    world.Tick(1.0f / 60.0f);
+    EXPECT_EQ(sink.pauses, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
