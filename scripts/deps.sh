@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libx11-dev libxtst-dev xvfb xauth
   sox
+  python3-yaml
 )
 missing=()
 for p in "${packages[@]}"; do
