@@ -1,7 +1,9 @@
 #include "game/hook/catch_outcome.h"
 
+#include "engine/core/world.h"
 #include "game/effects/effect_pool.h"
 #include "game/sound/sound_events.h"
+#include "game/hook/catch_events.h"
 
 #include <string_view>
 
@@ -24,6 +26,13 @@ void KnockOut(HookVictim& victim, bool detachFromHook) {
     victim.FireDieTrigger();
     if (engine::SceneObject* body = victim.RootGO.get()) body->SetActive(false);
     if (detachFromHook) o.placement().SetParent(nullptr, /*keepWorldPose=*/true);
+    if (auto* events = o.world().FindSystem<CatchEvents>()) events->KnockedOut.Invoke(o);
+}
+
+engine::SceneObject& TopmostObject(engine::SceneObject& o) {
+    engine::Placement* p = &o.placement();
+    while (p->parent()) p = p->parent();
+    return p->object();
 }
 
 namespace {
@@ -32,9 +41,7 @@ namespace {
 void SetCrownShown(engine::SceneObject& crown, bool shown) {
     if (crown.activeSelf() == shown) return;
     crown.SetActive(shown);
-    const engine::Placement* top = &crown.placement();
-    while (top->parent()) top = top->parent();
-    if (top->object().CompareTag(kPlayerTag))
+    if (TopmostObject(crown).CompareTag(kPlayerTag))
         PlaySound(crown.world(), shown ? SoundEvent::CrownGained : SoundEvent::CrownLost);
 }
 
@@ -50,5 +57,9 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
     for (const auto& o : board.world().objects())
         if (o.get() != crown && !o->destroyRequested() && o->CompareTag(kCrownTag) && o->activeSelf())
             SetCrownShown(*o, false);
-    if (crown) SetCrownShown(*crown, true);
+    if (!crown) return;
+    const bool taken = !crown->activeSelf();
+    SetCrownShown(*crown, true);
+    if (auto* events = taken ? crown->world().FindSystem<CatchEvents>() : nullptr)
+        events->CrownTaken.Invoke(TopmostObject(*crown));
 }
