@@ -3,12 +3,12 @@
 // the player's catches, never with MotionEffects off), the "+1" over the thrower, the crown
 // banner and the arrow to the catcher while the player is dragged.
 
+#include "game/feedback/catch_feedback.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
-#include "game/feedback/catch_feedback.h"
 #include "game/hook/catch_events.h"
 #include "game/settings/settings.h"
 #include "test_characters.h"
