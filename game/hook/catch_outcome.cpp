@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "game/effects/effect_pool.h"
-#include "game/sound/sound_events.h"
 #include "game/hook/catch_events.h"
+#include "game/sound/sound_events.h"
 
 #include <string_view>
 
