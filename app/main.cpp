@@ -215,11 +215,17 @@ int main(int argc, char** argv) {
     opt::AddWholeNumber(*simulate, "--shards", sim.shards, 1, 100000,
                         "How many shards there are, where the scheduler gives only the index (JOB_COMPLETION_INDEX)")
         ->type_name("N");
+    opt::AddPath(*simulate, "--report", sim.report,
+                 "Also write the results as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
     app::MergeOptions merge;
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");
     mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
     mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
+    opt::AddPath(*mergeCommand, "--report", merge.report,
+                 "Also write the merged results as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
 
     for (CLI::App* command : {runScene, play, screenshot, simulate}) {
         AddCommonOptions(*command, common);

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "data_hash.h"
 #include "engine/core/log.h"
+#include "html_report.h"
 #include "simulate_report.h"
 #include "simulate_shard.h"
 #include "simulated_match.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -24,6 +26,18 @@ void DrawProgress(std::size_t done, std::size_t total) {
                  std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), done, total);
     if (done == total) std::fprintf(stderr, "\n");
     std::fflush(stderr);
+}
+
+std::string Format(const char* format, auto... args) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
+}
+
+// The series' name in the report: who played.
+std::string PilotName(const SimulateOptions& simulate) {
+    return simulate.pilot == "idle" ? std::string("idle pilot")
+                                    : Format("scripted pilot, skill %g", simulate.pilotSkill);
 }
 
 }  // namespace
@@ -71,6 +85,12 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
                          "--shard K/N)\n");
             return kExitBadInput;
         }
+    }
+    if (shard && !simulate.report.empty()) {
+        std::fprintf(stderr,
+                     "simulate: --report: a shard holds part of a run; report the merge (simulate merge "
+                     "--report FILE)\n");
+        return kExitBadInput;
     }
     if (shard && simulate.replay) {
         std::fprintf(stderr, "simulate: --replay plays one match: it cannot be split into shards\n");
@@ -136,6 +156,26 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
     });
     engine::log::SetSilent(false);
 
+    if (!simulate.report.empty()) {
+        ReportHeader page;
+        page.title = "Simulation report";
+        const auto dataHash = DesignerDataHash(options.assetsDir);
+        char when[32] = "";
+        const std::time_t now = std::time(nullptr);
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+        page.facts = {{"game version", GA_VERSION},
+                      {"designer data", dataHash ? *dataHash : dataHash.error().message},
+                      {"seed", std::to_string(options.seed)},
+                      {"matches per level", std::to_string(simulate.matches)},
+                      {"pilot", simulate.pilot},
+                      {"pilot skill", Format("%g", simulate.pilotSkill)},
+                      {"seconds per frame", Format("%g", simulate.dt)},
+                      {"date", when}};
+        if (auto error = WriteHtmlReport(simulate.report, HtmlReport(page, {{PilotName(simulate), results}}))) {
+            std::fprintf(stderr, "simulate: --report: %s\n", error->c_str());
+            return kExitRuntime;
+        }
+    }
     if (!shard) return EndOfRun(results, simulate.json);
     // A shard's summary is the merge's to print; its failures still fail it.
     std::size_t failed = 0;
