@@ -60,7 +60,8 @@ struct SimulateOptions {
     int jobs = 0;                         // threads; 0: the machine's cores
     bool json = false;                    // one JSON object per match, then a summary object
     std::string pilot = "scripted";       // "idle" or "scripted"
-    float pilotSkill = 1.0f;              // the scripted pilot's, in (0, 1]
+    std::optional<float> pilotSkill;      // the original scripted pilot's, in (0, 1] (default 1)
+    std::string pilotProfile;             // a named player profile (pilot_profile.h); empty: none
     std::optional<std::uint64_t> replay;  // plays only the match with this seed (of a printed line)
     float dt = 1.0f / 60.0f;
 };

@@ -3,6 +3,7 @@
 #include "asset_location.h"
 #include "commands.h"
 #include "option_checks.h"
+#include "pilot_profile.h"
 #include "register_types.h"
 
 #include <CLI/CLI.hpp>
@@ -168,10 +169,17 @@ int main(int argc, char** argv) {
     opt::AddText(*simulate, "--pilot", sim.pilot, "How the player is driven: idle or scripted")
         ->default_str(sim.pilot)
         ->check(CLI::IsMember({"idle", "scripted"}));
-    opt::AddNumber(*simulate, "--pilot-skill", sim.pilotSkill, {0.0, 1.0, /*aboveMin=*/true},
-                   "How well the scripted pilot plays, above 0 and at most 1 (1: aims within 20 degrees)")
-        ->type_name("K")
-        ->default_str("1");
+    auto* pilotSkill =
+        opt::AddNumber(*simulate, "--pilot-skill", sim.pilotSkill, {0.0, 1.0, /*aboveMin=*/true},
+                       "How well the scripted pilot plays, above 0 and at most 1 (1: aims within 20 degrees)")
+            ->type_name("K")
+            ->default_str("1");
+    opt::AddText(*simulate, "--pilot-profile", sim.pilotProfile,
+                 "The scripted pilot plays as a kind of player with human limits: beginner, casual or expert "
+                 "(instead of --pilot-skill)")
+        ->type_name(app::kPilotProfileNames)
+        ->check(CLI::IsMember({"beginner", "casual", "expert"}))
+        ->excludes(pilotSkill);
     opt::AddNumber(*simulate, "--dt", sim.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
         ->type_name("S")
         ->default_str("1/60");

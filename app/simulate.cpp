@@ -67,7 +67,22 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
     setup.common = options;
     setup.common.offline = true;  // the loading screen does not wait for ads: nothing is shown
     setup.pilot = simulate.pilot == "idle" ? PilotKind::Idle : PilotKind::Scripted;
-    setup.pilotSkill = simulate.pilotSkill;
+    if (!simulate.pilotProfile.empty()) {
+        const auto figures = FiguresForProfile(simulate.pilotProfile);
+        if (!figures) {
+            std::fprintf(stderr, "simulate: --pilot-profile: expected one of %s, got \"%s\"\n", kPilotProfileNames,
+                         simulate.pilotProfile.c_str());
+            return kExitBadInput;
+        }
+        setup.pilotFigures = *figures;
+        setup.pilotName = simulate.pilotProfile;
+    } else {
+        setup.pilotFigures = FiguresForSkill(simulate.pilotSkill.value_or(1.0f));
+        char name[32];
+        std::snprintf(name, sizeof name, "scripted, skill %g", static_cast<double>(simulate.pilotSkill.value_or(1.0f)));
+        setup.pilotName = name;
+    }
+    if (setup.pilot == PilotKind::Idle) setup.pilotName = "idle";
     setup.dt = simulate.dt;
     const int jobs =
         simulate.jobs > 0 ? simulate.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -86,7 +101,8 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
     engine::log::SetSilent(false);
 
     const auto summary = Summarise(results);
-    std::printf("%s", simulate.json ? (SummaryJson(summary) + "\n").c_str() : ("\n" + SummaryTable(summary)).c_str());
+    std::printf("%s", simulate.json ? (SummaryJson(summary, setup.pilotName) + "\n").c_str()
+                                    : ("\n" + SummaryTable(summary, setup.pilotName)).c_str());
     if (failed > 0) std::fprintf(stderr, "simulate: %d of %zu matches failed\n", failed, results.size());
     return failed > 0 ? kExitRuntime : kExitOk;
 }

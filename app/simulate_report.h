@@ -23,11 +23,13 @@ struct LevelSummary {
     double meanPlayerSideScore = 0.0;
     double meanEnemyScore = 0.0;
     double knockOutsPerMinute = 0.0;
+    double enemyScorePerMinute = 0.0;  // the knock-outs the bots' side scored
     double meanFirstScoreSeconds = -1.0;  // of the matches with a score; negative when none had one
 };
 // In level order.
 std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results);
-std::string SummaryTable(const std::vector<LevelSummary>& summary);
-std::string SummaryJson(const std::vector<LevelSummary>& summary);
+// `pilot` names who played ("casual", "skill 1", "idle"): the table's first line, the JSON's "pilot".
+std::string SummaryTable(const std::vector<LevelSummary>& summary, const std::string& pilot);
+std::string SummaryJson(const std::vector<LevelSummary>& summary, const std::string& pilot);
 
 }  // namespace app

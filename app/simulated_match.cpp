@@ -19,7 +19,7 @@ namespace app {
 SimulatedMatch::SimulatedMatch(const MatchSetup& setup, int level, std::uint64_t seed,
                                const std::filesystem::path& dataDir)
     : setup_(setup),
-      pilot_(std::make_unique<Pilot>(setup.pilot, seed ^ 0x9e3779b97f4a7c15ull, setup.pilotSkill)),
+      pilot_(std::make_unique<Pilot>(setup.pilot, seed ^ 0x9e3779b97f4a7c15ull, setup.pilotFigures)),
       watch_(std::make_unique<MatchWatch>()) {
     result_.level = level;
     result_.seed = seed;

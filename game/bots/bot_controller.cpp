@@ -7,6 +7,7 @@
 #include "game/bots/bot_init_state.h"
 #include "game/bots/bot_move_state.h"
 #include "game/bots/bot_respawn_state.h"
+#include "game/hook/catch_outcome.h"
 #include "game/hook/hook_controller.h"
 #include "game/hook/nick_name_controller.h"
 #include "game/match/game_root.h"
@@ -40,6 +41,13 @@ void BotController::AfterHookedTrigger(HookController&) {
 }
 
 void BotController::OnStart() {
+    {
+        static const GameSettings kDefaults;
+        const auto settings = MatchSettings();
+        const GameRoot* root = GameRoot::Instance();
+        Skill = ResolveBotSkill(settings ? *settings : kDefaults, root ? root->CurrentLevelData.get() : nullptr,
+                                IsAlliace);
+    }
     // The root outlives every character of its scene; the handle keeps a bot destroyed earlier
     // (a test, a tool) from being reached.
     if (GameRoot* root = GameRoot::Instance())
