@@ -17,6 +17,7 @@
 // exactly; it allocates nothing once it runs.
 
 #include "engine/core/world.h"
+#include "first_screens.h"
 #include "pilot_profile.h"
 
 #include <glm/vec2.hpp>
@@ -31,6 +32,7 @@ enum class PilotKind { Idle, Scripted };
 
 class Pilot {
   public:
+    static constexpr int kFinger = 0;  // the one finger it plays with
     // `figures`: pilot_profile.h (the original pilot at full skill by default).
     Pilot(PilotKind kind, std::uint64_t seed, const PilotFigures& figures = FiguresForSkill(1.0f))
         : kind_(kind), figures_(figures), random_(seed) {}
@@ -48,7 +50,6 @@ class Pilot {
     // Taps what stands between a new install and play (the terms of service, the first level's
     // tutorial): a finger down, and up on the next frame. True while it does.
     bool DismissScreens(engine::World& world);
-    bool Tap(engine::World& world, const glm::vec2& screen);
     // Notices an enemy turning its throw towards the player and, after the reaction time, dodges
     // it unless this one is forgotten.
     void WatchWindUps(const engine::SceneObject& player, float dt);
@@ -73,8 +74,7 @@ class Pilot {
     glm::vec2 dodgeDirection_{0.0f};
     float dodgeSeconds_ = 0.0f;
     int throws_ = 0;
-    bool tapping_ = false;
-    glm::vec2 tapAt_{0.0f};
+    ScreenTap tap_{kFinger};
 };
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/bots/bot_controller.h"
 #include "game/bots/bot_opponents.h"
-#include "game/hook/catch_outcome.h"
+#include "game/match/match_settings.h"
 #include "game/match/game_root.h"
 
 #include <glm/geometric.hpp>

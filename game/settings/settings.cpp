@@ -2,6 +2,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/random.h"
+#include "game/settings/difficulty_target.h"
 
 using engine::data::Checker;
 using engine::data::Registry;
@@ -92,6 +93,7 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("AllySkill", &GameSettings::AllySkill)
         .Field("EnemyDifficulty", &GameSettings::EnemyDifficulty)
         .Field("AllyDifficulty", &GameSettings::AllyDifficulty)
+        .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
         .Check([](const GameSettings& s, Checker& c) {
             if (!s.LevelSettings) c.Fail("/LevelSettings", "a path to the LevelsSetting asset");
             if (!s.NickNames) c.Fail("/NickNames", "a path to the nick-name text (one name per line)");
@@ -106,6 +108,7 @@ void GameSettings::RegisterType(Registry& r) {
 
 void RegisterSettingsTypes(Registry& r) {
     RegisterBotSkillTypes(r);
+    RegisterDifficultyTargetTypes(r);
     DebugSettings::RegisterType(r);
     CharacterInfo::RegisterType(r);
     LevelData::RegisterType(r);
