@@ -1,5 +1,7 @@
 #include "simulate_report.h"
 
+#include "commands.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -124,6 +126,15 @@ std::string SummaryJson(const std::vector<LevelSummary>& summary, const std::str
     j["pilot"] = pilot;
     j["summary"] = levels;
     return j.dump();
+}
+
+int EndOfRun(const std::vector<MatchResult>& results, bool json, const std::string& pilot) {
+    const auto summary = Summarise(results);
+    std::printf("%s", json ? (SummaryJson(summary, pilot) + "\n").c_str() : ("\n" + SummaryTable(summary, pilot)).c_str());
+    std::size_t failed = 0;
+    for (const MatchResult& r : results) failed += !r.failure.empty();
+    if (failed > 0) std::fprintf(stderr, "simulate: %zu of %zu matches failed\n", failed, results.size());
+    return failed > 0 ? kExitRuntime : kExitOk;
 }
 
 }  // namespace app
