@@ -79,4 +79,17 @@ struct SimulateOptions {
 };
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
 
+struct TuneOptions {
+    std::filesystem::path target;  // the DifficultyTarget file
+    std::optional<int> level;      // counted from 0; none: every level
+    int maxMatches = 200;          // per try of a difficulty
+    int roundMatches = 20;         // per round of a try (the stopping rule is looked at after each)
+    int idleMatches = 20;          // idle matches per level, when the target bounds the idle player's wins
+    int jobs = 0;                  // threads; 0: the machine's cores
+    bool write = false;            // rewrite the level files in the assets folder
+    std::filesystem::path out = "tune-proposal";  // else the changed level files go here
+    bool check = false;            // measure the levels as they are, change nothing
+};
+int Tune(const CommonOptions& options, const TuneOptions& tune);
+
 }  // namespace app

@@ -229,7 +229,37 @@ int main(int argc, char** argv) {
     mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
     mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
 
-    for (CLI::App* command : {runScene, play, screenshot, simulate}) {
+    app::TuneOptions tuneOptions;
+    auto* tune = cli.add_subcommand(
+        "tune", "Search each level's Difficulty for a target win-rate curve (a proposal unless --write)");
+    opt::AddPath(*tune, "--target", tuneOptions.target, "The target curve (a DifficultyTarget file)")
+        ->type_name("FILE")
+        ->required()
+        ->check(CLI::ExistingFile);
+    opt::AddWholeNumber(*tune, "--level", tuneOptions.level, 0, 1000000, "Only this level (0 = the first)")
+        ->type_name("N");
+    opt::AddWholeNumber(*tune, "--matches", tuneOptions.maxMatches, 1, 100000,
+                        "Most matches per try of a difficulty, 1 to 100000")
+        ->type_name("N")
+        ->default_str(std::to_string(tuneOptions.maxMatches));
+    opt::AddWholeNumber(*tune, "--round", tuneOptions.roundMatches, 1, 100000,
+                        "Matches between two looks at the stopping rule, 1 to 100000")
+        ->type_name("N")
+        ->default_str(std::to_string(tuneOptions.roundMatches));
+    opt::AddWholeNumber(*tune, "--idle-matches", tuneOptions.idleMatches, 1, 100000,
+                        "Idle matches per level where the target bounds the idle player's wins")
+        ->type_name("N")
+        ->default_str(std::to_string(tuneOptions.idleMatches));
+    opt::AddWholeNumber(*tune, "--jobs", tuneOptions.jobs, 1, 1024, "Threads, 1 to 1024 (default: the machine's cores)")
+        ->type_name("J");
+    tune->add_flag("--write", tuneOptions.write, "Rewrite the level files in the assets folder");
+    opt::AddPath(*tune, "--out", tuneOptions.out, "Folder for the changed level files (without --write)")
+        ->type_name("DIR")
+        ->default_str(tuneOptions.out.string());
+    tune->add_flag("--check", tuneOptions.check,
+                   "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
+
+    for (CLI::App* command : {runScene, play, screenshot, simulate, tune}) {
         AddCommonOptions(*command, common);
         command->footer(kEnvironmentHelp);
     }
@@ -262,6 +292,7 @@ int main(int argc, char** argv) {
     }
     if (*mergeCommand) return app::SimulateMerge(merge);
     if (*simulate) return app::Simulate(common, sim);
+    if (*tune) return app::Tune(common, tuneOptions);
     // Each launch plays a fresh match unless a seed is asked for (to play one match again).
     playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all

@@ -41,6 +41,15 @@ SimulatedMatch::SimulatedMatch(const MatchSetup& setup, int level, std::uint64_t
     }
     session_ = std::move(opened.value());
     session_->preferences().SetInt("Level", level);
+    if (setup.difficulty) {
+        // This session's own copy of the designer data: the try changes nothing on disk.
+        const auto settings = session_->assets().FindAll<GameSettings>();
+        if (settings.empty() || !settings.front()->LevelSettings || level >= settings.front()->LevelSettings->Count()) {
+            Fail("no level " + std::to_string(level) + " to set the difficulty of");
+            return;
+        }
+        (*settings.front()->LevelSettings)[level]->Difficulty = *setup.difficulty;
+    }
     auto build = session_->assets().buildSettings();
     if (!build || build.value()->scenes.empty()) {
         Fail("build.json: no start-up scene");

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct MatchSetup {
     float dt = 1.0f / 60.0f;      // seconds per frame
     double maxSeconds = 600.0;    // of game time before a match counts as never ending
     bool checkInvariants = true;  // off only to measure the game's own frames
+    std::optional<float> difficulty;  // replaces the played level's Difficulty (what `tune` tries)
 };
 
 // A match under way, frame by frame (benchmarks step it; PlayMatch plays it out). The device

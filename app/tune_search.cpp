@@ -40,6 +40,11 @@ TuneResult TuneLevel(const PlayRound& play, const TuneSettings& s, const std::fu
     float d = std::clamp(s.start, s.min, s.max);
     auto finish = [&](TuneOutcome outcome) {
         result.outcome = outcome;
+        // Unreachable: the end of the range, the nearest the level comes.
+        if (outcome == TuneOutcome::Unreachable) {
+            result.best = result.tries.back();
+            return result;
+        }
         result.best = *std::min_element(result.tries.begin(), result.tries.end(), [&](const auto& a, const auto& b) {
             return Off(a, s) < Off(b, s);
         });
