@@ -88,7 +88,7 @@ struct TuneOptions {
     int jobs = 0;                  // threads; 0: the machine's cores
     bool write = false;            // rewrite the level files in the assets folder
     std::filesystem::path out = "tune-proposal";  // else the changed level files go here
-    bool check = false;            // measure the levels as they are, change nothing
+    bool check = false;                           // measure the levels as they are, change nothing
 };
 int Tune(const CommonOptions& options, const TuneOptions& tune);
 

@@ -17,8 +17,8 @@ constexpr float kKnobReach = 160.0f;        // canvas units from the press to a 
 constexpr float kReferenceWidth = 1080.0f;  // the canvas the joystick is laid out on
 constexpr float kEvadeDistance = 6.0f;      // world units: an enemy this close may be avoided
 
-constexpr float kThreatRadians = 0.35f;      // a bot turning to within 20 degrees of the player
-constexpr float kDodgeSeconds = 0.6f;        // a dodge sidesteps this long
+constexpr float kThreatRadians = 0.35f;  // a bot turning to within 20 degrees of the player
+constexpr float kDodgeSeconds = 0.6f;    // a dodge sidesteps this long
 
 }  // namespace
 
@@ -91,7 +91,8 @@ void Pilot::Drive(engine::World& world, float dt) {
     glm::vec2 toEnemy{0.0f};
     float nearest = std::numeric_limits<float>::infinity();
     for (const auto& o : world.objects()) {
-        if (o->destroyRequested() || !o->activeInHierarchy() || !o->CompareTag("Enemy") || !IsCatchableNow(*o)) continue;
+        if (o->destroyRequested() || !o->activeInHierarchy() || !o->CompareTag("Enemy") || !IsCatchableNow(*o))
+            continue;
         const glm::vec3 p = o->placement().position();
         const glm::vec2 d(p.x - at.x, p.z - at.z);
         const float distance = glm::length(d);
@@ -122,8 +123,7 @@ void Pilot::Drive(engine::World& world, float dt) {
     }
     if (evadeCheckSeconds_ <= 0.0f) {
         evadeCheckSeconds_ = 1.0f;
-        if (nearest < kEvadeDistance && Uniform(0.0f, 1.0f) < figures_.evadeChance)
-            evadeSeconds_ = Uniform(0.6f, 1.4f);
+        if (nearest < kEvadeDistance && Uniform(0.0f, 1.0f) < figures_.evadeChance) evadeSeconds_ = Uniform(0.6f, 1.4f);
     }
 
     dodgeSeconds_ -= dt;

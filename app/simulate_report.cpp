@@ -130,7 +130,8 @@ std::string SummaryJson(const std::vector<LevelSummary>& summary, const std::str
 
 int EndOfRun(const std::vector<MatchResult>& results, bool json, const std::string& pilot) {
     const auto summary = Summarise(results);
-    std::printf("%s", json ? (SummaryJson(summary, pilot) + "\n").c_str() : ("\n" + SummaryTable(summary, pilot)).c_str());
+    std::printf("%s",
+                json ? (SummaryJson(summary, pilot) + "\n").c_str() : ("\n" + SummaryTable(summary, pilot)).c_str());
     std::size_t failed = 0;
     for (const MatchResult& r : results) failed += !r.failure.empty();
     if (failed > 0) std::fprintf(stderr, "simulate: %zu of %zu matches failed\n", failed, results.size());

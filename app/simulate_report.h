@@ -23,7 +23,7 @@ struct LevelSummary {
     double meanPlayerSideScore = 0.0;
     double meanEnemyScore = 0.0;
     double knockOutsPerMinute = 0.0;
-    double enemyScorePerMinute = 0.0;  // the knock-outs the bots' side scored
+    double enemyScorePerMinute = 0.0;     // the knock-outs the bots' side scored
     double meanFirstScoreSeconds = -1.0;  // of the matches with a score; negative when none had one
 };
 // In level order.

@@ -73,7 +73,8 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
     }
     const auto settings = db.FindAll<GameSettings>();
     if (settings.empty() || !settings.front()->LevelSettings) {
-        std::fprintf(stderr, "%s: expected a GameSettings asset with LevelSettings\n", options.assetsDir.string().c_str());
+        std::fprintf(stderr, "%s: expected a GameSettings asset with LevelSettings\n",
+                     options.assetsDir.string().c_str());
         return kExitBadInput;
     }
     const LevelsSetting& levels = *settings.front()->LevelSettings;
@@ -145,16 +146,16 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
         const float current = data.Difficulty.value_or(-1.0f);
         if (tune.check) {
             // The level as it is: one try, the designer data untouched.
-            const TuneTry t = Measure(
-                [&](float d, int from, int count) { return play(setup, d, false, from, count); }, current, search);
+            const TuneTry t = Measure([&](float d, int from, int count) { return play(setup, d, false, from, count); },
+                                      current, search);
             report.result.tries = {t};
             report.result.best = t;
             report.result.matches = t.matches;
             const double off = std::abs(t.rate() - report.target);
             // Measured on fewer matches than a search would play: a miss is a rate clearly outside
             // the tolerance, beyond the measurement's own error.
-            report.result.outcome = off <= report.tolerance + search.z * t.error() ? TuneOutcome::Reached
-                                                                                  : TuneOutcome::Missed;
+            report.result.outcome =
+                off <= report.tolerance + search.z * t.error() ? TuneOutcome::Reached : TuneOutcome::Missed;
         } else {
             report.result = TuneLevel([&](float d, int from, int count) { return play(setup, d, true, from, count); },
                                       search, [&](const TuneTry&) { ++tries; });
@@ -171,8 +172,8 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
             idleSearch.tolerance = 0.0;
             idleSearch.maxMatches = idleSearch.roundMatches = std::max(1, std::min(tune.idleMatches, tune.maxMatches));
             const float d = tune.check ? current : report.result.best.difficulty;
-            report.idle = Measure(
-                [&](float, int from, int count) { return play(idle, d, !tune.check, from, count); }, d, idleSearch);
+            report.idle = Measure([&](float, int from, int count) { return play(idle, d, !tune.check, from, count); },
+                                  d, idleSearch);
             report.idleChecked = true;
         }
         reports.push_back(report);

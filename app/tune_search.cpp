@@ -34,7 +34,8 @@ TuneTry Measure(const PlayRound& play, float difficulty, const TuneSettings& s) 
     return t;
 }
 
-TuneResult TuneLevel(const PlayRound& play, const TuneSettings& s, const std::function<void(const TuneTry&)>& progress) {
+TuneResult TuneLevel(const PlayRound& play, const TuneSettings& s,
+                     const std::function<void(const TuneTry&)>& progress) {
     TuneResult result;
     std::optional<TuneTry> easier, harder;  // the bracket: a try won too often, one won too rarely
     float d = std::clamp(s.start, s.min, s.max);
@@ -45,9 +46,8 @@ TuneResult TuneLevel(const PlayRound& play, const TuneSettings& s, const std::fu
             result.best = result.tries.back();
             return result;
         }
-        result.best = *std::min_element(result.tries.begin(), result.tries.end(), [&](const auto& a, const auto& b) {
-            return Off(a, s) < Off(b, s);
-        });
+        result.best = *std::min_element(result.tries.begin(), result.tries.end(),
+                                        [&](const auto& a, const auto& b) { return Off(a, s) < Off(b, s); });
         return result;
     };
     for (int k = 0; k < s.maxTries; ++k) {
@@ -78,9 +78,12 @@ TuneResult TuneLevel(const PlayRound& play, const TuneSettings& s, const std::fu
 
 const char* OutcomeName(TuneOutcome outcome) {
     switch (outcome) {
-        case TuneOutcome::Reached: return "reached";
-        case TuneOutcome::Unreachable: return "unreachable";
-        case TuneOutcome::Missed: return "missed";
+        case TuneOutcome::Reached:
+            return "reached";
+        case TuneOutcome::Unreachable:
+            return "unreachable";
+        case TuneOutcome::Missed:
+            return "missed";
     }
     return "?";
 }

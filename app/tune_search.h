@@ -19,14 +19,14 @@
 namespace app {
 
 struct TuneSettings {
-    double target = 0.5;     // win rate 0..1
+    double target = 0.5;  // win rate 0..1
     double tolerance = 0.05;
-    float start = 0.5f;      // the first difficulty tried
+    float start = 0.5f;  // the first difficulty tried
     float min = 0.0f, max = 1.0f;
-    int roundMatches = 20;   // matches per round of a try
-    int maxMatches = 200;    // per try
+    int roundMatches = 20;  // matches per round of a try
+    int maxMatches = 200;   // per try
     int maxTries = 8;
-    double z = 2.0;          // the stopping rule's width, in standard errors
+    double z = 2.0;  // the stopping rule's width, in standard errors
 };
 
 struct TuneTry {

@@ -7,10 +7,10 @@
 #include "game/bots/bot_init_state.h"
 #include "game/bots/bot_move_state.h"
 #include "game/bots/bot_respawn_state.h"
-#include "game/match/match_settings.h"
 #include "game/character/nick_name_controller.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
+#include "game/match/match_settings.h"
 
 void BotController::Fire(BotTriggers trigger) {
     // Only a trigger from outside can come this early (a hook touching a bot created in the same
@@ -45,8 +45,8 @@ void BotController::OnStart() {
         static const GameSettings kDefaults;
         const auto settings = MatchSettings();
         const GameRoot* root = GameRoot::Instance();
-        Skill = ResolveBotSkill(settings ? *settings : kDefaults, root ? root->CurrentLevelData.get() : nullptr,
-                                IsAlliace);
+        Skill =
+            ResolveBotSkill(settings ? *settings : kDefaults, root ? root->CurrentLevelData.get() : nullptr, IsAlliace);
     }
     // The root outlives every character of its scene; the handle keeps a bot destroyed earlier
     // (a test, a tool) from being reached.

@@ -6,8 +6,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/bots/bot_controller.h"
 #include "game/bots/bot_opponents.h"
-#include "game/match/match_settings.h"
 #include "game/match/game_root.h"
+#include "game/match/match_settings.h"
 
 #include <glm/geometric.hpp>
 

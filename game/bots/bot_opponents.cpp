@@ -15,7 +15,8 @@ Opponent NearestOpponentWithin(const BotController& bot, float reach) {
     for (const auto& handle : root->Characters) {
         const engine::SceneObject* o = handle.get();
         if (!o || o == &bot.object() || !o->activeInHierarchy()) continue;
-        const bool opponent = bot.IsAlliace ? o->CompareTag("Enemy") : (o->CompareTag("Player") || o->CompareTag("Allies"));
+        const bool opponent =
+            bot.IsAlliace ? o->CompareTag("Enemy") : (o->CompareTag("Player") || o->CompareTag("Allies"));
         if (!opponent || !IsCatchableNow(*o)) continue;
         const glm::vec3 p = o->placement().position();
         const float distance = glm::length(glm::vec2(p.x - at.x, p.z - at.z));

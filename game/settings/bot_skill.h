@@ -62,7 +62,7 @@ struct BotSkillLimit {
     const char* unit;  // "" for a share
 };
 inline constexpr BotSkillLimit kBotSkillLimits[] = {
-    {"AimChance", 0.0f, 1.0f, ""},        {"AimErrorDegrees", 0.0f, 90.0f, "degrees"},
+    {"AimChance", 0.0f, 1.0f, ""},         {"AimErrorDegrees", 0.0f, 90.0f, "degrees"},
     {"ReactionSeconds", 0.0f, 10.0f, "s"}, {"WindUpSeconds", 0.0f, 5.0f, "s"},
     {"CooldownSeconds", 0.0f, 30.0f, "s"},
 };

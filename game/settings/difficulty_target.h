@@ -16,8 +16,8 @@
 #include <vector>
 
 struct LevelTarget {
-    float WinRate = 0.5f;              // 0..1
-    std::optional<float> Tolerance;    // none: the curve's
+    float WinRate = 0.5f;            // 0..1
+    std::optional<float> Tolerance;  // none: the curve's
 
     static void RegisterType(engine::data::Registry& r);
 };

@@ -43,7 +43,7 @@ class LevelData {
     std::vector<CharacterInfo> Enemies;
     std::vector<CharacterInfo> Allies;
     CharacterInfo Player;
-    std::int32_t LevelTimer = 60;  // seconds
+    std::int32_t LevelTimer = 60;     // seconds
     std::optional<float> Difficulty;  // 0 (easiest) to 1 (hardest); what `tune` sets
     BotSkill EnemySkill;
     BotSkill AllySkill;

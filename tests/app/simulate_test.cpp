@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -103,7 +103,8 @@ TEST(Simulate, ALessSkilledPilotScoresLess) {
 
 // A copy of the shipped assets in `dir`, with `edit` applied to the settings asset and to every
 // level file (comments are dropped).
-void CopyAssetsWith(const fs::path& dir, const std::function<void(nlohmann::json& settings, nlohmann::json& level)>& edit) {
+void CopyAssetsWith(const fs::path& dir,
+                    const std::function<void(nlohmann::json& settings, nlohmann::json& level)>& edit) {
     fs::remove_all(dir);
     fs::copy(GA_ASSETS_DIR, dir, fs::copy_options::recursive);
     auto rewrite = [](const fs::path& file, const std::function<void(nlohmann::json&)>& change) {
@@ -143,9 +144,11 @@ TEST(Simulate, BotSkillLeftOutPlaysAsTheBotsAlwaysHave) {
         };
     };
     CopyAssetsWith(Scratch("absent-assets"), strip);
-    CopyAssetsWith(Scratch("neutral-assets"),
-                   with({{"AimChance", 0}, {"AimErrorDegrees", 12}, {"ReactionSeconds", 0.3}, {"WindUpSeconds", nullptr},
-                         {"CooldownSeconds", 0}}));
+    CopyAssetsWith(Scratch("neutral-assets"), with({{"AimChance", 0},
+                                                    {"AimErrorDegrees", 12},
+                                                    {"ReactionSeconds", 0.3},
+                                                    {"WindUpSeconds", nullptr},
+                                                    {"CooldownSeconds", 0}}));
     CopyAssetsWith(Scratch("aiming-assets"), with({{"AimChance", 0.9}, {"AimErrorDegrees", 5}}));
 
     engine::log::SetSilent(true);

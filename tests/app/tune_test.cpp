@@ -74,11 +74,13 @@ TEST(TuneSearch, ATryStopsAsSoonAsItsErrorDecidesIt) {
     // Won every match: clearly off after one round.
     EXPECT_EQ(app::Measure([](float, int, int count) { return count; }, 0.5f, s).matches, s.roundMatches);
     // Won half: within once the error is below half the tolerance (100 matches).
-    const app::TuneTry half = app::Measure([](float, int first, int count) {
-        int wins = 0;
-        for (int k = first; k < first + count; ++k) wins += k % 2;
-        return wins;
-    }, 0.5f, s);
+    const app::TuneTry half = app::Measure(
+        [](float, int first, int count) {
+            int wins = 0;
+            for (int k = first; k < first + count; ++k) wins += k % 2;
+            return wins;
+        },
+        0.5f, s);
     EXPECT_LE(half.error(), 0.05);
     EXPECT_LT(half.matches, s.maxMatches);
 }
@@ -99,7 +101,8 @@ TEST_P(LevelFileEdit, ChangesOnlyTheDifficulty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tune, LevelFileEdit,
-    testing::Values(EditCase{"Replaced", "// hard\n{ \"type\": \"LevelData\", \"Difficulty\": 0.2, \"LevelTimer\": 40 }",
+    testing::Values(EditCase{"Replaced",
+                             "// hard\n{ \"type\": \"LevelData\", \"Difficulty\": 0.2, \"LevelTimer\": 40 }",
                              "// hard\n{ \"type\": \"LevelData\", \"Difficulty\": 0.412, \"LevelTimer\": 40 }"},
                     EditCase{"AddedAfterTheType", "{\n  \"type\": \"LevelData\",\n  \"LevelTimer\": 40\n}",
                              "{\n  \"type\": \"LevelData\",\n  \"Difficulty\": 0.412,\n  \"LevelTimer\": 40\n}"},

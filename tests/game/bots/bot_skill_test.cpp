@@ -69,7 +69,7 @@ TEST_F(BotSkillTest, AnAimedThrowTurnsToTheOpponentInReachOffByTheAimsError) {
 TEST_F(BotSkillTest, WithNobodyInReachOrNoAimTheThrowStaysOnTheArc) {
     settings->AllySkill.AimChance = 1.0f;
     Bot& ally = Spawn(true, {0, 0, -9}, "ally");
-    Standing(false, {0, 0, 9.5f});  // 18.5 away: out of the hook's reach
+    Standing(false, {0, 0, 9.5f});                          // 18.5 away: out of the hook's reach
     Bot& unskilled = Spawn(false, {3, 0, 1}, "unskilled");  // in reach of the ally, but does not aim
     tw.Step();
     for (int i = 0; i < 100; ++i) {

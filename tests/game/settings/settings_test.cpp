@@ -1,9 +1,9 @@
 // Match settings: the level list's choice past its end and the data errors a designer can make.
 
 #include "game/settings/settings.h"
-#include "game/settings/bot_skill.h"
 #include "engine/core/random.h"
 #include "engine/data/asset_database.h"
+#include "game/settings/bot_skill.h"
 
 #include "case_name.h"
 #include "scratch_dir.h"
