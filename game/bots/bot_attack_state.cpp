@@ -66,6 +66,11 @@ void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
                                          : engine::random::Range(kEnemyMinHeading, kEnemyMaxHeading);
     windingUp_ = true;
     const float windUp = bot ? bot->Skill.windUpSeconds.value_or(timings.turn) : timings.turn;
+    // The wind-up shows the throw coming while the bot turns (the body's poses read these).
+    if (engine::Animator* animator = _animator.get()) {
+        animator->SetFloat("Heading", heading_);
+        animator->SetTrigger("WindUp");
+    }
     world()
         .System<engine::tween::TweenSystem>()
         .Rotate(placement(), {0.0f, heading_, 0.0f}, windUp, engine::tween::RotateMode::Shortest)

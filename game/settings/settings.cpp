@@ -93,6 +93,7 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("AllySkill", &GameSettings::AllySkill)
         .Field("EnemyDifficulty", &GameSettings::EnemyDifficulty)
         .Field("AllyDifficulty", &GameSettings::AllyDifficulty)
+        .Field("MotionEffects", &GameSettings::MotionEffects)
         .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
         .Check([](const GameSettings& s, Checker& c) {
             if (!s.LevelSettings) c.Fail("/LevelSettings", "a path to the LevelsSetting asset");
