@@ -358,7 +358,7 @@ std::string HtmlReport(const ReportHeader& header, const std::vector<ReportSerie
     page += "<h2>The player's place</h2>" + PlaceHistograms(levels, series);
     for (const ReportSeries& s : series)
         page += "<h2>Table" + (series.size() > 1 ? ": " + Escape(s.name) : std::string()) + "</h2><pre>" +
-                Escape(SummaryTable(Summarise(s.results))) + "</pre>";
+                Escape(SummaryTable(Summarise(s.results), s.name)) + "</pre>";
     return page + "</body></html>\n";
 }
 

@@ -34,12 +34,6 @@ std::string Format(const char* format, auto... args) {
     return text;
 }
 
-// The series' name in the report: who played.
-std::string PilotName(const SimulateOptions& simulate) {
-    return simulate.pilot == "idle" ? std::string("idle pilot")
-                                    : Format("scripted pilot, skill %g", simulate.pilotSkill);
-}
-
 }  // namespace
 
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
@@ -111,6 +105,27 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
                 planIndex.push_back(index);
             }
 
+    MatchSetup setup;
+    setup.common = options;
+    setup.common.offline = true;  // the loading screen does not wait for ads: nothing is shown
+    setup.pilot = simulate.pilot == "idle" ? PilotKind::Idle : PilotKind::Scripted;
+    if (!simulate.pilotProfile.empty()) {
+        const auto figures = FiguresForProfile(simulate.pilotProfile);
+        if (!figures) {
+            std::fprintf(stderr, "simulate: --pilot-profile: expected one of %s, got \"%s\"\n", kPilotProfileNames,
+                         simulate.pilotProfile.c_str());
+            return kExitBadInput;
+        }
+        setup.pilotFigures = *figures;
+        setup.pilotName = simulate.pilotProfile;
+    } else {
+        setup.pilotFigures = FiguresForSkill(simulate.pilotSkill.value_or(1.0f));
+        char name[32];
+        std::snprintf(name, sizeof name, "scripted, skill %g", static_cast<double>(simulate.pilotSkill.value_or(1.0f)));
+        setup.pilotName = name;
+    }
+    if (setup.pilot == PilotKind::Idle) setup.pilotName = "idle";
+
     if (shard) {
         const auto dataHash = DesignerDataHash(options.assetsDir);
         if (!dataHash) {
@@ -130,16 +145,13 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         header["levels"] = nlohmann::ordered_json::array();
         for (int level = first; level <= last; ++level) header["levels"].push_back(level);
         header["pilot"] = simulate.pilot;
-        header["pilot_skill"] = simulate.pilotSkill;
+        header["pilot_skill"] = simulate.pilotSkill.value_or(1.0f);
+        header["pilot_profile"] = simulate.pilotProfile;
+        header["pilot_name"] = setup.pilotName;
         header["dt"] = simulate.dt;
         std::printf("%s\n", header.dump().c_str());
     }
 
-    MatchSetup setup;
-    setup.common = options;
-    setup.common.offline = true;  // the loading screen does not wait for ads: nothing is shown
-    setup.pilot = simulate.pilot == "idle" ? PilotKind::Idle : PilotKind::Scripted;
-    setup.pilotSkill = simulate.pilotSkill;
     setup.dt = simulate.dt;
     const int jobs =
         simulate.jobs > 0 ? simulate.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -171,12 +183,12 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
                       {"pilot skill", Format("%g", simulate.pilotSkill)},
                       {"seconds per frame", Format("%g", simulate.dt)},
                       {"date", when}};
-        if (auto error = WriteHtmlReport(simulate.report, HtmlReport(page, {{PilotName(simulate), results}}))) {
+        if (auto error = WriteHtmlReport(simulate.report, HtmlReport(page, {{setup.pilotName, results}}))) {
             std::fprintf(stderr, "simulate: --report: %s\n", error->c_str());
             return kExitRuntime;
         }
     }
-    if (!shard) return EndOfRun(results, simulate.json);
+    if (!shard) return EndOfRun(results, simulate.json, setup.pilotName);
     // A shard's summary is the merge's to print; its failures still fail it.
     std::size_t failed = 0;
     for (const MatchResult& r : results) failed += !r.failure.empty();

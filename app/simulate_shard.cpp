@@ -322,12 +322,14 @@ int SimulateMerge(const MergeOptions& merge) {
             if (key != "format" && key != "format_version" && key != "seed_text")
                 page.facts.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
         page.facts.emplace_back("merged from", std::to_string(shards.size()) + " shards");
-        if (auto error = WriteHtmlReport(merge.report, HtmlReport(page, {{"this run", all}}))) {
+        if (auto error = WriteHtmlReport(
+                merge.report,
+                HtmlReport(page, {{header.value("pilot_name", header.value("pilot", std::string("?"))), all}}))) {
             std::fprintf(stderr, "simulate merge: --report: %s\n", error->c_str());
             return kExitRuntime;
         }
     }
-    return EndOfRun(all, merge.json);
+    return EndOfRun(all, merge.json, header.value("pilot_name", header.value("pilot", std::string("?"))));
 }
 
 }  // namespace app
