@@ -81,6 +81,7 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> LevelBuilderState::OnExited() {
 
 void LevelBuilderState::SpawnBot(const CharacterInfo& info) {
     engine::SceneObject& clone = Clone(world(), info);
+    GameRoot::Instance()->Characters.push_back(clone.handle());
     auto record = NewRecord(GetRandomName(), false);
     SpawnedBot* bot = clone.GetComponent<SpawnedBot>();
     if (!bot) {
@@ -95,6 +96,7 @@ void LevelBuilderState::SpawnBot(const CharacterInfo& info) {
 
 void LevelBuilderState::SpawnPlayer(const CharacterInfo& info) {
     engine::SceneObject& clone = Clone(world(), info);
+    GameRoot::Instance()->Characters.push_back(clone.handle());
     SpawnedPlayer* player = clone.GetComponent<SpawnedPlayer>();
     if (!player) {
         engine::log::Error("level builder: " + clone.name() +
@@ -109,6 +111,7 @@ void LevelBuilderState::SpawnPlayer(const CharacterInfo& info) {
 engine::Routine LevelBuilderState::StartInit() {
     GameRoot& root = *GameRoot::Instance();
     const LevelData& level = *root.CurrentLevelData;
+    root.Characters.reserve(level.Enemies.size() + level.Allies.size() + 1);
     for (const CharacterInfo& enemy : level.Enemies) SpawnBot(enemy);
     for (const CharacterInfo& ally : level.Allies) SpawnBot(ally);
     SpawnPlayer(level.Player);

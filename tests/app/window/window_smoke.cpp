@@ -334,23 +334,29 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     std::printf("terms dialog button at (%d, %d)\n", bx, by);
     x.Click(window, bx, by);
 
-    // The game scene: neither the dialog nor the loading screen's background left, and the level
-    // built (its player waits for the start). A click that lands while the dialog is still coming
-    // in is lost, so the button is clicked again while it shows.
+    // The game scene: the dialog's button gone from where it was and the loading screen's
+    // background gone, and the level built (its player waits for the start). The button is looked
+    // for where it was, not anywhere: the player's and the allies' blues come close to its colour,
+    // and a blue character in view read as "the dialog is still up". A click that lands while the
+    // dialog is still coming in is lost, so the button is clicked again while it shows there.
+    const int buttonRadius = std::max(4, shot->width * 12 / 960);
+    const auto buttonUp = [&](const Capture& c) {
+        const int blue = c.Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, bx, by, buttonRadius);
+        return blue > 0.6 * 3.14159 * buttonRadius * buttonRadius;
+    };
     const auto gameShown = [&] {
         if (!log.Has("CURRENT STATE PlayerInit")) return false;
         shot = x.Grab(window);
         if (!shot) return false;
         const int w = shot->width, h = shot->height;
-        return shot->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, w / 2, h / 2, w) == 0 &&
+        return !buttonUp(*shot) &&
                shot->Count([](const Rgb& p) { return Near(p, kLoadingBackground, 6); }, w / 2, h / 2, w) < w * h / 4;
     };
     bool game = false;
     for (int click = 1; click <= 8 && !game; ++click) {
         if (click > 1) {
             const auto again = x.Grab(window);
-            if (again && again->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, again->width / 2,
-                                      again->height / 2, again->width, &bx, &by) > 200 * Scale(*again)) {
+            if (again && buttonUp(*again)) {
                 std::printf("the terms dialog is still up: clicking its button again\n");
                 x.Click(window, bx, by);
             }
