@@ -45,7 +45,8 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
                      session.value()->preferences().file().string().c_str());
         return kExitRuntime;
     }
-    // From the home screen, or the start-up scene (build index 0) in a build without one.
+    // From the home screen, or the start-up scene (build index 0) in a build without one or
+    // when a level was asked for (straight into its match).
     auto build = session.value()->assets().buildSettings();
     if (!build || build.value()->scenes.empty()) {
         std::fprintf(stderr, "%s\n",
@@ -53,7 +54,8 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
         return kExitBadInput;
     }
     const std::optional<int> home = HomeSceneIndex(*build.value());
-    if (auto started = session.value()->Start(build.value()->scenes[std::size_t(home.value_or(0))]); !started) {
+    const std::size_t first = home && !play.level ? std::size_t(*home) : 0;
+    if (auto started = session.value()->Start(build.value()->scenes[first]); !started) {
         std::fprintf(stderr, "%s\n", started.error().message.c_str());
         return kExitBadInput;
     }
