@@ -2,11 +2,11 @@
 // settings screen can open (and opening it), Play on to the start-up scene, Quit ending the
 // program. Buttons are pressed as a finger presses them, on their centres.
 
+#include "game/startup/home_screen.h"
 #include "engine/core/preferences.h"
 #include "engine/data/asset_database.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
-#include "game/startup/home_screen.h"
 #include "game/startup/settings_screen.h"
 #include "register_types.h"
 #include "test_world.h"
@@ -58,8 +58,8 @@ class HomeScene : public ::testing::Test {
         t.Step();
     }
 
-    engine::data::Registry& registry = (RegisterAllTypes(engine::data::Registry::Global()),
-                                        engine::data::Registry::Global());
+    engine::data::Registry& registry =
+        (RegisterAllTypes(engine::data::Registry::Global()), engine::data::Registry::Global());
     engine::data::AssetDatabase db{GA_ASSETS_DIR, registry};
     std::filesystem::path prefsFile =
         std::filesystem::temp_directory_path() / ("ga-home-prefs-" + std::to_string(::getpid()) + ".json");
