@@ -7,6 +7,7 @@
 #include "game/match/fight_camera.h"
 #include "game/match/game_root.h"
 #include "game/match/nick_names.h"
+#include "game/match/result_card.h"
 #include "game/match/spawned_character.h"
 
 #include <cstdio>
@@ -135,6 +136,8 @@ void RegisterMatchTypes(engine::data::Registry& r) {
     LevelBuilderState::RegisterType(r);
     GameState::RegisterType(r);
     EndGameState::RegisterType(r);
+    ResultRow::RegisterType(r);
+    ResultCard::RegisterType(r);
     r.AddSceneCheck("game root", [](engine::World& built, ReadContext& ctx) {
         for (const GameRoot* root : built.FindObjectsOfType<GameRoot>(true)) {
             CheckStateComponents(*root, ctx);

@@ -96,6 +96,7 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("MotionEffects", &GameSettings::MotionEffects)
         .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
         .Field("TutorialStoredAsDone", &GameSettings::TutorialStoredAsDone)
+        .Field("ResultCard", &GameSettings::ResultCard)
         .Check([](const GameSettings& s, Checker& c) {
             if (!s.LevelSettings) c.Fail("/LevelSettings", "a path to the LevelsSetting asset");
             if (!s.NickNames) c.Fail("/NickNames", "a path to the nick-name text (one name per line)");
