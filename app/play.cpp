@@ -25,6 +25,7 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
         std::fprintf(stderr, "%s\n", session.error().message.c_str());
         return kExitBadInput;
     }
+    session.value()->KeepLogFile();
     engine::World& world = session.value()->world();
     // Stored as if the player had reached it, so the next run goes on from there too.
     if (play.level && !session.value()->preferences().SetInt(kLevelPreference, *play.level)) {
