@@ -68,6 +68,7 @@ struct PlayOptions {
     std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
     bool fullscreen = false;
     int width = 1280, height = 720;  // the window's size
+    bool seedGiven = false;          // --seed was given: play with it; otherwise a fresh seed per launch
 };
 int Play(const CommonOptions& options, const PlayOptions& play);
 

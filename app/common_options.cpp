@@ -80,7 +80,9 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common, Talk& talk, CommonSc
                     " (default: $XDG_DATA_HOME/grapple-arena, else ~/.local/share/grapple-arena)")
             ->type_name("DIR")
             ->group(kCommonGroup);
-        AddWholeNumber(app, "--seed", common.seed, 0, kMaxWhole, "Seed of the random source (0 to 2147483647)")
+        AddWholeNumber(
+            app, "--seed", common.seed, 0, kMaxWhole,
+            "Seed of the random source (0 to 2147483647; `play` draws a fresh one at each launch unless given)")
             ->type_name("N")
             ->default_str(std::to_string(CommonOptions{}.seed))
             ->group(kCommonGroup);

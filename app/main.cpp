@@ -210,5 +210,7 @@ int main(int argc, char** argv) {
         return app::Screenshot(common, shot);
     }
     if (*simulate) return app::Simulate(common, sim);
+    // Each launch plays a fresh match unless a seed is asked for (to play one match again).
+    playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all
 }
