@@ -67,6 +67,7 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
         for (const auto& e : errors) text += (text.empty() ? "" : "\n") + e;
         return engine::Error{text};
     }
+    for (const auto& w : session->db_.warnings()) engine::log::Warn(w);
     auto config = ServicesConfigFor(session->db_, options);
     if (!config) return config.error();
     // The ad account's environment overrides are checked with the other variables: a bad one
