@@ -401,9 +401,10 @@ TEST_F(DataTest, AFieldNothingReadsIsAWarningWhereverItIsSet) {
     auto errors = db.LoadEverything();
     std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
     EXPECT_EQ(errors, (std::vector<std::string>{"assets/bad.json: /Legacy: expected a whole number, got \"three\""}));
-    EXPECT_EQ(db.warnings(), (std::vector<std::string>{"assets/bad.json: /Legacy: read by nothing: remove it",
-                                                       "assets/s.json: /Legacy: read by nothing: remove it",
-                                                       "assets/t.json: /root/components/0/IsBot: read by nothing: remove it"}));
+    EXPECT_EQ(db.warnings(),
+              (std::vector<std::string>{"assets/bad.json: /Legacy: read by nothing: remove it",
+                                        "assets/s.json: /Legacy: read by nothing: remove it",
+                                        "assets/t.json: /root/components/0/IsBot: read by nothing: remove it"}));
     EXPECT_EQ(db.Load<Settings>("s.json").value()->legacy, 3);
 }
 
