@@ -19,9 +19,9 @@ int Validate(const CommonOptions& options) {
     // Data that loads but sets what nothing reads: the designer meant something that will not happen.
     const auto& warnings = db.warnings();
     for (const auto& w : warnings) std::printf("warning: %s\n", w.c_str());
-    const std::string warned = warnings.empty() ? std::string()
-                                                : ", " + std::to_string(warnings.size()) + " warning" +
-                                                      (warnings.size() == 1 ? "" : "s");
+    const std::string warned =
+        warnings.empty() ? std::string()
+                         : ", " + std::to_string(warnings.size()) + " warning" + (warnings.size() == 1 ? "" : "s");
     if (!errors.empty()) {
         // The faults, and apart from them what fails only because of them.
         const auto followOns = static_cast<std::size_t>(
