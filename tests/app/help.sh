@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # help.sh PROGRAM: each command's help lists its own options first, then the common ones; the ad
-# service's testing options and variables only with --help-all, and never for validate.
+# service's testing options and variables only with --help-all, and never for validate or sound.
 set -uo pipefail
 program="$1"
 fail() { echo "FAIL: $*"; exit 1; }
@@ -14,7 +14,9 @@ cases=(
   "run-scene|--accept-terms|yes"
   "screenshot|--at|yes"
   "simulate|--pilot-skill|yes"
+  "tune|--target|yes"
   "validate|ASSETS_DIR|no"
+  "sound|--out|no"
 )
 for row in "${cases[@]}"; do
   IFS='|' read -r command own ads <<<"$row"

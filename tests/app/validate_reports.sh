@@ -13,13 +13,13 @@ plant() {  # plant NAME: a fresh copy of the assets in $dir/NAME
 }
 
 plant missing
-sed -i 's|"levels/level5.json"|"levels/level9.json"|' "$dir/missing/settings/levels.json"
+sed -i 's|"levels/level5.json"|"levels/level99.json"|' "$dir/missing/settings/levels.json"
 out="$("$program" validate "$dir/missing")"
 status=$?
 printf '%s\n' "$out"
 [ "$status" -eq 2 ] || fail "exit code $status, expected 2"
 faults="$(grep -v '^  ' <<<"$out" | grep -v 'error')"
-[ "$faults" = "missing/settings/levels.json: /_levels/5: expected a path to a loadable LevelData asset, got \"levels/level9.json\" (missing/levels/level9.json does not exist)" ] ||
+[ "$faults" = "missing/settings/levels.json: /_levels/5: expected a path to a loadable LevelData asset, got \"levels/level99.json\" (missing/levels/level99.json does not exist)" ] ||
   fail "expected the one fault line at the reference, got: $faults"
 grep -q '^  so missing/settings/game.json: /LevelSettings fails too (it refers to "settings/levels.json")$' <<<"$out" ||
   fail "the settings that refer to the level list are not shown under the fault"
