@@ -35,8 +35,9 @@ engine::Result<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::pair<int, int>{int(width.value()), int(height.value())};
 }
 
-// --accept-terms and --skip-tutorial: what a developer's run taps away.
+// --press-play, --accept-terms and --skip-tutorial: what a developer's run taps away.
 void AddScreenPassFlags(CLI::App& command, app::ScreensToPass& pass) {
+    command.add_flag("--press-play", pass.homeScreen, "Press the home screen's Play button, as a player would");
     command.add_flag("--accept-terms", pass.termsDialog,
                      "Close the terms dialog of a new install with its button, as a player would");
     command.add_flag("--skip-tutorial", pass.tutorial, "Tap the first level's tutorial away, as a player would");
