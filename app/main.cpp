@@ -191,6 +191,9 @@ int main(int argc, char** argv) {
     app::MergeOptions merge;
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");
+    // It reads only the shard files: none of the program's options or variables apply.
+    mergeCommand->footer("");
+    mergeCommand->set_help_all_flag();
     mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
     mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
     opt::AddPath(*mergeCommand, "--report", merge.report,
