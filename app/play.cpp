@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "engine/core/path_text.h"
 #include "desktop_controls.h"
 #include "engine/core/frame_driver.h"
 #include "engine/render/window.h"
@@ -29,7 +30,7 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
     // Stored as if the player had reached it, so the next run goes on from there too.
     if (play.level && !session.value()->preferences().SetInt(kLevelPreference, *play.level)) {
         std::fprintf(stderr, "play: --level: the level could not be stored in %s\n",
-                     session.value()->preferences().file().string().c_str());
+                     engine::PathText(session.value()->preferences().file()).c_str());
         return kExitRuntime;
     }
     // From the start-up scene (build index 0).

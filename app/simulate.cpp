@@ -2,12 +2,16 @@
 
 #include "commands.h"
 #include "engine/core/log.h"
+#include "engine/core/path_text.h"
 #include "engine/data/asset_database.h"
 #include "game/settings/settings.h"
 #include "simulate_report.h"
 #include "simulated_match.h"
+#include "stop_signal.h"
 
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <string>
@@ -40,7 +44,7 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         const auto settings = db.FindAll<GameSettings>();
         if (settings.empty() || !settings.front()->LevelSettings) {
             std::fprintf(stderr, "%s: expected a GameSettings asset with LevelSettings\n",
-                         options.assetsDir.string().c_str());
+                         engine::PathText(options.assetsDir).c_str());
             return kExitBadInput;
         }
         levelCount = settings.front()->LevelSettings->Count();
@@ -73,6 +77,11 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         simulate.jobs > 0 ? simulate.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const bool progress = ::isatty(::fileno(stderr)) != 0;
 
+    // Ctrl+C or SIGTERM ends the run at the next frame: what finished is reported, the
+    // temporary devices are removed, and the exit code says which signal ended it.
+    InstallStopSignals();
+    setup.stopRequested = [] { return StopRequested(); };
+
     engine::log::SetSilent(true);  // the game's own lines (state machines, analytics) are not the report
     const auto dataRoot = std::filesystem::temp_directory_path() / ("ga-simulate-" + std::to_string(::getpid()));
     int failed = 0;
@@ -87,7 +96,13 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
 
     const auto summary = Summarise(results);
     std::printf("%s", simulate.json ? (SummaryJson(summary) + "\n").c_str() : ("\n" + SummaryTable(summary)).c_str());
+    std::fflush(stdout);
     if (failed > 0) std::fprintf(stderr, "simulate: %d of %zu matches failed\n", failed, results.size());
+    if (const int signal = StopSignal()) {
+        std::fprintf(stderr, "\nsimulate: stopped by %s after %zu of %zu matches\n",
+                     signal == SIGINT ? "SIGINT" : "SIGTERM", results.size(), plan.size());
+        return 128 + signal;  // 130 for SIGINT, 143 for SIGTERM, as shells report a signal
+    }
     return failed > 0 ? kExitRuntime : kExitOk;
 }
 

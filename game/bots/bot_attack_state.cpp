@@ -8,6 +8,7 @@
 #include "game/hook/handle_steps.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
+#include "game/settings/object_kinds.h"
 
 namespace {
 
@@ -146,9 +147,9 @@ void BotAttackState::OnPullInHome(std::uint32_t throwId) {
 void BotAttackState::RegisterType(engine::data::Registry& r) {
     r.Component<BotAttackState>("BotAttackState")
         .Field("HookAnimator", &BotAttackState::HookAnimator)
-        .Field("HookController", &HookThrower::HookController)
-        .Field("Hook", &BotAttackState::Hook)
-        .Field("HookDistance", &BotAttackState::HookDistance)
-        .Field("HookFlyEffect", &BotAttackState::HookFlyEffect)
-        .Field("CrownGO", &BotAttackState::CrownGO);
+        .Field("HookController", &HookThrower::HookController, engine::data::Required{})
+        .Field("Hook", &BotAttackState::Hook, engine::data::Required{})
+        .Field("HookDistance", &BotAttackState::HookDistance, engine::data::Range{0, 50, "a throw distance", "m"})
+        .Field("HookFlyEffect", &BotAttackState::HookFlyEffect, object_kinds::kEffect)
+        .Field("CrownGO", &BotAttackState::CrownGO, object_kinds::kCrown);
 }

@@ -9,6 +9,7 @@
 #include "game/player/player_controller.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include "game/settings/object_kinds.h"
 
 engine::Routine PlayerAttackState::DoHook(PlayerAttackState* self, std::uint64_t throwNumber) {
     SetTrigger(self->playerAnimator, "Hook");
@@ -138,10 +139,10 @@ void PlayerAttackState::ResetHook() {
 void PlayerAttackState::RegisterType(engine::data::Registry& r) {
     r.Component<PlayerAttackState>("PlayerAttackState")
         .Field("HookAnimator", &PlayerAttackState::HookAnimator)
-        .Field("HookController", &PlayerAttackState::HookController)
-        .Field("Hook", &PlayerAttackState::Hook)
-        .Field("HookDistance", &PlayerAttackState::HookDistance)
+        .Field("HookController", &PlayerAttackState::HookController, engine::data::Required{})
+        .Field("Hook", &PlayerAttackState::Hook, engine::data::Required{})
+        .Field("HookDistance", &PlayerAttackState::HookDistance, engine::data::Range{0, 50, "a throw distance", "m"})
         .Field("playerAnimator", &PlayerAttackState::playerAnimator)
-        .Field("HookFlyEffect", &PlayerAttackState::HookFlyEffect)
-        .Field("CrownGO", &PlayerAttackState::CrownGO);
+        .Field("HookFlyEffect", &PlayerAttackState::HookFlyEffect, object_kinds::kEffect)
+        .Field("CrownGO", &PlayerAttackState::CrownGO, object_kinds::kCrown);
 }

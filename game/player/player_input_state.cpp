@@ -79,6 +79,6 @@ void PlayerInputState::OnFrame() {
 void PlayerInputState::RegisterType(engine::data::Registry& r) {
     r.Component<PlayerInputState>("PlayerInputState")
         .Field("_joystick", &PlayerInputState::_joystick)
-        .Field("MoveSpeed", &PlayerInputState::MoveSpeed)
+        .Field("MoveSpeed", &PlayerInputState::MoveSpeed, engine::data::Range{0, 50, "a speed", "m/s"})
         .Field("playerAnimator", &PlayerInputState::playerAnimator);
 }

@@ -4,6 +4,7 @@
 #include "game/hook/catch_outcome.h"
 #include "game/match/game_root.h"
 #include "game/player/player_controller.h"
+#include "game/settings/object_kinds.h"
 
 namespace {
 
@@ -40,5 +41,6 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerRespawnState::OnExited() 
 }
 
 void PlayerRespawnState::RegisterType(engine::data::Registry& r) {
-    r.Component<PlayerRespawnState>("PlayerRespawnState").Field("SpawnEffect", &PlayerRespawnState::SpawnEffect);
+    r.Component<PlayerRespawnState>("PlayerRespawnState").Field("SpawnEffect", &PlayerRespawnState::SpawnEffect,
+                                                                 object_kinds::kEffect);
 }
