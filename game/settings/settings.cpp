@@ -102,7 +102,8 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("CharacterData", &GameSettings::CharacterData)
         .Field("RespawnDelay", &GameSettings::RespawnDelay, Range{0.1, 3600, "a delay", "s"})
         .Field("ImpactEffect", &GameSettings::ImpactEffect, object_kinds::kEffect)
-        .Field("DeathEffect", &GameSettings::DeathEffect, object_kinds::kEffect);
+        .Field("DeathEffect", &GameSettings::DeathEffect, object_kinds::kEffect)
+        .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease);
 }
 
 void RegisterSettingsTypes(Registry& r) {
