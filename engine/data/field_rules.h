@@ -55,11 +55,11 @@ struct Required {};
 // itself carries and by what nothing in its subtree may carry. Component types are named as
 // registered.
 struct ObjectKind {
-    std::string expected;                         // "an effect (no character controller, no crown)"
-    std::string tag;                              // the object's own tag; empty: any
-    std::vector<std::string> carries;             // component types on the object itself
-    std::vector<std::string> forbidsComponents;   // on no object of its subtree
-    std::vector<std::string> forbidsTags;         // on no object of its subtree
+    std::string expected;                        // "an effect (no character controller, no crown)"
+    std::string tag;                             // the object's own tag; empty: any
+    std::vector<std::string> carries;            // component types on the object itself
+    std::vector<std::string> forbidsComponents;  // on no object of its subtree
+    std::vector<std::string> forbidsTags;        // on no object of its subtree
     bool Matches(const TemplateNode& root) const;
     bool Matches(const SceneObject& object, const Registry& registry) const;
 };

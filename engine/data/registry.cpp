@@ -123,7 +123,8 @@ std::string FieldInfo::Expectation() const {
 
 std::string FieldInfo::Describe() const {
     std::string s = objectKind ? objectKind->expected : expectedNow ? expectedNow() : expected;
-    if (range) s += kind == FieldKind::Number && expected.find('[') == 0 ? ", each " + range->Text() : ": " + range->Text();
+    if (range)
+        s += kind == FieldKind::Number && expected.find('[') == 0 ? ", each " + range->Text() : ": " + range->Text();
     if (count) s += ", " + count->Text();
     if (required) s += " (required)";
     return s;
@@ -232,13 +233,14 @@ void Registry::ForEachType(const std::function<void(const TypeInfo&, Category)>&
 std::vector<std::string> Registry::FieldReference() const {
     std::vector<std::string> lines;
     ForEachType([&](const TypeInfo& type, Category category) {
-        const char* what = category == Category::Component ? "component" : category == Category::Asset
-                                                                               ? "settings asset"
-                                                                               : "record";
+        const char* what = category == Category::Component ? "component"
+                           : category == Category::Asset   ? "settings asset"
+                                                           : "record";
         lines.push_back(type.name + " (" + what + ")");
         for (auto& f : type.fields) lines.push_back("  " + f.name + ": " + f.Describe());
         if (const ComponentTypeInfo* c = category == Category::Component ? FindComponent(type.name) : nullptr)
-            for (auto& [need, why] : c->needs) lines.push_back("  (the object also carries a " + need + ": " + why + ")");
+            for (auto& [need, why] : c->needs)
+                lines.push_back("  (the object also carries a " + need + ": " + why + ")");
     });
     return lines;
 }

@@ -102,7 +102,8 @@ struct KindOf<std::string> {
     static constexpr FieldKind value = FieldKind::Text;
 };
 template <class M>
-requires std::is_enum_v<M> struct KindOf<M> {
+requires std::is_enum_v<M>
+struct KindOf<M> {
     static constexpr FieldKind value = FieldKind::Choice;
 };
 template <class C>
@@ -219,24 +220,23 @@ class TypeBuilder {
         f.read = [member, range = f.range, count = f.count, kind = f.objectKind, required = f.required](
                      void* object, const Json& value, ReadContext& ctx) {
             M& field = static_cast<C&>(*static_cast<T*>(object)).*member;
-            if (required && value.is_null())
-                return ctx.Fail(WithoutNull(Codec<M>::Expected()) + " (required)", value);
+            if (required && value.is_null()) return ctx.Fail(WithoutNull(Codec<M>::Expected()) + " (required)", value);
             const std::size_t mark = ctx.ReferenceMark();
             if (!Codec<M>::Read(value, field, ctx)) return false;
             if constexpr (detail::KindOf<M>::value == FieldKind::Number)
                 if (range) {
-                const int bad = detail::FirstOutside(field, *range);
-                if (bad >= 0) {
-                    if constexpr (detail::IsList<M>::value) {
-                        ReadContext::Scope s(ctx, static_cast<std::size_t>(bad));
-                        return ctx.Fail(range->Text(), value[static_cast<std::size_t>(bad)]);
-                    } else if constexpr (std::is_arithmetic_v<M>) {
-                        return ctx.Fail(range->Text(), value);
-                    } else {
-                        return ctx.Fail(Codec<M>::Expected() + ", each " + range->Text(), value);
+                    const int bad = detail::FirstOutside(field, *range);
+                    if (bad >= 0) {
+                        if constexpr (detail::IsList<M>::value) {
+                            ReadContext::Scope s(ctx, static_cast<std::size_t>(bad));
+                            return ctx.Fail(range->Text(), value[static_cast<std::size_t>(bad)]);
+                        } else if constexpr (std::is_arithmetic_v<M>) {
+                            return ctx.Fail(range->Text(), value);
+                        } else {
+                            return ctx.Fail(Codec<M>::Expected() + ", each " + range->Text(), value);
+                        }
                     }
                 }
-            }
             if constexpr (detail::IsList<M>::value)
                 if (count && !count->Contains(field.size()))
                     return ctx.FailMessage("expected " + count->Text() + ", got " + std::to_string(field.size()));
@@ -274,8 +274,13 @@ class TypeBuilder {
         if (!info_) return *this;
         info_->fields.push_back(
             {std::move(name),
-             required ? "a path to this object (\".\" in a template)" : "a path to this object (\".\" in a template), or null",
-             FieldKind::Reference, {}, {}, required.has_value(), nullptr,
+             required ? "a path to this object (\".\" in a template)"
+                      : "a path to this object (\".\" in a template), or null",
+             FieldKind::Reference,
+             {},
+             {},
+             required.has_value(),
+             nullptr,
              [member, required = required.has_value()](void* object, const Json& value, ReadContext& ctx) {
                  T* t = static_cast<T*>(object);
                  Handle<D>* field = &(static_cast<C&>(*t).*member);
@@ -320,9 +325,8 @@ class TypeBuilder {
     template <class F>
     requires std::is_same_v<Info, ComponentTypeInfo> TypeBuilder& CheckBound(F check) {
         if (!info_) return *this;
-        info_->boundChecks.push_back([check](const Component& c, Checker& checker) {
-            check(static_cast<const T&>(c), checker);
-        });
+        info_->boundChecks.push_back(
+            [check](const Component& c, Checker& checker) { check(static_cast<const T&>(c), checker); });
         return *this;
     }
 
@@ -338,7 +342,8 @@ class TypeBuilder {
     // What a required field expects: its type's text without ", or null".
     static std::string WithoutNull(std::string expected) {
         constexpr std::string_view kOrNull = ", or null";
-        if (expected.size() >= kOrNull.size() && expected.compare(expected.size() - kOrNull.size(), kOrNull.size(), kOrNull) == 0)
+        if (expected.size() >= kOrNull.size() &&
+            expected.compare(expected.size() - kOrNull.size(), kOrNull.size(), kOrNull) == 0)
             expected.resize(expected.size() - kOrNull.size());
         return expected;
     }

@@ -51,7 +51,8 @@ SceneObject* FindByPath(SceneObject* boundary, const std::vector<SceneObject*>& 
 
 bool Carries(const SceneObject& o, std::string_view type, const Registry& registry) {
     for (auto& c : o.components())
-        if (const ComponentTypeInfo* info = registry.FindComponent(std::type_index(typeid(*c))); info && info->name == type)
+        if (const ComponentTypeInfo* info = registry.FindComponent(std::type_index(typeid(*c)));
+            info && info->name == type)
             return true;
     return false;
 }
@@ -83,8 +84,8 @@ std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const Templ
         refOwners.emplace_back(first, refs.size());
         for (auto& [need, why] : b.entry->type->needs)
             if (!Carries(b.component->object(), need, ctx.registry()))
-                ctx.FailMessage("expected the object of this " + b.type->name + " to carry a " + need + " too (" +
-                                why + ")");
+                ctx.FailMessage("expected the object of this " + b.type->name + " to carry a " + need + " too (" + why +
+                                ")");
     }
     for (std::size_t i = 0; i < built.size(); ++i) {
         ctx.SetFile(built[i].entry->file);

@@ -36,8 +36,7 @@ void RegisterPhysicsTypes(data::Registry& r) {
     ColliderFields<BoxCollider>(box).Field("size", &BoxCollider::size, Range{0, 200, "an edge length", "m"});
 
     auto sphere = r.Component<SphereCollider>("SphereCollider");
-    ColliderFields<SphereCollider>(sphere)
-        .Field("radius", &SphereCollider::radius, Range{0.01, 50, "a radius", "m"});
+    ColliderFields<SphereCollider>(sphere).Field("radius", &SphereCollider::radius, Range{0.01, 50, "a radius", "m"});
 
     auto capsule = r.Component<CapsuleCollider>("CapsuleCollider");
     ColliderFields<CapsuleCollider>(capsule)
@@ -51,8 +50,7 @@ void RegisterPhysicsTypes(data::Registry& r) {
         .Field("skinWidth", &CharacterMover::skinWidth, Range{0, 1, "a skin width", "m"})
         .Field("collisionMask", &CharacterMover::collisionMask, Range{0, 4294967295.0, "a mask of layers"})
         .Check([](const CharacterMover& c, Checker& check) {
-            if (!(c.skinWidth < c.radius))
-                check.Fail("/skinWidth", "a skin of 0 or more, below the radius");
+            if (!(c.skinWidth < c.radius)) check.Fail("/skinWidth", "a skin of 0 or more, below the radius");
         });
 
     r.Component<PhysicsSettings>("PhysicsSettings")

@@ -88,8 +88,7 @@ void Canvas::RegisterType(data::Registry& r) {
         .Field("scaleFactor", &Canvas::scaleFactor_, data::Range{0.01, 100, "a scale factor"})
         .Field("sortingOrder", &Canvas::sortingOrder_, data::Range{-32768, 32767, "a drawing order"})
         .Field("referenceSize", &Canvas::referenceSize_, data::Range{0, 100000, "a screen size", "px"})
-        .Field("matchHeight", &Canvas::matchHeight_,
-               data::Range{0, 1, "a blend of width (0) and height (1)"})
+        .Field("matchHeight", &Canvas::matchHeight_, data::Range{0, 1, "a blend of width (0) and height (1)"})
         .Check([](const Canvas& c, data::Checker& check) {
             const glm::vec2 ref = c.referenceSize_;
             if (!((ref.x > 0.0f && ref.y > 0.0f) || (ref.x == 0.0f && ref.y == 0.0f)))

@@ -33,6 +33,6 @@ engine::Routine BotRespawnState::DoRespawn(BotRespawnState* self) {
 }
 
 void BotRespawnState::RegisterType(engine::data::Registry& r) {
-    r.Component<BotRespawnState>("BotRespawnState").Field("SpawnEffect", &BotRespawnState::SpawnEffect,
-                                                           object_kinds::kEffect);
+    r.Component<BotRespawnState>("BotRespawnState")
+        .Field("SpawnEffect", &BotRespawnState::SpawnEffect, object_kinds::kEffect);
 }

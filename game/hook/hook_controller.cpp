@@ -127,9 +127,11 @@ void HookController::RegisterType(engine::data::Registry& r) {
             while (top->parent()) top = top->parent();
             const std::string& side = top->object().tag();
             if (side == "Player" && !h._playerAttackState)
-                c.Fail("/_playerAttackState", "the player's attack state, for the hook of a character tagged \"Player\"");
+                c.Fail("/_playerAttackState",
+                       "the player's attack state, for the hook of a character tagged \"Player\"");
             else if ((side == "Enemy" || side == "Allies") && !h._botAttackState)
-                c.Fail("/_botAttackState", "the bot's attack state, for the hook of a character tagged \"" + side + "\"");
+                c.Fail("/_botAttackState",
+                       "the bot's attack state, for the hook of a character tagged \"" + side + "\"");
             else if (!h._playerAttackState && !h._botAttackState)
                 c.Fail("/_playerAttackState", "the attack state of the hook's character (or _botAttackState)");
         });

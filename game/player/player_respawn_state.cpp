@@ -41,6 +41,6 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerRespawnState::OnExited() 
 }
 
 void PlayerRespawnState::RegisterType(engine::data::Registry& r) {
-    r.Component<PlayerRespawnState>("PlayerRespawnState").Field("SpawnEffect", &PlayerRespawnState::SpawnEffect,
-                                                                 object_kinds::kEffect);
+    r.Component<PlayerRespawnState>("PlayerRespawnState")
+        .Field("SpawnEffect", &PlayerRespawnState::SpawnEffect, object_kinds::kEffect);
 }

@@ -19,7 +19,10 @@ inline const std::vector<std::string> kCharacterTags{"Player", "Allies", "Enemy"
 // object switched on): it is no character and wears no crown, so playing it never adds a
 // character or a second crown to the match.
 inline const engine::data::ObjectKind kEffect{
-    "an effect (no character controller, no crown, no object tagged as a character)", "", {}, kControllers,
+    "an effect (no character controller, no crown, no object tagged as a character)",
+    "",
+    {},
+    kControllers,
     kCharacterTags};
 
 // The crown a character wears when it leads: an object tagged "Crown".
@@ -30,7 +33,11 @@ inline const engine::data::ObjectKind kBody{"the character's body (no character 
 
 // Character templates, by side.
 inline const engine::data::ObjectKind kPlayer{
-    "the player's template (its root tagged \"Player\" with a PlayerController)", "Player", {"PlayerController"}, {}, {}};
+    "the player's template (its root tagged \"Player\" with a PlayerController)",
+    "Player",
+    {"PlayerController"},
+    {},
+    {}};
 inline const engine::data::ObjectKind kEnemy{
     "an enemy's template (its root tagged \"Enemy\" with a BotController)", "Enemy", {"BotController"}, {}, {}};
 inline const engine::data::ObjectKind kAlly{

@@ -84,14 +84,15 @@ void CharacterData::RegisterType(Registry& r) {
 
 void GameSettings::RegisterType(Registry& r) {
     // Durations of a throw and turns are short by the game's rules; waits may be long, but no
-    // longer than an hour.
+    // longer than an hour. A caught character hangs on the hook until the throw's end: a throw
+    // longer than a third of the arena carries it out through a wall.
     r.Asset<GameSettings>("GameSettings")
         .Field("DebugSettings", &GameSettings::DebugSettings)
         .Field("PlayerMoveSpeed", &GameSettings::PlayerMoveSpeed, kSpeed)
         .Field("PlayerRotationSpeed", &GameSettings::PlayerRotationSpeed, Range{0.1, 100, "a turning rate", "per s"})
         .Field("BotMoveSpeed", &GameSettings::BotMoveSpeed, kSpeed)
         .Field("BotRotationSpeedToHook", &GameSettings::BotRotationSpeedToHook, Range{0.01, 10, "a turn time", "s"})
-        .Field("HookDistance", &GameSettings::HookDistance, Range{0.5, 50, "a throw distance", "m"})
+        .Field("HookDistance", &GameSettings::HookDistance, Range{0.5, 15, "a throw distance", "m"})
         .Field("StartHookTime", &GameSettings::StartHookTime, Range{0.05, 10, "a throw time", "s"})
         .Field("EndHookTime", &GameSettings::EndHookTime, Range{0.05, 10, "a pull-in time", "s"})
         .Field("HookImpactDelay", &GameSettings::HookImpactDelay, Range{0, 10, "a delay", "s"})

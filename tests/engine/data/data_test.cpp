@@ -218,8 +218,8 @@ struct BadCase {
     const char* name;
     const char* file;  // under the assets root
     std::string text;
-    std::string error;          // the one error line expected
-    const char* other = "";     // a second, valid file the first refers to
+    std::string error;       // the one error line expected
+    const char* other = "";  // a second, valid file the first refers to
     std::string otherText = {};
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
@@ -287,7 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"limit", "a.json", R"({"type": "TestSettings", "LevelTimer": -5})",
                 "assets/a.json: /LevelTimer: expected a level time of 0 seconds or more"},
         BadCase{"unknown component", "t.json", R"({"type": "Template", "root": {"components": [{"type": "Bdy"}]}})",
-                "assets/t.json: /root/components/0/type: expected a known component type (Body, Hook, Thrower), got \"Bdy\""},
+                "assets/t.json: /root/components/0/type: expected a known component type (Body, Hook, Thrower), got "
+                "\"Bdy\""},
         BadCase{"bad enum", "t.json",
                 R"({"type": "Template", "root": {"components": [{"type": "Body", "side": "Ally"}]}})",
                 "assets/t.json: /root/components/0/side: expected one of Player, Allies, Enemy, got \"Ally\""},
@@ -380,10 +381,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/t.json: /root/components/0/effect: expected an effect (no Thrower, no crown), got "
                 "\"crowned.json\"",
                 "crowned.json", R"({"type": "Template", "root": {"children": [{"name": "C", "tag": "Crown"}]}})"},
-        BadCase{"component without its companion", "t.json",
-                R"({"type": "Template", "root": {"children": [{"name": "Arm"}], "components": [{"type": "Thrower", "body": "Arm"}]}})",
-                "assets/t.json: /root/components/0: expected the object of this Thrower to carry a Hook too (what it "
-                "throws)"},
+        BadCase{
+            "component without its companion", "t.json",
+            R"({"type": "Template", "root": {"children": [{"name": "Arm"}], "components": [{"type": "Thrower", "body": "Arm"}]}})",
+            "assets/t.json: /root/components/0: expected the object of this Thrower to carry a Hook too (what it "
+            "throws)"},
         BadCase{"tree too deep", "t.json", Nested(65),
                 "assets/t.json: /root" + Repeat("/children/0", 65) + ": expected at most 64 levels of children"}),
     testing_support::CaseName());

@@ -73,11 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
                          "LevelTimer": -5 })",
                     "assets/levels/bad.json: /LevelTimer: expected a match length from 5 to 3600 s, got -5"},
-        BadSettings{"EnemyWithoutTemplate", "levels/bad.json",
-                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+        BadSettings{
+            "EnemyWithoutTemplate", "levels/bad.json",
+            R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
                          "Enemies": [ { "Position": [1, 0, 1] } ] })",
-                    "assets/levels/bad.json: /Enemies/0/Character: expected a path to a Template asset under the assets "
-                    "folder, got nothing (the field is required)"},
+            "assets/levels/bad.json: /Enemies/0/Character: expected a path to a Template asset under the assets "
+            "folder, got nothing (the field is required)"},
         BadSettings{"NoEnemies", "levels/bad.json",
                     R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" }, "Enemies": [] })",
                     "assets/levels/bad.json: /Enemies: expected 1 to 100 enemies, got 0"},
