@@ -27,11 +27,16 @@ void RegisterRenderTypes(engine::data::Registry& r) {
         .Field("primitive", &MeshPart::primitive)
         .Field("size", &MeshPart::size, kSize)
         .Field("position", &MeshPart::position, kOffset)
-        .Field("rotation", &MeshPart::rotation);
+        .Field("rotation", &MeshPart::rotation)
+        .Field("joint", &MeshPart::joint);
     r.Component<MeshFilter>("MeshFilter")
         .Field("primitive", &MeshFilter::primitive)
         .Field("primitiveSize", &MeshFilter::primitiveSize, kSize)
-        .Field("parts", &MeshFilter::parts);
+        .Field("parts", &MeshFilter::parts)
+        .Check([](const MeshFilter& f, engine::data::Checker& c) {
+            if (PartJoints(f.parts).size() > std::size_t(kMaxJoints))
+                c.Fail("/parts", "parts that name at most 8 joints (\"root\" counts for parts that name none)");
+        });
     r.Component<MeshRenderer>("MeshRenderer")
         .Field("color", &MeshRenderer::color, kColour)
         .Field("transparent", &MeshRenderer::transparent);

@@ -39,7 +39,8 @@ void Label::RegisterType(data::Registry& r) {
         .Field("raycastTarget", &Label::raycastTarget_)
         .Field("text", &Label::text_)
         .Field("fontSize", &Label::fontSize_, data::Range{1, 1000, "a font size", "px"})
-        .Field("alignment", &Label::alignment_);
+        .Field("alignment", &Label::alignment_)
+        .Field("outline", &Label::outline_);
 }
 
 }  // namespace engine::ui

@@ -104,6 +104,7 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("RespawnDelay", &GameSettings::RespawnDelay, Range{0.1, 3600, "a delay", "s"})
         .Field("ImpactEffect", &GameSettings::ImpactEffect, object_kinds::kEffect)
         .Field("DeathEffect", &GameSettings::DeathEffect, object_kinds::kEffect)
+        .Field("MotionEffects", &GameSettings::MotionEffects)
         .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease);
 }
 
