@@ -52,6 +52,8 @@ std::string Range::Text() const {
     return s;
 }
 
+std::string PointRange::Text() const { return "points [x, y]: x " + x.Text() + ", y " + y.Text(); }
+
 std::string Count::Text() const {
     return NumberText(static_cast<double>(min)) + " to " + NumberText(static_cast<double>(max)) + " " + what;
 }

@@ -9,6 +9,8 @@
 //
 // - Range: a number (or each component of a vector, each element of a list of numbers) lies
 //   from `min` to `max`, bounds included: "expected a speed from 0.1 to 50 m/s, got -1".
+// - PointRange: each point [x, y] of a list of 2-vectors (a curve) has its x in one range and
+//   its y in another: "expected a difficulty from 0 to 1, got 1.5" at /Curve/2/0.
 // - Count: a list holds from `min` to `max` elements: "expected 1 to 60 enemies, got 0".
 // - Required: the field must be written, and not as null: "expected ..., got nothing (required)".
 // - ObjectKind: a reference (to an object of the same template or scene, or to a template
@@ -37,6 +39,14 @@ struct Range {
     const char* unit = "";  // "m/s", "s"; empty for plain numbers
     bool Contains(double v) const { return v >= min && v <= max; }
     // "a speed from 0.1 to 50 m/s"
+    std::string Text() const;
+};
+
+// The two ranges of a curve's points [x, y].
+struct PointRange {
+    Range x;
+    Range y;
+    // "points [x, y]: x a difficulty from 0 to 1, y a wind-up from 0 to 5 s"
     std::string Text() const;
 };
 

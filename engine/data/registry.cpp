@@ -125,6 +125,7 @@ std::string FieldInfo::Describe() const {
     std::string s = objectKind ? objectKind->expected : expectedNow ? expectedNow() : expected;
     if (range)
         s += kind == FieldKind::Number && expected.find('[') == 0 ? ", each " + range->Text() : ": " + range->Text();
+    if (points) s += ", " + points->Text();
     if (count) s += ", " + count->Text();
     if (required) s += " (required)";
     return s;

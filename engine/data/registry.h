@@ -118,6 +118,10 @@ template <class T>
 struct KindOf<std::vector<T>> {
     static constexpr FieldKind value = KindOf<T>::value;
 };
+template <class T>
+struct KindOf<std::optional<T>> {
+    static constexpr FieldKind value = KindOf<T>::value;
+};
 
 template <class M>
 struct IsList : std::false_type {};
@@ -127,8 +131,21 @@ struct IsList<std::vector<T>> : std::true_type {};
 // The first value of `v` outside `r`: -1 when none, else its index (0 for a single number or a
 // vector, whose line shows the whole value).
 template <class M>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+// A single number, or an optional one: its line shows the value itself.
+template <class M>
+constexpr bool kIsScalar = std::is_arithmetic_v<M>;
+template <class T>
+constexpr bool kIsScalar<std::optional<T>> = std::is_arithmetic_v<T>;
+
+template <class M>
 int FirstOutside(const M& v, const Range& r) {
-    if constexpr (std::is_arithmetic_v<M>) {
+    if constexpr (IsOptional<M>::value) {
+        return v ? FirstOutside(*v, r) : -1;
+    } else if constexpr (std::is_arithmetic_v<M>) {
         return r.Contains(static_cast<double>(v)) ? -1 : 0;
     } else if constexpr (IsList<M>::value) {
         for (std::size_t i = 0; i < v.size(); ++i)
@@ -140,6 +157,16 @@ int FirstOutside(const M& v, const Range& r) {
         return -1;
     }
 }
+
+// The first component outside its range among the points of a curve: {point, component}, or
+// {-1, 0} when none.
+inline std::pair<int, int> FirstOutside(const std::vector<glm::vec2>& points, const PointRange& r) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!r.x.Contains(static_cast<double>(points[i].x))) return {static_cast<int>(i), 0};
+        if (!r.y.Contains(static_cast<double>(points[i].y))) return {static_cast<int>(i), 1};
+    }
+    return {-1, 0};
+}
 }  // namespace detail
 
 struct FieldInfo {
@@ -147,6 +174,7 @@ struct FieldInfo {
     std::string expected;
     FieldKind kind = FieldKind::Record;
     std::optional<Range> range;
+    std::optional<PointRange> points;
     std::optional<Count> count;
     bool required = false;
     std::shared_ptr<const ObjectKind> objectKind;
@@ -217,8 +245,8 @@ class TypeBuilder {
         f.expectedNow = [required = f.required] {
             return required ? WithoutNull(Codec<M>::Expected()) : Codec<M>::Expected();
         };
-        f.read = [member, range = f.range, count = f.count, kind = f.objectKind, required = f.required](
-                     void* object, const Json& value, ReadContext& ctx) {
+        f.read = [member, range = f.range, points = f.points, count = f.count, kind = f.objectKind,
+                  required = f.required](void* object, const Json& value, ReadContext& ctx) {
             M& field = static_cast<C&>(*static_cast<T*>(object)).*member;
             if (required && value.is_null()) return ctx.Fail(WithoutNull(Codec<M>::Expected()) + " (required)", value);
             const std::size_t mark = ctx.ReferenceMark();
@@ -230,11 +258,21 @@ class TypeBuilder {
                         if constexpr (detail::IsList<M>::value) {
                             ReadContext::Scope s(ctx, static_cast<std::size_t>(bad));
                             return ctx.Fail(range->Text(), value[static_cast<std::size_t>(bad)]);
-                        } else if constexpr (std::is_arithmetic_v<M>) {
+                        } else if constexpr (detail::kIsScalar<M>) {
                             return ctx.Fail(range->Text(), value);
                         } else {
                             return ctx.Fail(Codec<M>::Expected() + ", each " + range->Text(), value);
                         }
+                    }
+                }
+            if constexpr (std::is_same_v<M, std::vector<glm::vec2>>)
+                if (points) {
+                    const auto [at, component] = detail::FirstOutside(field, *points);
+                    if (at >= 0) {
+                        ReadContext::Scope point(ctx, static_cast<std::size_t>(at));
+                        ReadContext::Scope axis(ctx, static_cast<std::size_t>(component));
+                        return ctx.Fail((component == 0 ? points->x : points->y).Text(),
+                                        value[static_cast<std::size_t>(at)][static_cast<std::size_t>(component)]);
                     }
                 }
             if constexpr (detail::IsList<M>::value)
@@ -243,11 +281,14 @@ class TypeBuilder {
             if (kind) return CheckKind(field, *kind, value, mark, ctx);
             return true;
         };
-        if (f.range || f.count)
-            f.outside = [member, range = f.range, count = f.count](const void* object) -> std::string {
+        if (f.range || f.points || f.count)
+            f.outside = [member, range = f.range, points = f.points,
+                         count = f.count](const void* object) -> std::string {
                 const M& field = static_cast<const C&>(*static_cast<const T*>(object)).*member;
                 if constexpr (detail::KindOf<M>::value == FieldKind::Number)
                     if (range && detail::FirstOutside(field, *range) >= 0) return range->Text();
+                if constexpr (std::is_same_v<M, std::vector<glm::vec2>>)
+                    if (points && detail::FirstOutside(field, *points).first >= 0) return points->Text();
                 if constexpr (detail::IsList<M>::value)
                     if (count && !count->Contains(field.size())) return count->Text();
                 return {};
@@ -277,6 +318,7 @@ class TypeBuilder {
              required ? "a path to this object (\".\" in a template)"
                       : "a path to this object (\".\" in a template), or null",
              FieldKind::Reference,
+             {},
              {},
              {},
              required.has_value(),
@@ -352,6 +394,11 @@ class TypeBuilder {
     static void Apply(FieldInfo& f, const Range& r) {
         static_assert(detail::KindOf<M>::value == FieldKind::Number, "a Range is for numbers");
         f.range = r;
+    }
+    template <class M>
+    static void Apply(FieldInfo& f, const PointRange& r) {
+        static_assert(std::is_same_v<M, std::vector<glm::vec2>>, "a PointRange is for lists of points [x, y]");
+        f.points = r;
     }
     template <class M>
     static void Apply(FieldInfo& f, const Count& c) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/random.h"
+#include "game/settings/difficulty_target.h"
 #include "game/settings/object_kinds.h"
 
 using engine::data::Checker;
@@ -58,6 +59,9 @@ void LevelData::RegisterType(Registry& r) {
         .Field("Allies", &LevelData::Allies, Count{0, kMaxCharactersPerSide, "allies"})
         .Field("Player", &LevelData::Player, Required{})
         .Field("LevelTimer", &LevelData::LevelTimer, Range{5, 3600, "a match length", "s"})
+        .Field("Difficulty", &LevelData::Difficulty, kDifficultyRange)
+        .Field("EnemySkill", &LevelData::EnemySkill)
+        .Field("AllySkill", &LevelData::AllySkill)
         .Check([](const LevelData& l, Checker& c) {
             CheckSide(l.Enemies, "/Enemies", object_kinds::kEnemy, c);
             CheckSide(l.Allies, "/Allies", object_kinds::kAlly, c);
@@ -104,11 +108,18 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("RespawnDelay", &GameSettings::RespawnDelay, Range{0.1, 3600, "a delay", "s"})
         .Field("ImpactEffect", &GameSettings::ImpactEffect, object_kinds::kEffect)
         .Field("DeathEffect", &GameSettings::DeathEffect, object_kinds::kEffect)
+        .Field("EnemySkill", &GameSettings::EnemySkill)
+        .Field("AllySkill", &GameSettings::AllySkill)
+        .Field("EnemyDifficulty", &GameSettings::EnemyDifficulty)
+        .Field("AllyDifficulty", &GameSettings::AllyDifficulty)
         .Field("MotionEffects", &GameSettings::MotionEffects)
-        .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease);
+        .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
+        .Field("TutorialStoredAsDone", &GameSettings::TutorialStoredAsDone);
 }
 
 void RegisterSettingsTypes(Registry& r) {
+    RegisterBotSkillTypes(r);
+    RegisterDifficultyTargetTypes(r);
     DebugSettings::RegisterType(r);
     CharacterInfo::RegisterType(r);
     LevelData::RegisterType(r);

@@ -30,7 +30,7 @@ TEST(FieldRules, EveryDesignerNumberHasARangeHoldingItsDefault) {
         for (const auto& f : type.fields) {
             if (f.kind == FieldKind::Number) {
                 ++numbers;
-                if (!f.range) withoutRange.push_back(type.name + "." + f.name);
+                if (!f.range && !f.points) withoutRange.push_back(type.name + "." + f.name);
             }
             if (f.outside && !f.required)
                 if (const std::string expected = f.outside(instance.get()); !expected.empty())
