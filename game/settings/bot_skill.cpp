@@ -79,8 +79,8 @@ void BotSkillCurve::RegisterType(Registry& r) {
         .Field("WindUpSeconds", &BotSkillCurve::WindUpSeconds, PointRange{kDifficultyRange, kBotSkillRanges[3]})
         .Field("CooldownSeconds", &BotSkillCurve::CooldownSeconds, PointRange{kDifficultyRange, kBotSkillRanges[4]})
         .Check([](const BotSkillCurve& curve, Checker& c) {
-            static constexpr const char* kNames[] = {"AimChance", "AimErrorDegrees", "ReactionSeconds",
-                                                     "WindUpSeconds", "CooldownSeconds"};
+            static constexpr const char* kNames[] = {"AimChance", "AimErrorDegrees", "ReactionSeconds", "WindUpSeconds",
+                                                     "CooldownSeconds"};
             for (std::size_t i = 0; i < kCurveFields.size(); ++i) {
                 const auto& points = curve.*kCurveFields[i];
                 for (std::size_t k = 1; k < points.size(); ++k)

@@ -58,8 +58,8 @@ struct BotSkillCurve {
 // Each field's range, in the order of the fields above: shared by the level files, the settings
 // asset and the curves' values.
 inline constexpr engine::data::Range kBotSkillRanges[] = {
-    {0, 1, "an aim chance"},          {0, 90, "an aim error", "degrees"}, {0, 10, "a reaction time", "s"},
-    {0, 5, "a wind-up time", "s"},    {0, 30, "a cool-down", "s"},
+    {0, 1, "an aim chance"},       {0, 90, "an aim error", "degrees"}, {0, 10, "a reaction time", "s"},
+    {0, 5, "a wind-up time", "s"}, {0, 30, "a cool-down", "s"},
 };
 // A level's Difficulty, and the x of every curve point.
 inline constexpr engine::data::Range kDifficultyRange{0, 1, "a difficulty (0 easiest, 1 hardest)"};

@@ -162,10 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({ "type": "GameSettings", "EnemyDifficulty": { "CooldownSeconds": [[0.5, 2], [0.2, 1]] } })",
                     "assets/settings/game.json: /EnemyDifficulty/CooldownSeconds/1/0: expected a difficulty not "
                     "below the point before (points in rising order)"},
-        BadSettings{"CurveValueOutOfRange", "settings/game.json",
-                    R"({ "type": "GameSettings", "EnemyDifficulty": { "WindUpSeconds": [[0, 9]] } })",
-                    "assets/settings/game.json: /EnemyDifficulty/WindUpSeconds/0/1: expected a wind-up time from 0 to 5 s, "
-                    "got 9"},
+        BadSettings{
+            "CurveValueOutOfRange", "settings/game.json",
+            R"({ "type": "GameSettings", "EnemyDifficulty": { "WindUpSeconds": [[0, 9]] } })",
+            "assets/settings/game.json: /EnemyDifficulty/WindUpSeconds/0/1: expected a wind-up time from 0 to 5 s, "
+            "got 9"},
         BadSettings{"CurvePointBeyondTheHardest", "settings/game.json",
                     R"({ "type": "GameSettings", "AllyDifficulty": { "AimChance": [[0, 0.2], [1.5, 0.9]] } })",
                     "assets/settings/game.json: /AllyDifficulty/AimChance/1/0: expected a difficulty (0 easiest, 1 "
