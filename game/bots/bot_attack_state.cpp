@@ -179,7 +179,7 @@ void BotAttackState::RegisterType(engine::data::Registry& r) {
         .Field("HookAnimator", &BotAttackState::HookAnimator)
         .Field("HookController", &HookThrower::HookController, engine::data::Required{})
         .Field("Hook", &BotAttackState::Hook, engine::data::Required{})
-        .Field("HookDistance", &BotAttackState::HookDistance, engine::data::Range{0, 50, "a throw distance", "m"})
+        .UnreadField("HookDistance", &BotAttackState::HookDistance)
         .Field("HookFlyEffect", &BotAttackState::HookFlyEffect, object_kinds::kEffect)
         .Field("CrownGO", &BotAttackState::CrownGO, object_kinds::kCrown);
 }

@@ -124,11 +124,11 @@ void HookController::Capture(HookVictim& victim, HookThrower* thrower) {
 void HookController::RegisterType(engine::data::Registry& r) {
     r.Component<HookController>("HookController")
         .Field("RopeRenderer", &HookController::RopeRenderer)
-        .Field("canCheck", &HookController::canCheck)
-        .Field("maxDistanceRay", &HookController::maxDistanceRay, engine::data::Range{0, 50, "a distance", "m"})
+        .UnreadField("canCheck", &HookController::canCheck)
+        .UnreadField("maxDistanceRay", &HookController::maxDistanceRay)
         .Field("_playerAttackState", &HookController::_playerAttackState)
         .Field("_botAttackState", &HookController::_botAttackState)
-        .Field("IsBot", &HookController::IsBot)
+        .UnreadField("IsBot", &HookController::IsBot)
         // The head tells its thrower's attack state of a catch: the player's for a head under
         // the player, the bot's under a bot (a template of neither side needs one of the two).
         .CheckBound([](const HookController& h, engine::data::Checker& c) {

@@ -145,7 +145,7 @@ void PlayerAttackState::RegisterType(engine::data::Registry& r) {
         .Field("HookAnimator", &PlayerAttackState::HookAnimator)
         .Field("HookController", &PlayerAttackState::HookController, engine::data::Required{})
         .Field("Hook", &PlayerAttackState::Hook, engine::data::Required{})
-        .Field("HookDistance", &PlayerAttackState::HookDistance, engine::data::Range{0, 50, "a throw distance", "m"})
+        .UnreadField("HookDistance", &PlayerAttackState::HookDistance)
         .Field("playerAnimator", &PlayerAttackState::playerAnimator)
         .Field("HookFlyEffect", &PlayerAttackState::HookFlyEffect, object_kinds::kEffect)
         .Field("CrownGO", &PlayerAttackState::CrownGO, object_kinds::kCrown);

@@ -94,7 +94,6 @@ void PlayerController::AfterHookedTrigger(::HookController&) {
 void PlayerController::FireDieTrigger() { Fire(PlayerTriggers::PlayerDieTrigger); }
 
 void PlayerController::RegisterType(engine::data::Registry& r) {
-    using engine::data::Range;
     using engine::data::Required;
     r.Component<PlayerController>("PlayerController")
         // Every state of the machine has its component: a player without one could never leave it.
@@ -103,7 +102,7 @@ void PlayerController::RegisterType(engine::data::Registry& r) {
         .OwnObjectField("PlayerHookedState", &PlayerController::PlayerHookedState, Required{})
         .OwnObjectField("PlayerInitState", &PlayerController::PlayerInitState, Required{})
         .OwnObjectField("PlayerRespawnState", &PlayerController::PlayerRespawnState, Required{})
-        .Field("PlayerHealth", &PlayerController::PlayerHealth, Range{0, 1000000, "a health"})
+        .UnreadField("PlayerHealth", &PlayerController::PlayerHealth)
         .Field("RootGO", &PlayerController::RootGO, object_kinds::kBody, Required{})
         .Field("HookController", &PlayerController::HookController)
         .Needs("CharacterMover", "how the player walks, and the body other hooks catch");

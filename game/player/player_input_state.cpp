@@ -88,6 +88,6 @@ void PlayerInputState::OnFrame() {
 void PlayerInputState::RegisterType(engine::data::Registry& r) {
     r.Component<PlayerInputState>("PlayerInputState")
         .Field("_joystick", &PlayerInputState::_joystick)
-        .Field("MoveSpeed", &PlayerInputState::MoveSpeed, engine::data::Range{0, 50, "a speed", "m/s"})
+        .UnreadField("MoveSpeed", &PlayerInputState::MoveSpeed)
         .Field("playerAnimator", &PlayerInputState::playerAnimator);
 }

@@ -1,6 +1,7 @@
-// The rules of every registered designer field: a number without a documented range, or a
-// default outside its own range on a field designers may leave out, is a fault of the
-// registration; the shipped data sits inside every range (loading refuses anything outside).
+// The rules of every registered designer field that the game reads: a number without a
+// documented range, or a default outside its own range on a field designers may leave out, is a
+// fault of the registration; the shipped data sits inside every range (loading refuses anything
+// outside).
 
 #include "engine/data/asset_database.h"
 #include "engine/data/registry.h"
@@ -28,6 +29,7 @@ TEST(FieldRules, EveryDesignerNumberHasARangeHoldingItsDefault) {
     registry.ForEachType([&](const TypeInfo& type, Registry::Category) {
         const auto instance = type.makeDefault();
         for (const auto& f : type.fields) {
+            if (f.readByNothing) continue;  // the game does not depend on it: setting it is a warning
             if (f.kind == FieldKind::Number) {
                 ++numbers;
                 if (!f.range && !f.points) withoutRange.push_back(type.name + "." + f.name);
