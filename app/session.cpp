@@ -68,6 +68,12 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
     return session;
 }
 
+std::optional<int> HomeSceneIndex(const engine::data::BuildSettings& build) {
+    for (std::size_t i = 0; i < build.scenes.size(); ++i)
+        if (build.scenes[i] == kHomeScenePath) return static_cast<int>(i);
+    return std::nullopt;
+}
+
 engine::Result<void> Session::Start(const std::string& scenePath) {
     auto scene = db_.Load<engine::data::Scene>(scenePath);
     if (!scene) return scene.error();

@@ -15,9 +15,16 @@
 #include "engine/services/application_services.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace app {
+
+// The home screen's scene, where `play` opens and the pause overlay's Quit leads from a match.
+inline constexpr const char* kHomeScenePath = "scenes/home.json";
+// Its build index; none when the build does not list it (then `play` opens on the start-up
+// scene and Quit ends the program).
+std::optional<int> HomeSceneIndex(const engine::data::BuildSettings& build);
 
 class Session {
   public:
