@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""report_check.py PROGRAM SCRATCH [--browser] [--tune ASSETS FIXTURES]: the designers' report page.
+"""report_check.py PROGRAM SCRATCH [--browser] [--tune FIXTURES]: the designers' report page.
 
 Of a small seeded simulate run, or with --tune of two small tune runs (a --check of the shipped
-levels against their target curve, and a search on one level of a target it cannot reach).
+levels against a curve of FIXTURES, and a search on one level for a target it cannot reach).
 Without --browser: the page is well-formed (an XML reader parses it, every chart's SVG with it),
 self-contained (no script, no link, nothing fetched from elsewhere), every chart has one point per
 level and series, and the numbers in the points are the run's own (simulate --json, or the table
@@ -20,7 +20,7 @@ import zlib
 
 program, scratch = sys.argv[1], sys.argv[2]
 browser = "--browser" in sys.argv[3:]
-tune = sys.argv[sys.argv.index("--tune") + 1:sys.argv.index("--tune") + 3] if "--tune" in sys.argv else None
+tune = sys.argv[sys.argv.index("--tune") + 1] if "--tune" in sys.argv else None
 os.makedirs(scratch, exist_ok=True)
 page = os.path.join(scratch, "report.html")
 SVG = "{http://www.w3.org/2000/svg}"
@@ -209,11 +209,11 @@ def near(a, b, what):
 
 
 def check_tune_pages():
-    assets, fixtures = tune
+    fixtures = tune
     # The shipped levels as they are: one series and one try per level, each the table's.
     check_page_file = os.path.join(scratch, "check.html")
-    rows = tune_run(["--check", "--target", os.path.join(assets, "settings", "difficulty.json"), "--matches", "2",
-                     "--round", "2", "--idle-matches", "1"], check_page_file, (0, 1))
+    rows = tune_run(["--check", "--target", os.path.join(fixtures, "twenty-levels.json"), "--matches", "1",
+                     "--round", "1"], check_page_file, (0, 1))
     text, root = parse(check_page_file)
     win = points_of(root, "win-rate", "as they are")
     if sorted(win) != sorted(rows):
