@@ -37,6 +37,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
         std::fprintf(stderr, "%s\n", session.error().message.c_str());
         return kExitBadInput;
     }
+    session.value()->KeepLogFile();
     engine::World& world = session.value()->world();
     engine::log::Info("play: seed " + std::to_string(options.seed));
     // Stored as if the player had reached it, so the next run goes on from there too.

@@ -46,10 +46,18 @@ class Session {
     engine::Preferences& preferences() { return preferences_; }
     engine::AnalyticsService& analytics() { return analytics_; }
     engine::ApplicationServices& services() { return *services_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // From now on every log line also goes to kLogFileName in the data folder (which starts
+    // empty: it holds this run's lines), until the session ends. A file that cannot be written is
+    // one warning; the run goes on.
+    void KeepLogFile();
 
   private:
     Session(const CommonOptions& options, const std::filesystem::path& dataDir);
 
+    std::filesystem::path dataDir_;
+    bool keepsLogFile_ = false;
     engine::data::AssetDatabase db_;
     engine::Preferences preferences_;
     engine::AnalyticsService analytics_;

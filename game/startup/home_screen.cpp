@@ -5,7 +5,6 @@
 #include "engine/core/world.h"
 #include "game/startup/settings_screen.h"
 
-
 std::string HomeScreen::LevelText(std::int32_t storedLevel) {
     const std::int64_t shown = std::int64_t(storedLevel < 0 ? 0 : storedLevel) + 1;
     return "Level " + std::to_string(shown);

@@ -1,12 +1,11 @@
 // window_smoke PROGRAM DATA_DIR OUT_DIR: the real program in a real window on the X display in
 // $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse and keyboard drive it. It
-// starts `play`, clicks Play on the home screen, clicks the terms dialog's button, waits for the game scene, taps the tutorial
-// away, drags the joystick once the countdown is over and checks a capture of the window for the
-// HUD's joystick under the pointer and for the player's character, holds the right arrow (the
-// aim arrow shows, the joystick does not), pauses and resumes with Escape, pauses with the
-// on-screen pause button and quits to the home screen, then closes the window (exit code 0, the consent stored). Captures are
-// written to OUT_DIR as PPM images for a look when something fails, and the program's own output
-// to OUT_DIR/program.log.
+// starts `play`, clicks Play on the home screen, clicks the terms dialog's button, waits for the game scene, taps the
+// tutorial away, drags the joystick once the countdown is over and checks a capture of the window for the HUD's
+// joystick under the pointer and for the player's character, holds the right arrow (the aim arrow shows, the joystick
+// does not), pauses and resumes with Escape, pauses with the on-screen pause button and quits to the home screen, then
+// closes the window (exit code 0, the consent stored). Captures are written to OUT_DIR as PPM images for a look when
+// something fails, and the program's own output to OUT_DIR/program.log.
 //
 // It never assumes how fast the machine is: every step waits for what the program shows (a
 // capture of the window) or says (its information log: "CURRENT STATE PlayerInput" once the
