@@ -92,7 +92,14 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
     const int jobs = tune.jobs > 0 ? tune.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const bool progress = ::isatty(::fileno(stderr)) != 0;
     const bool keep = !tune.report.empty();  // every match's result, for the page
-    const auto dataRoot = std::filesystem::temp_directory_path() / ("ga-tune-" + std::to_string(::getpid()));
+    std::error_code tempError;
+    const auto temporary = std::filesystem::temp_directory_path(tempError);
+    if (tempError) {
+        std::fprintf(stderr, "tune: no folder for the matches' device data (TMPDIR): %s\n",
+                     tempError.message().c_str());
+        return kExitBadInput;
+    }
+    const auto dataRoot = temporary / ("ga-tune-" + std::to_string(::getpid()));
 
     const int first = tune.level ? *tune.level : 0;
     const int last = tune.level ? *tune.level : levels.Count() - 1;
@@ -235,7 +242,11 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
     }
 
     // The proposed change: the level files with their Difficulty, into --out or over the originals.
-    if (!tune.check) {
+    // Not after failed matches: their rates say nothing about the levels (every match failing
+    // reads as a level never won), and a value found from them would replace the designers' own.
+    if (!tune.check && failedMatches > 0) {
+        std::fprintf(stderr, "tune: no level file %s, since matches failed\n", tune.write ? "rewritten" : "proposed");
+    } else if (!tune.check) {
         int changed = 0;
         for (const TunedLevel& r : reports) {
             const auto& data = levels[r.level];
