@@ -247,6 +247,9 @@ int main(int argc, char** argv) {
         ->default_str(tuneOptions.out.string());
     tune->add_flag("--check", tuneOptions.check,
                    "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
+    opt::AddPath(*tune, "--report", tuneOptions.report,
+                 "Also write the run as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
 
     // Each command's own options come first in its help, then these.
     for (CLI::App* command : {runScene, play, screenshot, simulate, tune})
