@@ -227,6 +227,10 @@ int main(int argc, char** argv) {
     opt::AddPath(*simulate, "--report", sim.report,
                  "Also write the results as a page with charts for a browser (self-contained HTML)")
         ->type_name("FILE.html");
+    opt::AddPath(*simulate, "--save-replays", sim.saveReplays,
+                 "Write a replay of every match into this folder (failed matches' always go there, or to "
+                 "simulate-replays/)")
+        ->type_name("DIR");
     app::MergeOptions merge;
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");
@@ -281,7 +285,14 @@ int main(int argc, char** argv) {
     tune->add_flag("--check", tuneOptions.check,
                    "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
 
-    for (CLI::App* command : {runScene, play, screenshot, simulate, tune}) {
+    app::ReplayOptions replayOptions;
+    auto* replay = cli.add_subcommand(
+        "replay", "Play a recorded match again headless and check it (exit 1 where it differs), or --watch it");
+    opt::AddPath(*replay, "FILE", replayOptions.file,
+                 "A replay file (the data folder's replays/, simulate --save-replays)")
+        ->required();
+
+    for (CLI::App* command : {runScene, play, screenshot, simulate, tune, replay}) {
         AddCommonOptions(*command, common);
         command->footer(kEnvironmentHelp);
     }
@@ -317,6 +328,7 @@ int main(int argc, char** argv) {
     if (*simulate) return app::Simulate(common, sim);
     if (*sound) return app::Sound(common, soundOptions);
     if (*tune) return app::Tune(common, tuneOptions);
+    if (*replay) return app::ReplayCommand(common, replayOptions);
     // Each launch plays a fresh match unless a seed is asked for (to play one match again).
     playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all
