@@ -126,6 +126,7 @@ struct ClipOptions {
     std::optional<float> from, to;  // seconds into the match; default: 6 s before the best catch
     int width = 480;
     int fps = 15;
+    std::filesystem::path font;  // the text's font; empty: the one installed beside the program
 };
 int Clip(const CommonOptions& options, const ClipOptions& clip);
 

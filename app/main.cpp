@@ -251,8 +251,28 @@ int main(int argc, char** argv) {
                  "A replay file (the data folder's replays/, simulate --save-replays)")
         ->required();
 
+    app::ClipOptions clipOptions;
+    auto* clip = cli.add_subcommand("clip", "Cut a recorded match into an animated GIF (offscreen)");
+    opt::AddPath(*clip, "FILE", clipOptions.file, "A replay file")->required();
+    opt::AddPath(*clip, "--out", clipOptions.out, "The GIF file to write")
+        ->type_name("CLIP.gif")
+        ->required()
+        ->check([](const std::string& path) {
+            return Lowercase(std::filesystem::path(path).extension().string()) == ".gif"
+                       ? std::string()
+                       : "expected a file name ending in .gif, got \"" + path + "\"";
+        });
+    opt::AddNumber(*clip, "--from", clipOptions.from, {0.0, 1e6}, "Start, seconds into the match")->type_name("S");
+    opt::AddNumber(*clip, "--to", clipOptions.to, {0.0, 1e6}, "End, seconds into the match")->type_name("S");
+    opt::AddWholeNumber(*clip, "--width", clipOptions.width, 16, 1920, "Width in pixels, 16 to 1920")
+        ->type_name("W")
+        ->default_str(std::to_string(clipOptions.width));
+    opt::AddWholeNumber(*clip, "--fps", clipOptions.fps, 1, 50, "Frames a second, 1 to 50")
+        ->type_name("F")
+        ->default_str(std::to_string(clipOptions.fps));
+
     // Each command's own options come first in its help, then these.
-    for (CLI::App* command : {runScene, play, screenshot, simulate, tune, replay})
+    for (CLI::App* command : {runScene, play, screenshot, simulate, tune, replay, clip})
         opt::AddCommonOptions(*command, common, talk);
     for (CLI::App* command : {validate, sound})
         opt::AddCommonOptions(*command, common, talk, {.game = false, .adService = false});
@@ -300,6 +320,7 @@ int main(int argc, char** argv) {
     if (*sound) return app::Sound(common, soundOptions);
     if (*tune) return app::Tune(common, tuneOptions);
     if (*replay) return app::ReplayCommand(common, replayOptions);
+    if (*clip) return app::Clip(common, clipOptions);
     // Each launch plays a fresh match unless a seed is asked for (to play one match again).
     playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all

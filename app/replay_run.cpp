@@ -99,6 +99,13 @@ ReplayRun::~ReplayRun() {
 
 double ReplayRun::seconds() const { return session_->world().clock().time - startTime_; }
 
+double ReplayRun::NextSeconds() const {
+    if (done()) return seconds();
+    const ReplayFrame& f = replay_.frames[next_];
+    const float scale = f.timeScale.value_or(session_->world().clock().timeScale);
+    return seconds() + static_cast<double>(f.dt * scale);
+}
+
 bool ReplayRun::Step() {
     if (mismatch_ || done()) return false;
     const ReplayFrame& f = replay_.frames[next_];

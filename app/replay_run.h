@@ -49,6 +49,8 @@ class ReplayRun {
     std::uint32_t checkpointsMatched() const { return checkpointsMatched_; }
     // Game seconds since the match's scene was built.
     double seconds() const;
+    // What seconds() will read after the next frame (for choosing the frames to draw).
+    double NextSeconds() const;
     Session& session() { return *session_; }
     const Replay& replay() const { return replay_; }
 
