@@ -245,11 +245,13 @@ int main(int argc, char** argv) {
                    "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
 
     app::ReplayOptions replayOptions;
-    auto* replay =
-        cli.add_subcommand("replay", "Play a recorded match again headless and check it (exit 1 where it differs)");
+    auto* replay = cli.add_subcommand(
+        "replay", "Play a recorded match again headless and check it (exit 1 where it differs), or --watch it");
     opt::AddPath(*replay, "FILE", replayOptions.file,
                  "A replay file (the data folder's replays/, simulate --save-replays)")
         ->required();
+    replay->add_flag("--watch", replayOptions.watch,
+                     "Show it in a window at normal speed (Space pauses, Left and Right skip 5 s)");
 
     app::ClipOptions clipOptions;
     auto* clip = cli.add_subcommand("clip", "Cut a recorded match into an animated GIF (offscreen)");

@@ -34,6 +34,7 @@ int ReplayCommand(const CommonOptions& options, const ReplayOptions& replayOptio
         std::fprintf(stderr, "replay: %s\n", replay.error().message.c_str());
         return kExitBadInput;
     }
+    if (replayOptions.watch) return WatchReplay(options, replay.value());
     const Replay& r = replay.value();
     const auto dataDir = ScratchDeviceFolder("replay");
     engine::log::SetSilent(true);  // the game's own lines are not the report
