@@ -29,12 +29,11 @@ engine::Result<engine::ServicesConfig> ServicesConfigFor(engine::data::AssetData
 }  // namespace
 
 Session::Session(const CommonOptions& options, const std::filesystem::path& dataDir)
-    : db_(options.assetsDir),
-      preferences_(dataDir / "preferences.json"),
-      analytics_(dataDir),
-      preferencesScope_(preferences_),
-      analyticsScope_(analytics_) {
-    db_.MakeCurrent();
+    : db_(options.assetsDir), preferences_(dataDir / "preferences.json"), analytics_(dataDir) {
+    engine::Services::SetIn(world_.context(), &preferences_);
+    engine::Services::SetIn(world_.context(), &analytics_);
+    db_.MakeCurrentIn(world_);
+    engine::CurrentWorldScope current(world_);
     engine::random::Seed(options.seed);
     world_.SetSceneLoader(db_.MakeSceneLoader());
 }
@@ -63,6 +62,7 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
     // stops the program here rather than switching the ads to the asset's values later.
     for (const auto& ads : session->db_.FindAll<Nimbo::Analytics::AdsSettings>())
         if (auto resolved = Nimbo::Analytics::ResolveAdsConfig(*ads); !resolved) return resolved.error();
+    engine::CurrentWorldScope current(session->world_);  // the services register with it
     session->services_ = std::make_unique<engine::ApplicationServices>(config.value());
     session->services_->AttachTo(session->world_);
     return session;

@@ -46,10 +46,11 @@ class Session {
     engine::data::AssetDatabase db_;
     engine::Preferences preferences_;
     engine::AnalyticsService analytics_;
-    engine::ServiceScope<engine::Preferences> preferencesScope_;
-    engine::ServiceScope<engine::AnalyticsService> analyticsScope_;
     std::unique_ptr<engine::ApplicationServices> services_;  // made once the data is known good
-    engine::World world_;  // last: its components are destroyed while the services still exist
+    // Last: its components are destroyed while the services still exist. It is the current world
+    // from here on (its making makes it current), so the stores, the random seed and the
+    // services that follow are registered in it.
+    engine::World world_;
 };
 
 }  // namespace app

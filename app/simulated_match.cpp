@@ -1,7 +1,6 @@
 #include "simulated_match.h"
 
 #include "engine/core/random.h"
-#include "game/ads/ads_events.h"
 #include "game/match/game_root.h"
 #include "match_watch.h"
 #include "session.h"
@@ -25,10 +24,6 @@ SimulatedMatch::SimulatedMatch(const MatchSetup& setup, int level, std::uint64_t
     result_.seed = seed;
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
-    // What the thread kept from its previous match: a new install starts without it.
-    Nimbo::Analytics::AdsEvents::ResetStaticState();
-    GameRoot::currentDebugLevel.reset();
-
     CommonOptions options = setup.common;
     options.seed = seed;
     options.dataDir = dataDir;
@@ -59,6 +54,8 @@ void SimulatedMatch::Fail(std::string why) {
 bool SimulatedMatch::Step() {
     if (over_) return false;
     engine::World& world = session_->world();
+    // Before the tick too: the game root is looked up, and the pilot drives, in this world.
+    world.MakeCurrent();
     // The game scene's root appears when the start-up scene has loaded it.
     if (GameRoot* root = GameRoot::Instance(); root && root != watchedRoot_) {
         watchedRoot_ = root;

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-World::World() = default;
+World::World() : currentBefore_(detail::WorldMade(*this)) {}
 
 World::~World() {
     // Teardown: destruction handlers run for everything still alive, roots in creation order.
@@ -18,6 +18,7 @@ World::~World() {
     --batchDepth_;
     FlushDestruction();
     systems_.clear();
+    detail::WorldGone(*this, currentBefore_);
 }
 
 template <class F>
@@ -25,8 +26,12 @@ void World::Guarded(const Component& c, const char* handler, F&& f) {
     ++handlerDepth_;
     struct Leave {
         int& depth;
-        ~Leave() { --depth; }
-    } leave{handlerDepth_};
+        World* currentBefore;
+        ~Leave() {
+            --depth;
+            detail::RestoreCurrentWorld(currentBefore);
+        }
+    } leave{handlerDepth_, detail::ExchangeCurrentWorld(*this)};
     try {
         f();
     } catch (const std::exception& e) {
@@ -274,6 +279,7 @@ void World::RunPhysicsStep() {
 
 void World::Tick(float dt) {
     GA_ASSERT(!inFrame_, "Tick is not re-entrant");
+    MakeCurrent();
     inFrame_ = true;
     ++clock_.frameCount;
     clock_.deltaTime = dt * clock_.timeScale;

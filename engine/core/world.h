@@ -14,6 +14,9 @@
 //   8. deferred destruction, then a pending scene load
 //   9. render phase (systems only; there is none headless)
 //
+// A world is its thread's current world from its making, at every frame and around every handler
+// (world_context.h); what the game reaches through class-wide names lives in its context.
+//
 // Exceptions thrown by handlers, routines or callbacks never leave Tick: each is written to the
 // log as an error and the loop goes on with the next handler.
 
@@ -22,6 +25,7 @@
 #include "engine/core/result.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_context.h"
 #include "engine/core/world_system.h"
 
 #include <functional>
@@ -55,6 +59,11 @@ class World {
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     RoutineScheduler& routines() { return routines_; }
+    // The state this world keeps for code that spells a static (world_context.h).
+    // Reaching the context never changes the world itself, so a const world hands it out too.
+    WorldContext& context() const { return context_; }
+    // Makes this world the thread's current world (until another is).
+    void MakeCurrent() { detail::SetCurrentWorld(*this); }
     // Room for `more` delayed calls (Component::CallLater) waiting at once, on top of what earlier
     // calls reserved, so that scheduling them grows no list.
     void ReserveCalls(std::size_t more) {
@@ -163,6 +172,8 @@ class World {
         std::function<void()> fn;
     };
 
+    mutable WorldContext context_;    // first: it outlives everything else of the world
+    World* currentBefore_ = nullptr;  // the world current when this one was made
     Clock clock_;
     RoutineScheduler routines_{clock_};
     std::vector<std::unique_ptr<SceneObject>> objects_;

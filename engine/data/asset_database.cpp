@@ -11,7 +11,12 @@
 namespace engine::data {
 namespace {
 
-thread_local AssetDatabase* tCurrent = nullptr;  // one world per thread
+// The slot of a world's context that names its current database.
+struct CurrentDatabase {
+    std::weak_ptr<AssetDatabase> db;
+};
+
+AssetDatabase* CurrentIn(WorldContext& context) { return context.Slot<CurrentDatabase>().db.lock().get(); }
 
 constexpr int kMaxTreeDepth = 64;
 constexpr std::size_t kMaxPathLength = 1024;
@@ -84,12 +89,11 @@ AssetDatabase::AssetDatabase(std::filesystem::path root, Registry& registry)
     if (ec) canonicalRoot_ = root_;
 }
 
-AssetDatabase::~AssetDatabase() {
-    if (tCurrent == this) tCurrent = nullptr;
-}
+AssetDatabase::~AssetDatabase() = default;
 
-AssetDatabase* AssetDatabase::current() { return tCurrent; }
-void AssetDatabase::MakeCurrent() { tCurrent = this; }
+AssetDatabase* AssetDatabase::current() { return CurrentIn(CurrentContext()); }
+void AssetDatabase::MakeCurrent() { CurrentContext().Slot<CurrentDatabase>().db = self_; }
+void AssetDatabase::MakeCurrentIn(World& world) { world.context().Slot<CurrentDatabase>().db = self_; }
 
 std::string AssetDatabase::Normalise(std::string_view path) const {
     std::string p(path);
@@ -396,8 +400,7 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     World scratch;
     scratch.SuppressHandlers();
     std::vector<const TemplateNode*> nodes(roots.begin(), roots.end());
-    AssetDatabase* previous = tCurrent;
-    tCurrent = this;
+    MakeCurrentIn(scratch);
     const std::string file = ctx.file();
     const std::string pointer = ctx.pointer();
     const std::size_t before = ctx.errorCount();
@@ -411,7 +414,6 @@ void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTempla
     }
     ctx.SetFile(file);
     ctx.SetPointer(pointer);
-    tCurrent = previous;
 }
 
 std::string AssetDatabase::PathOf(const void* asset) const {
@@ -500,10 +502,12 @@ World::SceneLoader AssetDatabase::MakeSceneLoader() {
     return [this](World& world, int buildIndex) -> Result<void> {
         auto scene = SceneAt(buildIndex);
         if (!scene) return scene.error();
-        AssetDatabase* previous = tCurrent;
-        tCurrent = this;
+        // The scene is built with this database current in its world; a world that had another
+        // current database keeps it.
+        AssetDatabase* previous = CurrentIn(world.context());
+        MakeCurrentIn(world);
         BuildScene(world, *scene.value());
-        tCurrent = previous ? previous : this;
+        if (previous) previous->MakeCurrentIn(world);
         return Ok();
     };
 }

@@ -82,11 +82,13 @@ class AssetDatabase {
     // Resolves a path under the root; refuses anything outside it.
     Result<std::filesystem::path> Resolve(std::string_view path) const;
 
-    // The database used by code that finds settings assets on first use, one per thread (each
-    // world's thread has its own). Set by the program (and tests) for the life of the database;
-    // null when none is current.
+    // The database used by code that finds settings assets on first use: one per world (a slot of
+    // the current world's context, engine/core/world_context.h). Set by the program (and tests);
+    // null when none is current or the current one is gone.
     static AssetDatabase* current();
+    // Makes this database the current world's (or `world`'s) current database.
     void MakeCurrent();
+    void MakeCurrentIn(World& world);
 
   private:
     struct Entry {
@@ -104,6 +106,9 @@ class AssetDatabase {
     Registry& registry_;
     std::map<std::string, Entry> entries_;
     std::vector<std::string> loadOrder_;
+    // Owns nothing: the worlds that hold this database as their current one hold it weakly, so
+    // that it reads as none once the database is gone.
+    std::shared_ptr<AssetDatabase> self_{this, [](AssetDatabase*) {}};
     std::set<std::string> loading_;  // detects reference cycles
 };
 

@@ -50,13 +50,6 @@ class CollectNear final : public btBroadphaseAabbCallback {
 
 }  // namespace
 
-namespace {
-thread_local glm::vec3 tGravity = kDefaultGravity;  // one world per thread
-}
-
-const glm::vec3& PhysicsWorld::gravity() { return tGravity; }
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { tGravity = gravity; }
-
 PhysicsWorld::PhysicsWorld(World&) : backend_(std::make_unique<Backend>()) { collisionWorld_ = &backend_->world; }
 
 PhysicsWorld::~PhysicsWorld() {

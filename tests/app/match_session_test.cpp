@@ -27,7 +27,6 @@ class MatchSession : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterAllTypes(engine::data::Registry::Global());
-        GameRoot::currentDebugLevel.reset();
         dataDir = fs::temp_directory_path() /
                   (std::string("ga-match-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);

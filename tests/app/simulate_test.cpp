@@ -61,6 +61,35 @@ TEST(SimulateInThreads, TheSameSeedsGiveTheSameMatchesWithOneOrFourJobs) {
     EXPECT_FALSE(alone[0] == alone[3]) << "another seed, another match";
 }
 
+// Two worlds of the shipped game on one thread, their frames interleaved (as a test world beside a
+// validate world would be): everything either changes is its own, so each ends as it does alone.
+TEST(Simulate, TwoMatchesSteppedInTurnOnOneThreadEachPlayAsAlone) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    const app::MatchPlan plans[] = {{1, app::MatchSeed(8, 0)}, {0, app::MatchSeed(8, 1)}};  // level 0: the first run
+    app::MatchResult alone[2];
+    for (int i = 0; i < 2; ++i)
+        alone[i] = app::PlayMatch(ShippedGame(), plans[i].level, plans[i].seed, Scratch("alone" + std::to_string(i)));
+    {
+        app::SimulatedMatch first(ShippedGame(), plans[0].level, plans[0].seed, Scratch("turn0"));
+        app::SimulatedMatch second(ShippedGame(), plans[1].level, plans[1].seed, Scratch("turn1"));
+        bool firstOn = true, secondOn = true;
+        while (firstOn || secondOn) {
+            if (firstOn) firstOn = first.Step();
+            if (secondOn) secondOn = second.Step();
+        }
+        engine::log::SetSilent(false);
+        for (int i = 0; i < 2; ++i) {
+            const app::MatchResult r = (i == 0 ? first : second).result();
+            SCOPED_TRACE(app::MatchLine(alone[i]));
+            EXPECT_TRUE(alone[i].failure.empty());
+            EXPECT_GT(alone[i].knockOuts, 0) << "a match with catches in it";
+            EXPECT_TRUE(r == alone[i]) << app::MatchLine(r);
+        }
+    }
+    for (const char* name : {"alone0", "alone1", "turn0", "turn1"}) fs::remove_all(Scratch(name));
+}
+
 TEST(Simulate, TheScriptedPilotPlaysTheIdleOneLeavesThePlayerStanding) {
     RegisterAllTypes(engine::data::Registry::Global());
     engine::log::SetSilent(true);

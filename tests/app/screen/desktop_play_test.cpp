@@ -23,7 +23,6 @@ using States = PlayerController::PlayerStates;
 class DesktopPlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameRoot::currentDebugLevel.reset();
         ASSERT_EQ(game.Open("ga-desktop-play"), "");
         engine::World& world = session->world();
         world.System<engine::ui::UiSystem>().SetScreenSize({1280, 720});

@@ -33,7 +33,6 @@ struct StateProbe : State {
 class GameRootTest : public testing::Test {
   protected:
     void SetUp() override {
-        GameRoot::currentDebugLevel.reset();
         file = fs::temp_directory_path() /
                (std::string("ga-root-") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
         fs::remove(file);

@@ -61,7 +61,6 @@ class MatchWorld : public ::testing::Test {
         registry.Component<RecordingPlayer>("RecordingPlayer");
         botTemplate = OneComponentTemplate("Bot", "RecordingBot");
         playerTemplate = OneComponentTemplate("Player", "RecordingPlayer");
-        GameRoot::currentDebugLevel.reset();
         file = std::filesystem::temp_directory_path() /
                (std::string("ga-match-states-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
                 ".json");
