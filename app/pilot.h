@@ -15,6 +15,7 @@
 // exactly; it allocates nothing once it runs.
 
 #include "engine/core/world.h"
+#include "first_screens.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,6 +29,7 @@ enum class PilotKind { Idle, Scripted };
 
 class Pilot {
   public:
+    static constexpr int kFinger = 0;  // the one finger it plays with
     // `skill` in (0, 1] (checked by the caller).
     Pilot(PilotKind kind, std::uint64_t seed, float skill = 1.0f) : kind_(kind), skill_(skill), random_(seed) {}
 
@@ -44,7 +46,6 @@ class Pilot {
     // Taps what stands between a new install and play (the terms of service, the first level's
     // tutorial): a finger down, and up on the next frame. True while it does.
     bool DismissScreens(engine::World& world);
-    bool Tap(engine::World& world, const glm::vec2& screen);
 
     PilotKind kind_;
     float skill_;
@@ -58,8 +59,7 @@ class Pilot {
     float evadeSeconds_ = 0.0f;  // keeping out of reach while positive
     float evadeCheckSeconds_ = 1.0f;
     int throws_ = 0;
-    bool tapping_ = false;
-    glm::vec2 tapAt_{0.0f};
+    ScreenTap tap_{kFinger};
 };
 
 }  // namespace app

@@ -8,6 +8,8 @@
 //   1. nothing unless CanUpdate and the machine is in PlayerInput;
 //   2. not pressed: if CanMove was set, clear it, reset "Walk", set "Idle", fire the attack;
 //      stop either way (a tap without deflection throws too: the way the character faces);
+//      with GameSettings.ThrowAlongRelease the character first faces the direction the
+//      joystick was let go at (its ReleasedDirection), at once, so the hook leaves along it;
 //   3. pressed: set CanMove;
 //   4. stick exactly centred: stop (no animation change, turn or move);
 //   5. reset "Idle", set "Walk";
