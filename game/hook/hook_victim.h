@@ -39,6 +39,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
+#include "game/settings/settings.h"
 
 #include <cstdint>
 
@@ -67,4 +68,8 @@ class HookVictim : public engine::Component {
 
     // Fires the character's die trigger (the knock-out at the end of a pull-in).
     virtual void FireDieTrigger() = 0;
+
+    // The character's score record (its nick name for the catch feed), or null before the level
+    // builder hands it one.
+    virtual const CharacterData* scoreRecord() const { return nullptr; }
 };
