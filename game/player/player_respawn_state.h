@@ -12,14 +12,18 @@
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
+#include "game/character/character_budget.h"
 #include "game/match/state_component.h"
 
 #include <cstdint>
 
 class PlayerController;
 
-class PlayerRespawnState : public StateComponent {
+class PlayerRespawnState : public StateComponent, public CharacterBudgetShare {
   public:
+    // Its respawn wait: one routine; one delayed call: the switch-off of its spawn effect.
+    CharacterShare BudgetShare() const override { return {.routines = 1, .delayedCalls = 1}; }
+
     static constexpr float kShowDelay = 0.2f;  // seconds between the move and the body showing
 
     struct EnterData : OrrinStateMachine::EnterDataBase {
