@@ -59,6 +59,7 @@ struct PlayOptions {
     int frames = -1;           // stop after this many frames; -1 = until the window closes
     std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
     bool fullscreen = false;
+    bool mute = false;               // --mute: starts muted (M unmutes)
     int width = 1280, height = 720;  // the window's size
     bool seedGiven = false;          // --seed was given: play with it; otherwise a fresh seed per launch
 };
@@ -70,12 +71,36 @@ struct SimulateOptions {
     int jobs = 0;                         // threads; 0: the machine's cores
     bool json = false;                    // one JSON object per match, then a summary object
     std::string pilot = "scripted";       // "idle" or "scripted"
-    float pilotSkill = 1.0f;              // the scripted pilot's, in (0, 1]
+    std::optional<float> pilotSkill;      // the original scripted pilot's, in (0, 1] (default 1)
+    std::string pilotProfile;             // a named player profile (pilot_profile.h); empty: none
     std::optional<std::uint64_t> replay;  // plays only the match with this seed (of a printed line)
     float dt = 1.0f / 60.0f;
-    std::string shard;          // "K/N": plays only shard K of N (see simulate_shard.h); empty: none
-    std::optional<int> shards;  // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
+    std::string shard;             // "K/N": plays only shard K of N (see simulate_shard.h); empty: none
+    std::optional<int> shards;     // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
+    std::filesystem::path report;  // an HTML page of the results (see html_report.h); empty: none
 };
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
+
+struct TuneOptions {
+    std::filesystem::path target;  // the DifficultyTarget file
+    std::optional<int> level;      // counted from 0; none: every level
+    int maxMatches = 200;          // per try of a difficulty
+    int roundMatches = 20;         // per round of a try (the stopping rule is looked at after each)
+    int idleMatches = 20;          // idle matches per level, when the target bounds the idle player's wins
+    int jobs = 0;                  // threads; 0: the machine's cores
+    bool write = false;            // rewrite the level files in the assets folder
+    std::filesystem::path out = "tune-proposal";  // else the changed level files go here
+    bool check = false;                           // measure the levels as they are, change nothing
+};
+int Tune(const CommonOptions& options, const TuneOptions& tune);
+
+struct SoundOptions {
+    std::string name;  // "hook_hit" (assets/sounds/hook_hit.json) or a path under the assets folder
+    std::filesystem::path out = "sound.wav";
+};
+// Renders one designed sound to a WAV file (16-bit, mono, 48 kHz).
+int Sound(const CommonOptions& options, const SoundOptions& sound);
+// The asset path `sound NAME` reads.
+std::string SoundPath(const std::string& name);
 
 }  // namespace app

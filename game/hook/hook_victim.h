@@ -73,3 +73,12 @@ class HookVictim : public engine::Component {
     // builder hands it one.
     virtual const CharacterData* scoreRecord() const { return nullptr; }
 };
+
+// Whether the character on `object` can be caught now: it is a victim, not hooked, and its body
+// (when it has one) is shown. The bots' aim and the simulator's pilot look for opponents with it.
+inline bool IsCatchableNow(const engine::SceneObject& object) {
+    const auto* victim = object.GetComponent<HookVictim>();
+    if (!victim || victim->IsHooked) return false;
+    const engine::SceneObject* body = victim->RootGO.get();
+    return !body || body->activeInHierarchy();
+}
