@@ -12,7 +12,8 @@ namespace {
 CharacterShare SumOver(const engine::SceneObject& object) {
     CharacterShare sum;
     for (const auto& component : object.components())
-        if (const auto* share = dynamic_cast<const CharacterBudgetShare*>(component.get())) sum = sum + share->BudgetShare();
+        if (const auto* share = dynamic_cast<const CharacterBudgetShare*>(component.get()))
+            sum = sum + share->BudgetShare();
     for (const engine::Placement* child : object.placement().children()) sum = sum + SumOver(child->object());
     return sum;
 }
