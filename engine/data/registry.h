@@ -25,9 +25,11 @@
 // type or one that a Check refuses.
 
 #include "engine/core/scene_object.h"
+#include "engine/data/asset_reader.h"
 #include "engine/data/codecs.h"
 #include "engine/data/read_context.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -167,6 +169,9 @@ class TypeBuilder {
 
 class Registry {
   public:
+    // A registry starts with the engine's asset readers (asset_reader.h).
+    Registry();
+
     // The program-wide registry. Filled once at start-up, before any world runs; only read
     // afterwards, so worlds in several threads share it.
     static Registry& Global();
@@ -194,6 +199,11 @@ class Registry {
         info->make = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
         auto* raw = info.get();
         assetsByType_[info->type] = raw;
+        AddReader({name, info->type, "", [raw](const AssetSource& source, ReadContext& ctx) -> std::shared_ptr<void> {
+                       auto value = raw->make();
+                       if (!raw->ReadObject(value.get(), *source.json, ctx, {"type"})) return nullptr;
+                       return value;
+                   }});
         assets_.emplace(std::move(name), std::move(info));
         return TypeBuilder<T, AssetTypeInfo>(raw);
     }
@@ -208,6 +218,18 @@ class Registry {
         structs_.emplace(std::type_index(typeid(T)), std::move(info));
         return TypeBuilder<T, TypeInfo>(raw);
     }
+
+    // The asset database's readers: one per JSON "type" (the engine's Template, Scene and
+    // BuildSettings, then one per settings-asset type) and one per extension read as is (".txt").
+    // Adding a second reader of a type or an extension keeps the first.
+    void AddReader(AssetReader reader);
+    const AssetReader* FindReader(std::string_view jsonType) const;
+    const AssetReader* FindReaderForExtension(std::string_view extension) const;  // ".txt"
+    const AssetReader* FindReader(std::type_index made) const;                    // by the type it makes
+    // The JSON types, for error lines: the engine's in their order, then the settings assets'.
+    std::string JsonTypeList() const;
+    // The extensions read as is (".txt"), joined by " or ".
+    std::string ExtensionList() const;
 
     // A scene with this build index must contain a component of this registered type.
     void RequireInScene(int buildIndex, std::string componentType, std::string why);
@@ -244,6 +266,7 @@ class Registry {
     std::map<std::string, std::unique_ptr<ComponentTypeInfo>, std::less<>> components_;
     std::map<std::string, std::unique_ptr<AssetTypeInfo>, std::less<>> assets_;
     std::map<std::type_index, AssetTypeInfo*> assetsByType_;
+    std::deque<AssetReader> readers_;  // in the order added (a deque: found readers stay put)
     std::map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
     std::vector<SceneRequirement> sceneRequirements_;
     std::vector<std::pair<std::string, SceneCheck>> sceneChecks_;
