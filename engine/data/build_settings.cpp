@@ -31,8 +31,7 @@ std::shared_ptr<void> Read(const AssetSource& source, ReadContext& ctx) {
         if (!ReadValue(j["scenes"][i], path, ctx)) continue;
         auto scene = db.Load<Scene>(path);
         if (!scene) {
-            ctx.FailMessage("expected a path to a loadable scene, got " + Quote(path) + " (" +
-                            db.WhyNotLoadable(path, scene.error()) + ")");
+            db.FailReference(ctx, path, "a loadable scene", Quote(path), scene.error());
             continue;
         }
         b->scenes.push_back(AssetDatabase::Normalise(path));

@@ -24,8 +24,7 @@ bool ParseNode(const Json& j, TemplateNode& node, ReadContext& ctx, bool sceneRo
         if (ReadValue(j["template"], path, ctx)) {
             auto t = ctx.assets()->Load<Template>(path);
             if (!t)
-                ctx.FailMessage("expected a path to a loadable template, got " + Quote(path) + " (" +
-                                ctx.assets()->WhyNotLoadable(path, t.error()) + ")");
+                ctx.assets()->FailReference(ctx, path, "a loadable template", Quote(path), t.error());
             else
                 node = t.value()->root;  // validated in its own file
         }
