@@ -1,0 +1,19 @@
+#include "command_line.h"
+
+namespace app {
+
+DeclaredCommand ValidateCommand(CommandLine& line) {
+    auto* validate =
+        line.program.add_subcommand("validate", "Load every asset, template and scene and print every error");
+    auto dir = std::make_shared<std::string>();
+    options::AddText(*validate, "ASSETS_DIR", *dir, "Assets folder (default: --assets, else the game's)")
+        ->check(CLI::ExistingDirectory);
+    return {validate,
+            [&common = line.common, dir] {
+                if (!dir->empty()) common.assetsDir = *dir;
+                return Validate(common);
+            },
+            {.game = false, .adService = false}};
+}
+
+}  // namespace app
