@@ -8,8 +8,13 @@ DeclaredCommand ValidateCommand(CommandLine& line) {
     auto dir = std::make_shared<std::string>();
     options::AddText(*validate, "ASSETS_DIR", *dir, "Assets folder (default: --assets, else the game's)")
         ->check(CLI::ExistingDirectory);
+    auto listFields = std::make_shared<bool>(false);
+    validate->add_flag("--fields", *listFields,
+                       "List every designer field of every type with what it accepts (ranges, kinds, required), "
+                       "and load nothing");
     return {validate,
-            [&common = line.common, dir] {
+            [&common = line.common, dir, listFields] {
+                if (*listFields) return ListFields();
                 if (!dir->empty()) common.assetsDir = *dir;
                 return Validate(common);
             },

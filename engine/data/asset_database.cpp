@@ -2,6 +2,7 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/path_text.h"
 #include "engine/data/json_reader.h"
 #include "engine/data/template.h"
 
@@ -99,10 +100,6 @@ void AssetDatabase::FailReference(ReadContext& ctx, std::string_view path, std::
 
 Result<std::shared_ptr<void>> AssetDatabase::LoadUntyped(std::string_view path, std::type_index type) {
     return LoadFile(Normalise(path), type);
-}
-
-std::string AssetDatabase::Display(const std::string& key) const {
-    return (root_.filename().empty() ? root_.parent_path().filename() : root_.filename()).string() + "/" + key;
 }
 
 Result<std::shared_ptr<void>> AssetDatabase::Stored(const Entry& e, const std::string& key,
@@ -208,10 +205,19 @@ std::string AssetDatabase::PathOf(const void* asset) const {
     return {};
 }
 
+std::string AssetDatabase::FileOf(const void* asset) const {
+    const std::string path = PathOf(asset);
+    return path.empty() ? path : Display(path);
+}
+
+std::string AssetDatabase::Display(std::string_view key) const {
+    const std::string rootName =
+        (root_.filename().empty() ? root_.parent_path().filename() : root_.filename()).string();
+    return PathText(key.empty() || key == "." ? rootName : rootName + "/" + std::string(key));
+}
+
 std::vector<std::string> AssetDatabase::LoadEverything() {
     namespace fs = std::filesystem;
-    const std::string rootName =
-        root_.filename().empty() ? root_.parent_path().filename().string() : root_.filename().string();
     std::vector<std::string> keys;
     std::vector<std::string> walkErrors;
     // An explicit walk: every file-system call takes an error code, links to folders are not
@@ -222,7 +228,7 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
         const fs::path folder = folders.back();
         folders.pop_back();
         const std::string rel = folder.lexically_relative(canonicalRoot_).generic_string();
-        const std::string shown = rootName + (rel == "." ? "" : "/" + rel);
+        const std::string shown = Display(rel);
         std::error_code ec;
         fs::directory_iterator it(folder, ec);
         if (ec) {
@@ -244,7 +250,7 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
             if (own.type() == fs::file_type::symlink) {
                 const fs::file_status target = fs::status(path, sec);
                 if (sec) {
-                    walkErrors.push_back(rootName + "/" + key + ": /: expected a file or a folder, got " +
+                    walkErrors.push_back(Display(key) + ": /: expected a file or a folder, got " +
                                          (sec == std::errc::too_many_symbolic_link_levels
                                               ? "a loop of symbolic links"
                                               : "a link to nothing (" + sec.message() + ")"));
@@ -266,7 +272,7 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
     std::sort(walkErrors.begin(), walkErrors.end());
     errors.insert(errors.end(), walkErrors.begin(), walkErrors.end());
     if (std::find(keys.begin(), keys.end(), "build.json") == keys.end())
-        errors.push_back(rootName + "/build.json: /: expected the build settings (scenes by build index)");
+        errors.push_back(Display("build.json") + ": /: expected the build settings (scenes by build index)");
     return errors;
 }
 

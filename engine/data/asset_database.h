@@ -60,6 +60,10 @@ class AssetDatabase {
     // The path an asset was loaded from (a settings asset, template or text), or "" when it is
     // not one of this database's assets. For error lines about an asset found through another.
     std::string PathOf(const void* asset) const;
+    // The same as error lines name it ("assets/levels/level1.json"), or "" when not one of ours.
+    std::string FileOf(const void* asset) const;
+    // How error lines name the file at `key` under the root (engine/core/path_text.h).
+    std::string Display(std::string_view key) const;
 
     // Loads every JSON and text file under the root (what `validate` does) and returns every
     // error line found, in path order, each fault once. An error that only follows from another
@@ -115,7 +119,6 @@ class AssetDatabase {
     const AssetReader* ReaderOf(const Json& document, ReadContext& ctx) const;  // by its "type"
     // A stored entry as the answer to a load expecting `expected` (void: any type).
     Result<std::shared_ptr<void>> Stored(const Entry& entry, const std::string& key, std::type_index expected) const;
-    std::string Display(const std::string& key) const;  // the key as error lines show it
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;

@@ -4,16 +4,20 @@
 #include "engine/core/assert.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/asset_reader.h"
+#include "engine/data/json_reader.h"
 #include "engine/data/template.h"
 #include "engine/data/tree_builder.h"
 
 namespace engine::data {
 namespace {
 
-constexpr int kMaxTreeDepth = 64;
+constexpr int kMaxTreeDepth = 64;  // levels of children below a template's root or a scene's roots
+// A scene's node at depth d lies 3 + 2d levels deep in its file; its components add a few more.
+static_assert(kMaxJsonDepth >= 3 + 2 * (kMaxTreeDepth + 1) + 32, "the JSON reader must leave room for the tree");
 
 bool ParseNode(const Json& j, TemplateNode& node, ReadContext& ctx, bool sceneRoot, int depth) {
-    if (depth > kMaxTreeDepth) return ctx.FailMessage("expected at most 64 levels of children");
+    if (depth > kMaxTreeDepth)
+        return ctx.FailMessage("expected at most " + std::to_string(kMaxTreeDepth) + " levels of children");
     if (!j.is_object()) return ctx.Fail("an object node {\"name\", \"components\", \"children\", ...}", j);
     const std::size_t before = ctx.errorCount();
     node.file = ctx.file();
