@@ -13,18 +13,18 @@
 namespace app {
 
 void AddScreenPassFlags(CLI::App& command, ScreensToPass& pass) {
+    command.add_flag("--press-play", pass.homeScreen, "Press the home screen's Play button, as a player would");
     command.add_flag("--accept-terms", pass.termsDialog,
                      "Close the terms dialog of a new install with its button, as a player would");
     command.add_flag("--skip-tutorial", pass.tutorial, "Tap the first level's tutorial away, as a player would");
 }
 
-std::function<std::string(const std::string&)> FileNameEndingIn(std::string extension) {
-    return [extension = std::move(extension)](const std::string& path) {
+std::function<std::string(const std::string&)> FileNameEndingIn(std::string extension, std::string why) {
+    return [extension = std::move(extension), why = std::move(why)](const std::string& path) {
         std::string ext = std::filesystem::path(path).extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        return ext == extension
-                   ? std::string()
-                   : "expected a file name ending in " + extension + " (the only format written), got \"" + path + "\"";
+        return ext == extension ? std::string()
+                                : "expected a file name ending in " + extension + why + ", got \"" + path + "\"";
     };
 }
 

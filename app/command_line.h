@@ -36,20 +36,24 @@ using DeclareCommand = DeclaredCommand (*)(CommandLine&);
 int RunCommandLine(int argc, char** argv, std::initializer_list<DeclareCommand> commands);
 
 // The program's commands.
-DeclaredCommand ValidateCommand(CommandLine& line);
-DeclaredCommand RunSceneCommand(CommandLine& line);
-DeclaredCommand PlayCommand(CommandLine& line);  // the default
-DeclaredCommand ScreenshotCommand(CommandLine& line);
-DeclaredCommand SimulateCommand(CommandLine& line);  // with `simulate merge`
-DeclaredCommand SoundCommand(CommandLine& line);
-DeclaredCommand TuneCommand(CommandLine& line);
+DeclaredCommand DeclareValidate(CommandLine& line);
+DeclaredCommand DeclareRunScene(CommandLine& line);
+DeclaredCommand DeclarePlay(CommandLine& line);  // the default
+DeclaredCommand DeclareScreenshot(CommandLine& line);
+DeclaredCommand DeclareSimulate(CommandLine& line);  // with `simulate merge`
+DeclaredCommand DeclareSound(CommandLine& line);
+DeclaredCommand DeclareTune(CommandLine& line);
+DeclaredCommand DeclareReplay(CommandLine& line);
+DeclaredCommand DeclareClip(CommandLine& line);
 
 // ---- for the commands' declarations ----
 inline constexpr int kMaxWholeOption = 2147483647;
 inline constexpr options::NumberRange kFrameSecondsRange{0.0, 1.0, /*aboveMin=*/true};
-// --accept-terms and --skip-tutorial: what a developer's run taps away.
+// --press-play, --accept-terms and --skip-tutorial: what a developer's run taps away.
 void AddScreenPassFlags(CLI::App& command, ScreensToPass& pass);
-// A check that a file name ends in `extension` (".png", any case), the only format written.
-std::function<std::string(const std::string&)> FileNameEndingIn(std::string extension);
+// A check that a file name ends in `extension` (".png", any case): "expected a file name ending in
+// .png<why>, got ...".
+std::function<std::string(const std::string&)> FileNameEndingIn(std::string extension,
+                                                                std::string why = " (the only format written)");
 
 }  // namespace app

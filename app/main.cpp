@@ -5,12 +5,14 @@
 int main(int argc, char** argv) {
     return app::RunCommandLine(argc, argv,
                                {
-                                   app::ValidateCommand,
-                                   app::RunSceneCommand,
-                                   app::PlayCommand,  // also when no command is named
-                                   app::ScreenshotCommand,
-                                   app::SimulateCommand,
-                                   app::SoundCommand,
-                                   app::TuneCommand,
+                                   app::DeclareValidate,
+                                   app::DeclareRunScene,
+                                   app::DeclarePlay,  // also when no command is named
+                                   app::DeclareScreenshot,
+                                   app::DeclareSimulate,
+                                   app::DeclareSound,
+                                   app::DeclareTune,
+                                   app::DeclareReplay,
+                                   app::DeclareClip,
                                });
 }

@@ -282,6 +282,7 @@ void World::Tick(float dt) {
     MakeCurrent();
     inFrame_ = true;
     ++clock_.frameCount;
+    clock_.unscaledDeltaTime = dt;
     clock_.deltaTime = dt * clock_.timeScale;
     clock_.time += clock_.deltaTime;
     clock_.unscaledTime += dt;

@@ -2,7 +2,7 @@
 
 namespace app {
 
-DeclaredCommand ValidateCommand(CommandLine& line) {
+DeclaredCommand DeclareValidate(CommandLine& line) {
     auto* validate =
         line.program.add_subcommand("validate", "Load every asset, template and scene and print every error");
     auto dir = std::make_shared<std::string>();

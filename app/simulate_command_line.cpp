@@ -4,7 +4,7 @@
 
 namespace app {
 
-DeclaredCommand SimulateCommand(CommandLine& line) {
+DeclaredCommand DeclareSimulate(CommandLine& line) {
     auto sim = std::make_shared<SimulateOptions>();
     auto* simulate = line.program.add_subcommand("simulate", "Play whole matches headless and summarise each level");
     options::AddWholeNumber(*simulate, "--matches", sim->matches, 1, 1000000, "Matches per level, 1 to 1000000")
@@ -49,6 +49,10 @@ DeclaredCommand SimulateCommand(CommandLine& line) {
     options::AddPath(*simulate, "--report", sim->report,
                      "Also write the results as a page with charts for a browser (self-contained HTML)")
         ->type_name("FILE.html");
+    options::AddPath(*simulate, "--save-replays", sim->saveReplays,
+                     "Write a replay of every match into this folder (failed matches' always go there, or to "
+                     "simulate-replays/)")
+        ->type_name("DIR");
     auto merge = std::make_shared<MergeOptions>();
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");

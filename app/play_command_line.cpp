@@ -19,7 +19,7 @@ engine::Result<std::pair<int, int>> ParseWindowSize(const std::string& text) {
 
 }  // namespace
 
-DeclaredCommand PlayCommand(CommandLine& line) {
+DeclaredCommand DeclarePlay(CommandLine& line) {
     auto play = std::make_shared<PlayOptions>();
     auto* command = line.program.add_subcommand(
         "play", "Open a window and play from the start-up scene (mouse, touch or keyboard); the default command");

@@ -2,7 +2,7 @@
 
 namespace app {
 
-DeclaredCommand TuneCommand(CommandLine& line) {
+DeclaredCommand DeclareTune(CommandLine& line) {
     auto tune = std::make_shared<TuneOptions>();
     auto* command = line.program.add_subcommand(
         "tune", "Search each level's Difficulty for a target win-rate curve (a proposal unless --write)");

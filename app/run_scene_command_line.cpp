@@ -2,7 +2,7 @@
 
 namespace app {
 
-DeclaredCommand RunSceneCommand(CommandLine& line) {
+DeclaredCommand DeclareRunScene(CommandLine& line) {
     auto run = std::make_shared<RunSceneOptions>();
     auto* runScene = line.program.add_subcommand("run-scene", "Load a scene headless and step frames");
     options::AddText(*runScene, "PATH", run->scene, "Scene path under the assets folder")->required();

@@ -4,7 +4,7 @@
 
 namespace app {
 
-DeclaredCommand ScreenshotCommand(CommandLine& line) {
+DeclaredCommand DeclareScreenshot(CommandLine& line) {
     auto shot = std::make_shared<ScreenshotOptions>();
     auto* screenshot = line.program.add_subcommand("screenshot", "Render a frame of a scene offscreen to a PNG file");
     auto* shotScene =

@@ -2,7 +2,7 @@
 
 namespace app {
 
-DeclaredCommand SoundCommand(CommandLine& line) {
+DeclaredCommand DeclareSound(CommandLine& line) {
     auto sound = std::make_shared<SoundOptions>();
     auto* command = line.program.add_subcommand("sound", "Render one designed sound to a WAV file (to listen to it)");
     options::AddText(*command, "NAME", sound->name,
