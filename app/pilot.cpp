@@ -32,8 +32,7 @@ constexpr Skilled kExtraRestSeconds{0.0f, 1.0f};  // after a throw, on top of it
 constexpr Skilled kEvadeChance{0.15f, -0.15f};    // per second, with an enemy close
 
 // A character that can be caught now: in play, body shown, not hooked.
-bool Catchable(const engine::SceneObject& o) {
-    const auto* victim = o.GetComponent<HookVictim>();
+bool Catchable(const HookVictim* victim) {
     if (!victim || victim->IsHooked) return false;
     const engine::SceneObject* body = victim->RootGO.get();
     return !body || body->activeInHierarchy();
@@ -62,8 +61,12 @@ bool Pilot::Tap(engine::World& world, const glm::vec2& screen) {
 
 bool Pilot::DismissScreens(engine::World& world) {
     if (tapping_) return Tap(world, tapAt_);
-    // A new install first shows the terms of service: close them with their button.
-    if (auto* terms = world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(); terms && terms->shown())
+    // A new install first shows the terms of service: close them with their button. The dialog
+    // waits, hidden, under the ads object from the start-up scene on; it is looked for until it
+    // is found or a match has been in play (it shows only as the game starts).
+    if (!terms_ && !playedOnce_)
+        terms_ = engine::HandleTo(world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(true));
+    if (auto* terms = terms_.get(); terms && terms->shown())
         if (const engine::ui::Button* close = terms->CloseButton.get()) {
             const auto* canvas = close->object().GetComponentInParent<engine::ui::Canvas>();
             return Tap(world, engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr,
@@ -75,22 +78,44 @@ bool Pilot::DismissScreens(engine::World& world) {
     return false;
 }
 
+bool Pilot::KnowMatch(engine::World& world, const GameRoot& root) {
+    bool changed = &root != knownRoot_ || world.objects().size() != knownObjects_ || !player_;
+    for (const Enemy& enemy : enemies_) changed = changed || !enemy.object;
+    if (changed) {
+        knownRoot_ = &root;
+        knownObjects_ = world.objects().size();
+        player_ = {};
+        enemies_.clear();
+        for (const auto& o : world.objects()) {
+            if (o->destroyRequested()) continue;
+            if (!player_ && o->CompareTag("Player")) player_ = o->handle();
+            if (o->CompareTag("Enemy"))
+                enemies_.push_back({o->handle(), engine::HandleTo(o->GetComponent<HookVictim>())});
+        }
+    }
+    // The first active object tagged so (the player's object is never hidden in play).
+    const engine::SceneObject* player = player_.get();
+    return player && !player->destroyRequested() && player->activeInHierarchy();
+}
+
 void Pilot::Drive(engine::World& world, float dt) {
     if (DismissScreens(world)) return;
     if (kind_ == PilotKind::Idle) return;
     GameRoot* root = GameRoot::Instance();
-    const engine::SceneObject* player = world.FindWithTag("Player");
-    if (!root || !root->GameCanStarted || !player) {
+    if (!root || !root->GameCanStarted || !KnowMatch(world, *root)) {
         if (holding_) Release(world);
         return;
     }
+    playedOnce_ = true;
+    const engine::SceneObject* player = player_.get();
 
     // The nearest enemy that can be caught, on the ground plane.
     const glm::vec3 at = player->placement().position();
     glm::vec2 toEnemy{0.0f};
     float nearest = std::numeric_limits<float>::infinity();
-    for (const auto& o : world.objects()) {
-        if (o->destroyRequested() || !o->activeInHierarchy() || !o->CompareTag("Enemy") || !Catchable(*o)) continue;
+    for (const Enemy& enemy : enemies_) {
+        const engine::SceneObject* o = enemy.object.get();
+        if (o->destroyRequested() || !o->activeInHierarchy() || !Catchable(enemy.victim.get())) continue;
         const glm::vec3 p = o->placement().position();
         const glm::vec2 d(p.x - at.x, p.z - at.z);
         const float distance = glm::length(d);

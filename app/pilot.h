@@ -12,8 +12,11 @@
 // Both pilots tap away what stands between a new install and play (the terms of service, the
 // first level's tutorial); the idle pilot does nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
-// exactly; it allocates nothing once it runs.
+// exactly; it allocates nothing once it runs, and it never scans the world in play: it keeps
+// handles to the player, the enemies and the terms dialog, found once per match (the dialog
+// while it can still be up, before a match plays).
 
+#include "engine/core/handle.h"
 #include "engine/core/world.h"
 
 #include <glm/vec2.hpp>
@@ -21,6 +24,13 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
+
+class GameRoot;
+class HookVictim;
+namespace Nimbo::Analytics {
+class TermsOfServiceDialog;
+}
 
 namespace app {
 
@@ -45,6 +55,14 @@ class Pilot {
     // tutorial): a finger down, and up on the next frame. True while it does.
     bool DismissScreens(engine::World& world);
     bool Tap(engine::World& world, const glm::vec2& screen);
+    // The match's player and enemies, found again when the game root or the world's objects
+    // changed (a new match, a character gone): false when there is no player in play.
+    bool KnowMatch(engine::World& world, const GameRoot& root);
+
+    struct Enemy {
+        engine::Handle<engine::SceneObject> object;
+        engine::Handle<HookVictim> victim;  // on `object`, or empty
+    };
 
     PilotKind kind_;
     float skill_;
@@ -60,6 +78,12 @@ class Pilot {
     int throws_ = 0;
     bool tapping_ = false;
     glm::vec2 tapAt_{0.0f};
+    engine::Handle<Nimbo::Analytics::TermsOfServiceDialog> terms_;
+    bool playedOnce_ = false;  // a match was in play: no terms dialog shows any more
+    const GameRoot* knownRoot_ = nullptr;
+    std::size_t knownObjects_ = 0;  // the world's object count when the match was looked at
+    engine::Handle<engine::SceneObject> player_;
+    std::vector<Enemy> enemies_;  // in the world's order of objects
 };
 
 }  // namespace app

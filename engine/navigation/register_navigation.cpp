@@ -18,6 +18,7 @@ void RegisterNavigationTypes(data::Registry& r) {
         .Field("cellSize", &NavigationSurface::cellSize)
         .Field("cellHeight", &NavigationSurface::cellHeight)
         .Field("maxAgents", &NavigationSurface::maxAgents)
+        .Field("avoidance", &NavigationSurface::avoidance)
         .Check([](const NavigationSurface& s, Checker& c) {
             if (!(s.agentRadius >= 0.0f)) c.Fail("/agentRadius", "a radius of 0 or more");
             if (!(s.agentHeight > 0.0f)) c.Fail("/agentHeight", "a height above 0");

@@ -29,6 +29,7 @@ ThrowTimings Timings() {
 }  // namespace
 
 void BotAttackState::OnStart() {
+    TakeSiblings();
     SomethingHooked.Subscribe([this] { OnSomethingHooked(); });
 }
 
@@ -131,7 +132,7 @@ void BotAttackState::OnPullInHome(std::uint32_t throwId) {
 
     if (head && head->Target) {
         if (board) AddPoint(*board, record);
-        if (HookVictim* victim = head->Target->GetComponent<HookVictim>()) KnockOut(*victim, /*detachFromHook=*/true);
+        if (HookVictim* victim = HookVictim::On(*head->Target)) KnockOut(*victim, /*detachFromHook=*/true);
         head->Target.reset();
     }
     if (board) UpdateCrown(*board, record, CrownGO.get());

@@ -4,10 +4,13 @@
 #include "game/bots/bot_controller.h"
 #include "game/match/game_root.h"
 
-void BotRespawnState::OnCreated() { world().routines().ReserveFrames(DoRespawn(this)); }
+void BotRespawnState::OnCreated() {
+    world().routines().ReserveFrames(DoRespawn(this));
+    _botController = engine::HandleTo(GetComponent<BotController>());
+}
 
 void BotRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
-    _botController = engine::HandleTo(GetComponent<BotController>());
+    if (!_botController) _botController = engine::HandleTo(GetComponent<BotController>());
     StartRoutine(DoRespawn(this));
 }
 

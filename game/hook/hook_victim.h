@@ -67,4 +67,13 @@ class HookVictim : public engine::Component {
 
     // Fires the character's die trigger (the knock-out at the end of a pull-in).
     virtual void FireDieTrigger() = 0;
+
+    // The victim on `object` (a character's root), or null: what a head's sweep hit, found without
+    // looking through the object's components. A victim is known from its creation handler to its
+    // destruction handler (subclasses that override either call this class's).
+    static HookVictim* On(const engine::SceneObject& object);
+
+  protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
 };

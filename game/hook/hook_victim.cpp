@@ -1,0 +1,23 @@
+#include "game/hook/hook_victim.h"
+
+#include <unordered_map>
+
+namespace {
+
+// The victims of this thread's world, by their object (one world per thread; a world's victims
+// leave as it is torn down).
+thread_local std::unordered_map<const engine::SceneObject*, HookVictim*> tVictims;
+
+}  // namespace
+
+HookVictim* HookVictim::On(const engine::SceneObject& object) {
+    const auto found = tVictims.find(&object);
+    return found == tVictims.end() || found->second->object().destroyRequested() ? nullptr : found->second;
+}
+
+void HookVictim::OnCreated() { tVictims.emplace(&object(), this); }
+
+void HookVictim::OnDestroyed() {
+    const auto found = tVictims.find(&object());
+    if (found != tVictims.end() && found->second == this) tVictims.erase(found);
+}
