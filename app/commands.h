@@ -2,6 +2,8 @@
 // The program's subcommands. Each returns the process exit code:
 // 0 success, 1 runtime failure, 2 bad arguments or bad data.
 
+#include "first_screens.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,15 +35,22 @@ struct RunSceneOptions {
     std::string scene;  // path under the assets folder
     int frames = 600;
     float dt = kFrameSeconds;
+    ScreensToPass pass;  // --accept-terms, --skip-tutorial
 };
 int RunScene(const CommonOptions& options, const RunSceneOptions& run);
 
 struct ScreenshotOptions {
-    std::string scene;  // path under the assets folder
+    std::string scene;  // path under the assets folder; empty with `level`
     std::string out = "screenshot.png";
     int frames = 50;  // frames stepped before the one drawn
     float dt = kFrameSeconds;
     int width = 1280, height = 720;
+    ScreensToPass pass;  // --accept-terms, --skip-tutorial
+    // A level in play instead of a scene: the match of seed `replay` (default: the common
+    // seed), played by the scripted pilot as in simulate, drawn `at` seconds after the countdown.
+    std::optional<int> level;
+    float at = 10.0f;
+    std::optional<std::uint64_t> replay;
 };
 int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot);
 
@@ -51,6 +60,7 @@ struct PlayOptions {
     std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
     bool fullscreen = false;
     int width = 1280, height = 720;  // the window's size
+    bool seedGiven = false;          // --seed was given: play with it; otherwise a fresh seed per launch
 };
 int Play(const CommonOptions& options, const PlayOptions& play);
 

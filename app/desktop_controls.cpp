@@ -4,10 +4,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "screen_ui.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace app {
 namespace {
@@ -23,6 +24,10 @@ std::optional<glm::vec2> JoystickPoint(engine::World& world) {
     return area->screenRect().center();
 }
 
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 DesktopControls::DesktopControls(engine::World& world, engine::render::Input& input, Actions actions)
@@ -31,13 +36,16 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
       input_(input),
       actions_(std::move(actions)),
       toUi_(UiPointerSink(ui_)),
-      stick_([&world] { return JoystickPoint(world); }, [this](const engine::render::PointerEvent& e) { toUi_(e); }),
+      stick_([&world] { return JoystickPoint(world); }, [this](const engine::render::PointerEvent& e) { toUi_(e); },
+             actions_.now ? actions_.now : KeyboardStick::Clock(SteadySeconds)),
       focus_(world) {
     input_.sinks.pointer = [this](const engine::render::PointerEvent& e) { OnPointer(e); };
     input_.sinks.keyDown = [this](Key key) { OnKeyDown(key); };
     input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
     input_.sinks.resized = [this](glm::ivec2 size) { ui_.SetScreenSize(glm::vec2(size)); };
 }
+
+void DesktopControls::Tick() { stick_.Update(); }
 
 void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
@@ -79,8 +87,10 @@ void DesktopControls::Resume() {
 }
 
 void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
-    if (e.kind == engine::render::PointerEvent::Kind::Down && e.pointerId != engine::render::kKeyboardPointer)
+    if (e.kind == engine::render::PointerEvent::Kind::Down && e.pointerId != engine::render::kKeyboardPointer) {
         keyboardInUse_ = false;
+        if (FloatingJoystick* joystick = world_.FindObjectOfType<FloatingJoystick>()) joystick->SetBaseHidden(false);
+    }
     if (!paused()) {
         toUi_(e);
         return;
@@ -119,6 +129,10 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::Left:
         case Key::Right:
             if (ArrowsDriveTheStick()) {
+                // No finger to show the joystick under: it would only cover the character.
+                if (FloatingJoystick* joystick = world_.FindObjectOfType<FloatingJoystick>();
+                    joystick && !joystick->IsPressed)
+                    joystick->SetBaseHidden(true);
                 stick_.KeyDown(key);
             } else {
                 MoveFocus(key == Key::Down || key == Key::Right ? 1 : -1);

@@ -46,6 +46,9 @@ class DesktopControls {
     struct Actions {
         std::function<void()> toggleFullscreen;
         std::function<void()> quit;  // the overlay's Quit
+        // Seconds on a steady clock, for the keyboard stick's diagonal grace; unset: the
+        // system's steady clock.
+        std::function<double()> now;
     };
 
     // Takes over `input`'s sinks. `world` and `input` must outlive this object, and this object
@@ -53,6 +56,10 @@ class DesktopControls {
     DesktopControls(engine::World& world, engine::render::Input& input, Actions actions);
     DesktopControls(const DesktopControls&) = delete;
     DesktopControls& operator=(const DesktopControls&) = delete;
+
+    // Once per frame, before the world ticks: ends the keyboard stick's diagonal grace when it
+    // has run out.
+    void Tick();
 
     // Draws the focus ring and the pause overlay on top of what `render` already draws.
     void AddOverlayDrawing(engine::render::RenderSystem& render);

@@ -7,9 +7,19 @@ namespace app {
 using engine::render::Key;
 using engine::render::PointerEvent;
 
+namespace {
+bool IsDiagonal(glm::vec2 d) { return d.x != 0.0f && d.y != 0.0f; }
+}  // namespace
+
 glm::vec2 KeyboardStick::direction() const {
     const glm::vec2 d{float(right_) - float(left_), float(up_) - float(down_)};
     return d == glm::vec2(0.0f) ? d : glm::normalize(d);
+}
+
+void KeyboardStick::Update() {
+    if (!graceUntil_ || Now() < *graceUntil_) return;
+    graceUntil_.reset();
+    if (fingerDown_) Emit(PointerEvent::Kind::Drag, pressPoint_ + direction() * kReach);
 }
 
 void KeyboardStick::Emit(PointerEvent::Kind kind, glm::vec2 position) {
@@ -23,7 +33,9 @@ void KeyboardStick::Set(Key key, bool down) {
                  : key == Key::Down  ? &down_
                                      : nullptr;
     if (!held || *held == down) return;
+    const glm::vec2 before = fingerDirection();
     *held = down;
+    graceUntil_.reset();
     const bool anyHeld = left_ || right_ || up_ || down_;
     if (!fingerDown_) {
         if (!anyHeld) return;
@@ -33,12 +45,19 @@ void KeyboardStick::Set(Key key, bool down) {
         fingerDown_ = true;
         Emit(PointerEvent::Kind::Down, pressPoint_);
     }
-    const glm::vec2 point = pressPoint_ + direction() * kReach;
+    if (!down && clock_ && fingerDown_ && IsDiagonal(before) && direction() != glm::vec2(0.0f) &&
+        !IsDiagonal(direction())) {
+        // One key of a diagonal let go: the finger stays on the diagonal for the grace.
+        graceUntil_ = Now() + kDiagonalGrace;
+        graceDirection_ = before;
+        return;
+    }
     if (anyHeld) {
-        Emit(PointerEvent::Kind::Drag, point);
+        Emit(PointerEvent::Kind::Drag, pressPoint_ + direction() * kReach);
     } else {
         fingerDown_ = false;
-        Emit(PointerEvent::Kind::Up, point);
+        // Within a grace the finger lifts where it was: on the diagonal.
+        Emit(PointerEvent::Kind::Up, pressPoint_ + before * kReach);
     }
 }
 

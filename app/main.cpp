@@ -48,7 +48,9 @@ void AddCommonOptions(CLI::App& app, app::CommonOptions& common) {
                  "Folder for preferences and analytics.jsonl (default: $XDG_DATA_HOME/grapple-arena, "
                  "else ~/.local/share/grapple-arena)")
         ->type_name("DIR");
-    opt::AddWholeNumber(app, "--seed", common.seed, 0, kMaxWhole, "Seed of the random source (0 to 2147483647)")
+    opt::AddWholeNumber(
+        app, "--seed", common.seed, 0, kMaxWhole,
+        "Seed of the random source (0 to 2147483647; `play` draws a fresh one at each launch unless given)")
         ->type_name("N")
         ->default_str(std::to_string(app::CommonOptions{}.seed));
     opt::AddNumber(app, "--ads-fill", common.adsFill, {0.0, 1.0},
@@ -69,6 +71,13 @@ engine::Result<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     auto height = opt::ParseWholeNumber(std::string_view(text).substr(x + 1), 120, 8192);
     if (!height) return engine::Error{"height: " + height.error().message};
     return std::pair<int, int>{int(width.value()), int(height.value())};
+}
+
+// --accept-terms and --skip-tutorial: what a developer's run taps away.
+void AddScreenPassFlags(CLI::App& command, app::ScreensToPass& pass) {
+    command.add_flag("--accept-terms", pass.termsDialog,
+                     "Close the terms dialog of a new install with its button, as a player would");
+    command.add_flag("--skip-tutorial", pass.tutorial, "Tap the first level's tutorial away, as a player would");
 }
 
 std::string Lowercase(std::string s) {
@@ -106,6 +115,7 @@ int main(int argc, char** argv) {
     opt::AddNumber(*runScene, "--dt", run.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
         ->type_name("S")
         ->default_str("1/60");
+    AddScreenPassFlags(*runScene, run.pass);
 
     app::PlayOptions playOptions;
     auto* play = cli.add_subcommand(
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
 
     app::ScreenshotOptions shot;
     auto* screenshot = cli.add_subcommand("screenshot", "Render a frame of a scene offscreen to a PNG file");
-    opt::AddText(*screenshot, "PATH", shot.scene, "Scene path under the assets folder")->required();
+    auto* shotScene = opt::AddText(*screenshot, "PATH", shot.scene, "Scene path under the assets folder (or --level)");
     opt::AddText(*screenshot, "--out", shot.out, "PNG file to write")
         ->type_name("FILE.png")
         ->default_str(shot.out)
@@ -141,9 +151,26 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : "expected a file name ending in .png (the only format written), got \"" + path + "\"";
         });
-    opt::AddWholeNumber(*screenshot, "--frames", shot.frames, 1, kMaxWhole, "Frames to step; the last one is drawn")
+    auto* shotLevel =
+        opt::AddWholeNumber(*screenshot, "--level", shot.level, 0, 1000000,
+                            "A level in play instead of a scene (0 = the first): the scripted pilot plays it as in "
+                            "simulate, on a new device of its own")
+            ->type_name("N")
+            ->excludes(shotScene);
+    opt::AddNumber(*screenshot, "--at", shot.at, {0.0, 3600.0},
+                   "With --level: seconds of play after the countdown, 0 to 3600, at which the frame is drawn")
+        ->type_name("SECONDS")
+        ->default_str("10")
+        ->needs(shotLevel);
+    opt::AddSeed(*screenshot, "--replay", shot.replay,
+                 "With --level: the match of this seed, from a simulate line (default: --seed)")
+        ->type_name("SEED")
+        ->needs(shotLevel);
+    opt::AddWholeNumber(*screenshot, "--frames", shot.frames, 1, kMaxWhole,
+                        "Frames of the scene to step; the last one is drawn")
         ->type_name("N")
-        ->default_str(std::to_string(shot.frames));
+        ->default_str(std::to_string(shot.frames))
+        ->excludes(shotLevel);
     opt::AddNumber(*screenshot, "--dt", shot.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
         ->type_name("S")
         ->default_str("1/60");
@@ -153,6 +180,7 @@ int main(int argc, char** argv) {
     opt::AddWholeNumber(*screenshot, "--height", shot.height, 16, 8192, "Image height in pixels, 16 to 8192")
         ->type_name("N")
         ->default_str(std::to_string(shot.height));
+    AddScreenPassFlags(*screenshot, shot.pass);
 
     app::SimulateOptions sim;
     auto* simulate = cli.add_subcommand("simulate", "Play whole matches headless and summarise each level");
@@ -203,7 +231,15 @@ int main(int argc, char** argv) {
         return app::Validate(common);
     }
     if (*runScene) return app::RunScene(common, run);
-    if (*screenshot) return app::Screenshot(common, shot);
+    if (*screenshot) {
+        if (shot.scene.empty() && !shot.level) {
+            std::fprintf(stderr, "screenshot: expected a scene PATH or --level N\n");
+            return app::kExitBadInput;
+        }
+        return app::Screenshot(common, shot);
+    }
     if (*simulate) return app::Simulate(common, sim);
+    // Each launch plays a fresh match unless a seed is asked for (to play one match again).
+    playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all
 }

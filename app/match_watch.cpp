@@ -1,12 +1,10 @@
 #include "match_watch.h"
 
 #include "engine/physics/collider.h"
-#include "game/bots/bot_controller.h"
 #include "game/hook/hook_controller.h"
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/leaderboard/leader_board_place_controller.h"
 #include "game/match/game_root.h"
-#include "game/player/player_controller.h"
 
 #include <glm/common.hpp>
 
@@ -35,24 +33,14 @@ int MatchWatch::Score(bool playerSide) const {
 void MatchWatch::Start(engine::World& world) {
     started_ = true;
     startTime_ = world.clock().time;
-    for (const auto& o : world.objects()) {
-        if (o->destroyRequested()) continue;
+    for (MatchCharacter& found : FindMatchCharacters(world)) {
         Character c;
-        c.object = o.get();
-        if (auto* player = o->GetComponent<PlayerController>()) {
-            c.victim = engine::HandleTo(static_cast<HookVictim&>(*player));
-            c.data = player->CharacterData;
-            c.side = Side::Player;
-        } else if (auto* bot = o->GetComponent<BotController>()) {
-            c.victim = engine::HandleTo(static_cast<HookVictim&>(*bot));
-            c.data = bot->CurrentCharacterData;
-            c.side = o->CompareTag("Allies") ? Side::Allies : Side::Enemies;
-        } else {
-            continue;
-        }
+        c.object = found.object;
+        c.victim = found.victim;
+        c.data = std::move(found.data);
+        c.side = found.side;
         c.lastScore = c.data ? c.data->Score : 0;
-        const engine::SceneObject* body = c.victim->RootGO.get();
-        c.bodyShown = !body || body->activeInHierarchy();
+        c.bodyShown = BodyShown(found);
         characters_.push_back(c);
     }
     for (auto* head : world.FindObjectsOfType<HookController>(true)) heads_.push_back(engine::HandleTo(*head));

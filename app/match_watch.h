@@ -23,6 +23,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/bounds.h"
 #include "game/settings/settings.h"
+#include "match_characters.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,8 +35,6 @@ class HookController;
 class HookVictim;
 
 namespace app {
-
-enum class Side { Player, Allies, Enemies };
 
 class MatchWatch {
   public:

@@ -1,9 +1,6 @@
 #include "pilot.h"
 
-#include "engine/ui/canvas.h"
-#include "engine/ui/conversions.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/terms_of_service_dialog.h"
 #include "game/hook/hook_victim.h"
 #include "game/match/game_root.h"
 
@@ -15,7 +12,6 @@
 namespace app {
 namespace {
 
-constexpr int kFinger = 0;
 constexpr float kKnobReach = 160.0f;        // canvas units from the press to a full deflection
 constexpr float kReferenceWidth = 1080.0f;  // the canvas the joystick is laid out on
 constexpr float kEvadeDistance = 6.0f;      // world units: an enemy this close may be avoided
@@ -46,36 +42,16 @@ void Pilot::Release(engine::World& world) {
     heldSeconds_ = 0.0f;
 }
 
-bool Pilot::Tap(engine::World& world, const glm::vec2& screen) {
-    if (tapping_) {  // the finger went down last frame: lift it
-        world.System<engine::ui::UiSystem>().PointerUp(kFinger, tapAt_);
-        tapping_ = false;
+bool Pilot::DismissScreens(engine::World& world) {
+    if (tap_.down()) {  // the finger went down last frame: lift it
+        tap_.Lift(world);
         return true;
     }
+    const WaitingScreen waiting = FindWaitingScreen(world, terms_);
+    if (!waiting.tapAt) return false;
     if (holding_) Release(world);
-    tapAt_ = screen;
-    world.System<engine::ui::UiSystem>().PointerDown(kFinger, tapAt_);
-    tapping_ = true;
+    tap_.Press(world, *waiting.tapAt);
     return true;
-}
-
-bool Pilot::DismissScreens(engine::World& world) {
-    if (tapping_) return Tap(world, tapAt_);
-    // A new install first shows the terms of service: close them with their button. The dialog
-    // waits, hidden, under the ads object from the start-up scene on; it is looked for until it
-    // is found or a match has been in play (it shows only as the game starts).
-    if (!terms_ && !playedOnce_)
-        terms_ = engine::HandleTo(world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(true));
-    if (auto* terms = terms_.get(); terms && terms->shown())
-        if (const engine::ui::Button* close = terms->CloseButton.get()) {
-            const auto* canvas = close->object().GetComponentInParent<engine::ui::Canvas>();
-            return Tap(world, engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr,
-                                                             close->placement().position()));
-        }
-    // The first level's tutorial waits for a tap anywhere.
-    if (GameRoot* root = GameRoot::Instance(); root && !root->GameCanStarted && world.Find("Tutorial"))
-        return Tap(world, world.System<engine::ui::UiSystem>().screenSize() * 0.5f);
-    return false;
 }
 
 bool Pilot::KnowMatch(engine::World& world, const GameRoot& root) {

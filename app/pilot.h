@@ -13,11 +13,12 @@
 // first level's tutorial); the idle pilot does nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
 // exactly; it allocates nothing once it runs, and it never scans the world in play: it keeps
-// handles to the player, the enemies and the terms dialog, found once per match (the dialog
-// while it can still be up, before a match plays).
+// handles to the player, the enemies and the terms dialog, looked for again only when the
+// world's objects changed.
 
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
+#include "first_screens.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -28,9 +29,6 @@
 
 class GameRoot;
 class HookVictim;
-namespace Nimbo::Analytics {
-class TermsOfServiceDialog;
-}
 
 namespace app {
 
@@ -38,6 +36,7 @@ enum class PilotKind { Idle, Scripted };
 
 class Pilot {
   public:
+    static constexpr int kFinger = 0;  // the one finger it plays with
     // `skill` in (0, 1] (checked by the caller).
     Pilot(PilotKind kind, std::uint64_t seed, float skill = 1.0f) : kind_(kind), skill_(skill), random_(seed) {}
 
@@ -54,7 +53,6 @@ class Pilot {
     // Taps what stands between a new install and play (the terms of service, the first level's
     // tutorial): a finger down, and up on the next frame. True while it does.
     bool DismissScreens(engine::World& world);
-    bool Tap(engine::World& world, const glm::vec2& screen);
     // The match's player and enemies, found again when the game root or the world's objects
     // changed (a new match, a character gone): false when there is no player in play.
     bool KnowMatch(engine::World& world, const GameRoot& root);
@@ -76,10 +74,8 @@ class Pilot {
     float evadeSeconds_ = 0.0f;  // keeping out of reach while positive
     float evadeCheckSeconds_ = 1.0f;
     int throws_ = 0;
-    bool tapping_ = false;
-    glm::vec2 tapAt_{0.0f};
-    engine::Handle<Nimbo::Analytics::TermsOfServiceDialog> terms_;
-    bool playedOnce_ = false;  // a match was in play: no terms dialog shows any more
+    ScreenTap tap_{kFinger};
+    TermsDialogLookup terms_;
     const GameRoot* knownRoot_ = nullptr;
     std::size_t knownObjects_ = 0;  // the world's object count when the match was looked at
     engine::Handle<engine::SceneObject> player_;

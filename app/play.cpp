@@ -1,17 +1,26 @@
 #include "commands.h"
 #include "desktop_controls.h"
 #include "engine/core/frame_driver.h"
+#include "engine/core/log.h"
 #include "engine/render/window.h"
 #include "screen_ui.h"
 #include "session.h"
 #include "stop_signal.h"
 
 #include <cstdio>
+#include <random>
+#include <string>
 
 namespace app {
 
-int Play(const CommonOptions& options, const PlayOptions& play) {
+int Play(const CommonOptions& given, const PlayOptions& play) {
     InstallStopSignals();
+    CommonOptions options = given;
+    // A fresh match at every launch; the log says which, so that --seed can play it again.
+    if (!play.seedGiven) {
+        std::random_device entropy;
+        options.seed = std::uniform_int_distribution<std::uint64_t>(0, 2147483647)(entropy);
+    }
     // Never invisibly: without a display the player is told at once, before anything loads.
     if (!play.offscreen) {
         if (auto display = engine::render::Window::CheckDisplay(); !display) {
@@ -26,6 +35,7 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
         return kExitBadInput;
     }
     engine::World& world = session.value()->world();
+    engine::log::Info("play: seed " + std::to_string(options.seed));
     // Stored as if the player had reached it, so the next run goes on from there too.
     if (play.level && !session.value()->preferences().SetInt(kLevelPreference, *play.level)) {
         std::fprintf(stderr, "play: --level: the level could not be stored in %s\n",
@@ -63,7 +73,7 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
     bool quit = false;
     DesktopControls controls(
         world, w.input(),
-        {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); }, .quit = [&quit] { quit = true; }});
+        {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); }, .quit = [&quit] { quit = true; }, .now = {}});
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
     // Real time on a display; fixed frames offscreen, where nobody watches the clock.
     // Window events come first in every frame: a focus loss pauses game time before it ticks.
@@ -73,6 +83,7 @@ int Play(const CommonOptions& options, const PlayOptions& play) {
          .maxFrames = play.frames});
     driver.Run(world, [&] {
         const bool closed = w.PumpEvents(world.clock());
+        controls.Tick();
         return !closed && !quit && !StopRequested();
     });
     w.DetachFrom(world);

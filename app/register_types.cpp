@@ -11,11 +11,13 @@
 #include "game/analytics/lvl_events.h"
 #include "game/animations/tween_append_sequence.h"
 #include "game/bots/register_bots.h"
+#include "game/character/register_character.h"
+#include "game/effects/register_effects.h"
 #include "game/hook/register_hook.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/leaderboard/register_leaderboard_types.h"
 #include "game/match/game_root.h"
 #include "game/meshutility/meshutility_types.h"
-#include "game/player/floating_joystick.h"
 #include "game/player/register_player.h"
 #include "game/sdk/sdk_init.h"
 #include "game/settings/settings.h"
@@ -36,6 +38,8 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterLeaderboardTypes(registry);
     RegisterAdsTypes(registry);
     RegisterStartupTypes(registry);
+    RegisterEffectsTypes(registry);
+    RegisterCharacterTypes(registry);
     RegisterHookTypes(registry);
     RegisterBotsTypes(registry);
     RegisterJoystickTypes(registry);

@@ -1,6 +1,7 @@
 #include "commands.h"
 #include "engine/core/frame_driver.h"
-#include "engine/core/log.h"
+#include "first_screens.h"
+#include "match_summary.h"
 #include "session.h"
 #include "stop_signal.h"
 
@@ -22,16 +23,27 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
     }
     engine::FrameDriver driver(
         {.pace = engine::FramePace::AsFastAsPossible, .frameSeconds = run.dt, .maxFrames = run.frames});
-    // Each scene change is logged, so a headless run shows the start-up scene handing over.
+    FirstScreenPass screens(run.pass);
+    // Each scene change is reported, so a headless run shows the start-up scene handing over, and
+    // so is a screen that waits for a tap nobody gives.
     int scene = world.currentSceneIndex();
-    driver.Run(world, [&] {
+    const auto frames = driver.Run(world, [&] {
         if (world.currentSceneIndex() != scene) {
             scene = world.currentSceneIndex();
-            engine::log::Info("run-scene: frame " + std::to_string(world.frameCount()) + ": scene " +
-                              std::to_string(scene) + " loaded");
+            std::printf("run-scene: frame %lld: scene %d loaded\n", static_cast<long long>(world.frameCount()), scene);
         }
+        if (const FirstScreen waits = screens.BeforeFrame(world); waits != FirstScreen::None)
+            std::printf("run-scene: frame %lld: %s waits for a tap (%s goes past it)\n",
+                        static_cast<long long>(world.frameCount()), Describe(waits), PassOption(waits));
+        std::fflush(stdout);
         return !StopRequested();
     });
+    std::string waiting;
+    if (screens.waiting() != FirstScreen::None)
+        waiting = std::string(", waiting for a tap on ") + Describe(screens.waiting()) + " since frame " +
+                  std::to_string(screens.waitingSinceFrame());
+    std::printf("run-scene: %lld frames, %.2f s of game time, scene %d%s; %s\n", static_cast<long long>(frames),
+                world.clock().time, world.currentSceneIndex(), waiting.c_str(), DescribeMatch(world).c_str());
     world.Quit();
     return kExitOk;
 }

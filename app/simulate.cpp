@@ -2,8 +2,6 @@
 
 #include "commands.h"
 #include "engine/core/log.h"
-#include "engine/data/asset_database.h"
-#include "game/settings/settings.h"
 #include "simulate_report.h"
 #include "simulated_match.h"
 
@@ -30,21 +28,12 @@ void DrawProgress(std::size_t done, std::size_t total) {
 
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
     // The levels there are, from the designer data (checked in full, like every run).
-    int levelCount = 0;
-    {
-        engine::data::AssetDatabase db(options.assetsDir);
-        if (const auto errors = db.LoadEverything(); !errors.empty()) {
-            for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
-            return kExitBadInput;
-        }
-        const auto settings = db.FindAll<GameSettings>();
-        if (settings.empty() || !settings.front()->LevelSettings) {
-            std::fprintf(stderr, "%s: expected a GameSettings asset with LevelSettings\n",
-                         options.assetsDir.string().c_str());
-            return kExitBadInput;
-        }
-        levelCount = settings.front()->LevelSettings->Count();
+    const auto levels = CountLevels(options.assetsDir);
+    if (!levels) {
+        std::fprintf(stderr, "%s\n", levels.error().message.c_str());
+        return kExitBadInput;
     }
+    const int levelCount = levels.value();
     if (simulate.level && *simulate.level >= levelCount) {
         std::fprintf(stderr, "simulate: --level: expected a level from 0 to %d, got %d\n", levelCount - 1,
                      *simulate.level);

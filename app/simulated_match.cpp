@@ -1,8 +1,10 @@
 #include "simulated_match.h"
 
 #include "engine/core/random.h"
+#include "engine/data/asset_database.h"
 #include "game/ads/ads_events.h"
 #include "game/match/game_root.h"
+#include "game/settings/settings.h"
 #include "match_watch.h"
 #include "session.h"
 
@@ -99,6 +101,19 @@ MatchResult SimulatedMatch::result() const {
     r.seconds = watch_->playedSeconds();
     r.firstScoreSeconds = watch_->firstScoreSeconds();
     return r;
+}
+
+engine::Result<int> CountLevels(const std::filesystem::path& assetsDir) {
+    engine::data::AssetDatabase db(assetsDir);
+    if (const auto errors = db.LoadEverything(); !errors.empty()) {
+        std::string text;
+        for (const auto& e : errors) text += (text.empty() ? "" : "\n") + e;
+        return engine::Error{text};
+    }
+    const auto settings = db.FindAll<GameSettings>();
+    if (settings.empty() || !settings.front()->LevelSettings)
+        return engine::Error{assetsDir.string() + ": expected a GameSettings asset with LevelSettings"};
+    return settings.front()->LevelSettings->Count();
 }
 
 MatchResult PlayMatch(const MatchSetup& setup, int level, std::uint64_t seed, const std::filesystem::path& dataDir) {

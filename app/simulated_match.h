@@ -8,6 +8,8 @@
 // thread and the pilot's), so the same seed gives the same result in any thread.
 
 #include "commands.h"
+#include "engine/core/result.h"
+#include "match_watch.h"
 #include "pilot.h"
 
 #include <cstdint>
@@ -21,7 +23,6 @@ class GameRoot;
 
 namespace app {
 
-class MatchWatch;
 class Session;
 
 struct MatchResult {
@@ -61,6 +62,7 @@ class SimulatedMatch {
     bool Step();
     MatchResult result() const;
     engine::World* world();  // none when the session could not be opened
+    const MatchWatch& watch() const { return *watch_; }
     Session* session() { return session_.get(); }
 
   private:
@@ -75,6 +77,10 @@ class SimulatedMatch {
     std::unique_ptr<Session> session_;
     GameRoot* watchedRoot_ = nullptr;
 };
+
+// The number of levels of the designer data under `assetsDir`, checked in full like every run:
+// the error holds every error line, one per line.
+engine::Result<int> CountLevels(const std::filesystem::path& assetsDir);
 
 // Plays level `level` with `seed` to its end (see SimulatedMatch).
 MatchResult PlayMatch(const MatchSetup& setup, int level, std::uint64_t seed, const std::filesystem::path& dataDir);

@@ -10,8 +10,8 @@
 #include "engine/data/asset_database.h"
 #include "engine/navigation/navigation_world.h"
 #include "game/bots/bot_controller.h"
-#include "game/bots/enemy_move_points_controller.h"
 #include "game/leaderboard/leader_board_controller.h"
+#include "game/match/enemy_move_points_controller.h"
 #include "game/match/game_root.h"
 #include "register_types.h"
 

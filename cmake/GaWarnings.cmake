@@ -25,7 +25,7 @@ function(ga_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ga_test_support GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     GA_ASSETS_DIR="${GA_ASSETS_DIR}" GA_FIXTURES_DIR="${GA_FIXTURES_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 300 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # ga_add_bench(<name> SOURCES ... LIBS ...): one Google Benchmark program (not run by CTest).

@@ -4,6 +4,12 @@
 # arguments go to the program (see: scripts/play.sh --help).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Without a display there is no window to open: say so at once, before the build.
+headless=0
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  headless=1
+  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): playing one headless match of each level instead; run this on a desktop to open a window."
+fi
 scripts/deps.sh
 exe=build/default/app/grapple-arena
 if [ ! -x "$exe" ]; then
@@ -20,7 +26,7 @@ else
   fi
 fi
 if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then exec "$exe" play; fi
+if [ "$headless" -eq 0 ]; then exec "$exe" play; fi
 # No display: one headless match of every level, played by the scripted pilot through the real
 # joystick (a line per match, then the designers' table).
 exec "$exe" simulate --matches 1

@@ -7,8 +7,8 @@
 #include "game/bots/bot_init_state.h"
 #include "game/bots/bot_move_state.h"
 #include "game/bots/bot_respawn_state.h"
+#include "game/character/nick_name_controller.h"
 #include "game/hook/hook_controller.h"
-#include "game/hook/nick_name_controller.h"
 #include "game/match/game_root.h"
 
 void BotController::Fire(BotTriggers trigger) {

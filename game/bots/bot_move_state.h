@@ -20,7 +20,7 @@
 #include "engine/data/registry.h"
 #include "engine/navigation/navigation_agent.h"
 #include "engine/physics/box_collider.h"
-#include "game/bots/enemy_move_points_controller.h"
+#include "game/match/enemy_move_points_controller.h"
 #include "game/match/state_component.h"
 
 #include <glm/vec3.hpp>

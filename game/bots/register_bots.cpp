@@ -6,10 +6,8 @@
 #include "game/bots/bot_init_state.h"
 #include "game/bots/bot_move_state.h"
 #include "game/bots/bot_respawn_state.h"
-#include "game/bots/enemy_move_points_controller.h"
 
 void RegisterBotsTypes(engine::data::Registry& r) {
-    EnemyMovePointsController::RegisterType(r);
     BotController::RegisterType(r);
     BotInitState::RegisterType(r);
     BotMoveState::RegisterType(r);

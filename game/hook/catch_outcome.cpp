@@ -1,19 +1,11 @@
 #include "game/hook/catch_outcome.h"
 
-#include "engine/core/world.h"
-#include "engine/data/template.h"
-#include "game/hook/effect_pool.h"
-#include "game/match/game_root.h"
+#include "game/effects/effect_pool.h"
 
 #include <string_view>
 
 namespace {
 constexpr std::string_view kCrownTag = "Crown";
-}
-
-std::shared_ptr<GameSettings> MatchSettings() {
-    if (const GameRoot* root = GameRoot::Instance(); root && root->GameSettings) return root->GameSettings;
-    return GameSettings::Instance();
 }
 
 void AddPoint(LeaderBoardController& board, const std::shared_ptr<CharacterData>& data) {
@@ -41,10 +33,4 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
         if (o.get() != crown && !o->destroyRequested() && o->CompareTag(kCrownTag) && o->activeSelf())
             o->SetActive(false);
     if (crown) crown->SetActive(true);
-}
-
-void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
-                  const glm::vec3& position) {
-    if (!effect) return;
-    world.System<EffectPool>().Play(effect, position);
 }

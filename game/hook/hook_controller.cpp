@@ -3,8 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
-#include "game/hook/catch_outcome.h"
-#include "game/hook/character_budget.h"
+#include "game/character/character_budget.h"
+#include "game/effects/effect_pool.h"
+#include "game/match/match_settings.h"
 
 #include <string_view>
 

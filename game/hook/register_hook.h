@@ -1,5 +1,5 @@
 #pragma once
-// Registers the hook subsystem's components with the field registry.
+// Registers the hook head with the field registry.
 
 #include "engine/data/registry.h"
 

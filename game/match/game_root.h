@@ -6,14 +6,14 @@
 
 #include "engine/core/event.h"
 #include "engine/physics/box_collider.h"
-#include "game/bots/enemy_move_points_controller.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/match/component_singleton.h"
 #include "game/match/end_game_state.h"
+#include "game/match/enemy_move_points_controller.h"
 #include "game/match/game_state.h"
 #include "game/match/level_builder_state.h"
 #include "game/match/match_records.h"
-#include "game/player/floating_joystick.h"
 #include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
 

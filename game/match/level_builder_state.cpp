@@ -15,6 +15,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kPlayerName = "Player";
@@ -44,9 +46,17 @@ std::shared_ptr<CharacterData> NewRecord(std::string nickName, bool isPlayer) {
 std::string LevelBuilderState::GetRandomName() {
     const auto settings = ::GameSettings::Instance();
     if (!settings || !settings->NickNames) return {};
-    const std::vector<std::string> names = SplitNickNames(settings->NickNames->text);
+    std::vector<std::string> names = SplitNickNames(settings->NickNames->text);
     if (names.empty()) return {};
-    return names[static_cast<std::size_t>(engine::random::Range(0, static_cast<int>(names.size())))];
+    std::vector<std::string> free;
+    for (const std::string& name : names)
+        if (std::find(givenNames_.begin(), givenNames_.end(), name) == givenNames_.end() &&
+            std::find(free.begin(), free.end(), name) == free.end())
+            free.push_back(name);
+    const std::vector<std::string>& pool = free.empty() ? names : free;
+    std::string name = pool[static_cast<std::size_t>(engine::random::Range(0, static_cast<int>(pool.size())))];
+    givenNames_.push_back(name);
+    return name;
 }
 
 void LevelBuilderState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {

@@ -1,7 +1,8 @@
 #pragma once
 // LevelBuilderState: the state component of the match's level-initialisation state. On entry
 // it spawns the level's characters (the enemies in level order, then the allies, then the
-// player), gives each a fresh score record (bots a random nick name, the player "Player"),
+// player), gives each a fresh score record (bots a random nick name, distinct within the match
+// while the list has names left; the player "Player"),
 // registers the records with the leaderboard in that order and ranks them once, announces the
 // level (GameRoot::SendLevelStarted), and fires LevelInitialized.
 //
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine::data {
 class Registry;
@@ -40,11 +42,15 @@ class LevelBuilderState : public engine::Component, public OrrinStateMachine::IS
     static void RegisterType(engine::data::Registry& r);
 
   private:
-    // A name drawn uniformly from the settings' nick-name list (see nick_names.h); "" when the
-    // list is empty, which the game's data checks refuse.
-    static std::string GetRandomName();
+    // A name drawn uniformly from the settings' nick-name list (see nick_names.h) among those
+    // no bot of this match has yet (two bots of one name could not be told apart on the
+    // leaderboard); from the whole list once every name is taken; "" when the list is empty,
+    // which the game's data checks refuse. One draw of the random source either way.
+    std::string GetRandomName();
     engine::Routine StartInit();
     engine::Routine DoTutorial();
     void SpawnBot(const CharacterInfo& info);
     void SpawnPlayer(const CharacterInfo& info);
+
+    std::vector<std::string> givenNames_;  // the bots' names of this match
 };

@@ -3,6 +3,7 @@
 #include "engine/navigation/navigation_mesh.h"
 #include "engine/navigation/navigation_surface.h"
 #include "engine/navigation/navigation_world.h"
+#include "game/match/camera_controller.h"
 #include "game/match/game_root.h"
 #include "game/match/nick_names.h"
 #include "game/match/spawned_character.h"
@@ -128,6 +129,7 @@ void GameRoot::RegisterType(engine::data::Registry& r) {
 void RegisterMatchTypes(engine::data::Registry& r) {
     EnemyMovePointsController::RegisterType(r);  // registered with the root that refers to it
     GameRoot::RegisterType(r);
+    r.Component<CameraController>("CameraController");
     LevelBuilderState::RegisterType(r);
     GameState::RegisterType(r);
     EndGameState::RegisterType(r);

@@ -2,8 +2,8 @@
 
 #include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
+#include "game/character/handle_steps.h"
 #include "game/hook/catch_outcome.h"
-#include "game/hook/handle_steps.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
 #include "game/player/player_controller.h"

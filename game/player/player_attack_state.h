@@ -28,8 +28,8 @@
 #include "engine/data/registry.h"
 #include "engine/tween/tween.h"
 #include "game/hook/hook_thrower.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/leaderboard/leader_board_controller.h"
-#include "game/player/floating_joystick.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,8 +1,8 @@
 #include "game/player/player_input_state.h"
 
 #include "engine/core/world.h"
-#include "game/hook/catch_outcome.h"
 #include "game/match/game_root.h"
+#include "game/match/match_settings.h"
 #include "game/player/player_controller.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -12,7 +12,12 @@
 
 namespace {
 constexpr float kDegreesPerRadian = 57.29578f;
+
+// The heading about the world's up axis that a stick direction points at (up: +Z, right: +X).
+glm::quat StickHeading(float h, float v) {
+    return glm::angleAxis(glm::radians(std::atan2(h, v) * kDegreesPerRadian), glm::vec3(0, 1, 0));
 }
+}  // namespace
 
 void PlayerInputState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
     if (engine::Animator* animator = playerAnimator.get()) {
@@ -52,6 +57,10 @@ void PlayerInputState::OnFrame() {
             animator->ResetTrigger("Walk");
             animator->SetTrigger("Idle");
         }
+        const glm::vec2 released = joystick->ReleasedDirection();
+        if (const auto settings = MatchSettings();
+            settings && settings->ThrowAlongRelease && released != glm::vec2(0.0f))
+            controller->placement().SetRotation(StickHeading(released.x, released.y));
         controller->Fire(PlayerController::PlayerTriggers::PlayerAttackTrigger);
         return;
     }
@@ -69,7 +78,7 @@ void PlayerInputState::OnFrame() {
     if (!settings) return;
     const float dt = world().clock().deltaTime;
     engine::Placement& self = controller->placement();
-    const glm::quat heading = glm::angleAxis(glm::radians(std::atan2(h, v) * kDegreesPerRadian), glm::vec3(0, 1, 0));
+    const glm::quat heading = StickHeading(h, v);
     const float fraction = std::clamp(dt * settings->PlayerRotationSpeed, 0.0f, 1.0f);
     self.SetRotation(glm::slerp(self.rotation(), heading, fraction));
     if (engine::CharacterMover* mover = _characterMover.get())

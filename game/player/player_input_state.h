@@ -8,6 +8,8 @@
 //   1. nothing unless CanUpdate and the machine is in PlayerInput;
 //   2. not pressed: if CanMove was set, clear it, reset "Walk", set "Idle", fire the attack;
 //      stop either way (a tap without deflection throws too: the way the character faces);
+//      with GameSettings.ThrowAlongRelease the character first faces the direction the
+//      joystick was let go at (its ReleasedDirection), at once, so the hook leaves along it;
 //   3. pressed: set CanMove;
 //   4. stick exactly centred: stop (no animation change, turn or move);
 //   5. reset "Idle", set "Walk";
@@ -23,8 +25,8 @@
 #include "engine/core/handle.h"
 #include "engine/data/registry.h"
 #include "engine/physics/character_mover.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/match/state_component.h"
-#include "game/player/floating_joystick.h"
 
 class PlayerController;
 

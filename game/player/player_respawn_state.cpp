@@ -1,8 +1,8 @@
 #include "game/player/player_respawn_state.h"
 
 #include "engine/physics/character_mover.h"
-#include "game/hook/catch_outcome.h"
 #include "game/match/game_root.h"
+#include "game/match/match_settings.h"
 #include "game/player/player_controller.h"
 
 namespace {

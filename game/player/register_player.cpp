@@ -1,5 +1,6 @@
 #include "game/player/register_player.h"
 
+#include "game/player/aim_indicator.h"
 #include "game/player/player_attack_state.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_hooked_state.h"
@@ -14,4 +15,5 @@ void RegisterPlayerTypes(engine::data::Registry& r) {
     PlayerHookedState::RegisterType(r);
     PlayerInitState::RegisterType(r);
     PlayerRespawnState::RegisterType(r);
+    AimIndicator::RegisterType(r);
 }

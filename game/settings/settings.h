@@ -92,6 +92,12 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     std::shared_ptr<engine::data::Template> ImpactEffect;
     std::shared_ptr<engine::data::Template> DeathEffect;
 
+    // Designer switches; each one's false is the original rule exactly.
+    // True: on releasing the joystick the player faces the direction it was let go at, at once,
+    // so the hook leaves along it. False: the throw leaves along the facing the walk's turning
+    // had reached (a quick flick may leave well off the drag).
+    bool ThrowAlongRelease = false;
+
     static void RegisterType(engine::data::Registry& r);
 };
 

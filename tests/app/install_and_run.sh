@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# install_and_run.sh BUILD_DIR PREFIX SOURCE_DIR: installs the build into a fresh PREFIX and runs
-# the installed program from there: it finds its own assets (validate, a headless run of the
-# start-up scene), --assets and GRAPPLE_ARENA_ASSETS still choose another folder, the desktop
-# entry and its icon are installed, and the source tree's assets path is not compiled into the program.
+# install_and_run.sh BUILD_DIR PREFIX SOURCE_DIR: installs the build into a fresh PREFIX as the
+# README says (stripped) and runs the installed program from there: it carries no debug
+# information, it finds its own assets (validate, a headless run of the start-up scene), --assets
+# and GRAPPLE_ARENA_ASSETS still choose another folder, the desktop entry and its icon are
+# installed, and the source tree's assets path is not compiled into the program.
 set -euo pipefail
 build="$1" prefix="$2" source="$3"
 rm -rf "$prefix"
-cmake --install "$build" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
 exe="$prefix/bin/grapple-arena"
 fail() { echo "FAIL: $*"; exit 1; }
 for f in "$exe" "$prefix/share/applications/grapple-arena.desktop" \
@@ -14,6 +15,7 @@ for f in "$exe" "$prefix/share/applications/grapple-arena.desktop" \
          "$prefix/share/grapple-arena/assets/build.json"; do
   [ -e "$f" ] || fail "not installed: $f"
 done
+if readelf -S "$exe" | grep -q '\.debug_'; then fail "the installed program is not stripped"; fi
 grep -q '^Exec=grapple-arena' "$prefix/share/applications/grapple-arena.desktop" || fail "desktop entry: no Exec line"
 grep -q '^Icon=grapple-arena$' "$prefix/share/applications/grapple-arena.desktop" || fail "desktop entry: no Icon line"
 # (Debug information and assertion messages name source files; the assets folder must not appear.)

@@ -9,12 +9,19 @@ rm -rf "$data"
 log="$data.log"
 "$program" --assets "$assets" --data-dir "$data" --offline play --offscreen --level 2 >"$log" 2>&1 &
 pid=$!
-# Playing once the game has started the level (its analytics event is on disk): up to 10 s.
-for _ in $(seq 200); do
+# Playing once the game has started the level (its analytics event is on disk). The bound (240 s)
+# is for a sanitizer build on two loaded cores; here it takes well under a second.
+waited=0
+for _ in $(seq 4800); do
   grep -qs '"level_start"' "$data/analytics.jsonl" && break
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.05
+  waited=$((waited + 50))
 done
+echo "the level started after about $waited ms"
+if ! grep -qs '"level_start"' "$data/analytics.jsonl" && kill -0 "$pid" 2>/dev/null; then
+  kill -KILL "$pid"; cat "$log"; echo "FAIL: no level_start in analytics.jsonl after $waited ms"; exit 1
+fi
 if ! kill -0 "$pid" 2>/dev/null; then
   wait "$pid"
   cat "$log"
@@ -23,10 +30,10 @@ if ! kill -0 "$pid" 2>/dev/null; then
 fi
 start=$(date +%s%N)
 kill -s "$signal" "$pid"
-# The program has 20 s before the test gives up on it (it ends within a few frames, about 50 ms
-# here; the bound is for a loaded machine).
-for _ in $(seq 400); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; echo "FAIL: still running 20 s after SIG$signal"; exit 1; fi
+# The program has 120 s before the test gives up on it (it ends within a few frames, about 50 ms
+# here; the bound is for a sanitizer build on a loaded machine).
+for _ in $(seq 2400); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; cat "$log"; echo "FAIL: still running 120 s after SIG$signal"; exit 1; fi
 wait "$pid"
 status=$?
 end=$(date +%s%N)

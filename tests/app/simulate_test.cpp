@@ -3,8 +3,8 @@
 // ends in InThreads), what the report says, and the pilot's path through the joystick.
 
 #include "engine/core/log.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/match/game_root.h"
-#include "game/player/floating_joystick.h"
 #include "pilot.h"
 #include "register_types.h"
 #include "session.h"

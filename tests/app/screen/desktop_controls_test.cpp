@@ -10,7 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "screen_fixture.h"
 #include "screen_ui.h"
 #include "test_world.h"
@@ -31,24 +31,29 @@ struct DesktopControlsTest : ::testing::Test {
     engine::ui::UiSystem& ui = t.world.System<engine::ui::UiSystem>();
     engine::render::Input input;
     FloatingJoystick* stick = nullptr;
+    UiRect* base = nullptr;
     engine::ui::Button* button = nullptr;
     engine::SceneObject* root = nullptr;
     int clicks = 0, fullscreenToggles = 0, quits = 0;
     std::unique_ptr<app::DesktopControls> controls;
+    double now = 0.0;  // the keyboard stick's clock: a frame's length per frame
 
     void SetUp() override {
         input.SetSizes({1280, 720}, {1280, 720});
         engine::World::ConstructionScope scope(t.world);
         root = &t.Create("Canvas");
         root->AddComponent<engine::ui::Canvas>();
-        stick = screen_fixture::AddJoystick(t, *root, {1, 1}).stick;
+        const screen_fixture::Joystick joystick = screen_fixture::AddJoystick(t, *root, {1, 1});
+        stick = joystick.stick;
+        base = joystick.base;
         button = &AddButton(*root, {1, 1});
         button->onClick.Subscribe([this] { ++clicks; });
         ui.SetScreenSize({1280, 720});
         controls = std::make_unique<app::DesktopControls>(
             t.world, input,
             app::DesktopControls::Actions{.toggleFullscreen = [this] { ++fullscreenToggles; },
-                                          .quit = [this] { ++quits; }});
+                                          .quit = [this] { ++quits; },
+                                          .now = [this] { return now; }});
     }
 
     engine::ui::Button& AddButton(engine::SceneObject& parent, glm::vec2 anchor) {
@@ -82,6 +87,8 @@ struct DesktopControlsTest : ::testing::Test {
         input.Handle(e);
     }
     void Frame() {  // as the program's frame: the events' pause state, then the world's tick
+        now += 1.0 / 60.0;
+        controls->Tick();
         input.ApplyPause(t.world.clock());
         t.Step();
     }
@@ -94,6 +101,7 @@ struct KeyStep {
     bool down;
     bool pressed;
     glm::vec2 direction;
+    int frames = 1;  // frames stepped after the event, before the joystick is read
 };
 struct StickCase {
     std::string name;
@@ -110,7 +118,7 @@ TEST_P(KeyboardStickTable, DirectionKeysGiveTheJoystickAFingersInput) {
     for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
         const KeyStep& s = GetParam().steps[i];
         KeyEvent(s.scancode, s.sym, s.down);
-        Frame();
+        for (int f = 0; f < s.frames; ++f) Frame();
         SCOPED_TRACE("after step " + std::to_string(i));
         EXPECT_EQ(stick->IsPressed, s.pressed);
         EXPECT_NEAR(stick->Horizontal(), s.direction.x, 1e-4f);
@@ -125,12 +133,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardStickTable,
                              StickCase{"ArrowTapPushesThenReleases",
                                        {{SDL_SCANCODE_RIGHT, SDLK_RIGHT, true, true, {1, 0}},
                                         {SDL_SCANCODE_RIGHT, SDLK_RIGHT, false, false, {0, 0}}}},
-                             // WASD by place on the keyboard: an AZERTY layout's Z key sits where W is.
+                             // WASD by place on the keyboard: an AZERTY layout's Z key sits where W is. Letting
+                             // go of one key of a diagonal moves the knob once the grace is over (0.1 s: 6 frames).
                              StickCase{"WasdByPositionWhateverTheLayout",
                                        {{SDL_SCANCODE_W, SDLK_z, true, true, {0, 1}},
                                         {SDL_SCANCODE_A, SDLK_q, true, true, {-kDiagonal, kDiagonal}},
-                                        {SDL_SCANCODE_W, SDLK_z, false, true, {-1, 0}},
+                                        {SDL_SCANCODE_W, SDLK_z, false, true, {-1, 0}, 7},
                                         {SDL_SCANCODE_A, SDLK_q, false, false, {0, 0}}}},
+                             // The grace ends early when another key changes.
+                             StickCase{"DiagonalGraceEndsOnANewKey",
+                                       {{SDL_SCANCODE_UP, SDLK_UP, true, true, {0, 1}},
+                                        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, true, true, {kDiagonal, kDiagonal}},
+                                        {SDL_SCANCODE_RIGHT, SDLK_RIGHT, false, true, {kDiagonal, kDiagonal}},
+                                        {SDL_SCANCODE_LEFT, SDLK_LEFT, true, true, {-kDiagonal, kDiagonal}},
+                                        {SDL_SCANCODE_LEFT, SDLK_LEFT, false, true, {-kDiagonal, kDiagonal}},
+                                        {SDL_SCANCODE_LEFT, SDLK_LEFT, true, true, {-kDiagonal, kDiagonal}, 7},
+                                        {SDL_SCANCODE_LEFT, SDLK_LEFT, false, true, {0, 1}, 7},
+                                        {SDL_SCANCODE_DOWN, SDLK_DOWN, true, true, {0, 0}}}},
                              // Opposite keys cancel but the finger stays down until the last key is let go.
                              StickCase{"OppositeKeysCancelButStayPressed",
                                        {{SDL_SCANCODE_LEFT, SDLK_LEFT, true, true, {-1, 0}},
@@ -150,9 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyboardStickTable,
 TEST_F(DesktopControlsTest, TheKeyboardFingerYieldsToTheMouseAndIsLetGoOnFocusLoss) {
     Frame();
     Mouse(SDL_MOUSEBUTTONDOWN, 100, 600);
+    Frame();
     KeyEvent(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);  // the mouse holds the primary pointer
     Frame();
     EXPECT_TRUE(stick->IsPressed);
+    EXPECT_TRUE(base->object().activeSelf()) << "the mouse's joystick shows under the pointer";
     EXPECT_NEAR(stick->Horizontal(), 0.0f, 1e-4f) << "the keyboard's drag is not the holder's";
     Mouse(SDL_MOUSEBUTTONUP, 100, 600);
     KeyEvent(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
@@ -162,6 +183,7 @@ TEST_F(DesktopControlsTest, TheKeyboardFingerYieldsToTheMouseAndIsLetGoOnFocusLo
     KeyEvent(SDL_SCANCODE_UP, SDLK_UP, true);
     Frame();
     EXPECT_TRUE(stick->IsPressed);
+    EXPECT_FALSE(base->object().activeSelf()) << "the keyboard's joystick is not drawn over the character";
     Window(SDL_WINDOWEVENT_FOCUS_LOST);  // the key's up would never come
     Frame();
     EXPECT_FALSE(stick->IsPressed);

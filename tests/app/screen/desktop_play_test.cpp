@@ -28,7 +28,9 @@ class DesktopPlay : public ::testing::Test {
         engine::World& world = session->world();
         world.System<engine::ui::UiSystem>().SetScreenSize({1280, 720});
         input.SetSizes({1280, 720}, {1280, 720});
-        controls = std::make_unique<app::DesktopControls>(world, input, app::DesktopControls::Actions{});
+        controls = std::make_unique<app::DesktopControls>(
+            world, input,
+            app::DesktopControls::Actions{.toggleFullscreen = {}, .quit = {}, .now = [this] { return now; }});
     }
     void TearDown() override { controls.reset(); }
 
@@ -41,6 +43,8 @@ class DesktopPlay : public ::testing::Test {
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
+            now += app::kFrameSeconds;
+            controls->Tick();
             input.ApplyPause(session->world().clock());
             session->world().Tick(app::kFrameSeconds);
         }
@@ -52,6 +56,7 @@ class DesktopPlay : public ::testing::Test {
     std::unique_ptr<app::Session>& session = game.session;
     engine::render::Input input;
     std::unique_ptr<app::DesktopControls> controls;
+    double now = 0.0;  // the keyboard stick's clock, seconds: a frame's length per frame
 };
 
 TEST_F(DesktopPlay, ArrowKeysWalkTheShippedPlayerAndLettingGoThrows) {
@@ -68,6 +73,50 @@ TEST_F(DesktopPlay, ArrowKeysWalkTheShippedPlayerAndLettingGoThrows) {
     Frames(2);
     EXPECT_TRUE(PlayerIn(States::PlayerAttack)) << "letting go of the key is a release: the player throws";
 }
+
+// A diagonal (Up + Right) held, then let go of one key after the other `gapMs` apart: the throw
+// leaves along the diagonal while the gap is within the keyboard's grace (0.1 s), along the
+// key held last beyond it. With the release switch off the release turns nothing: the throw
+// leaves along whatever facing the walk's turning had reached.
+struct DiagonalCase {
+    std::string name;
+    int gapMs;
+    bool alongRelease;
+    float heading;  // degrees the throw leaves at (switch on)
+};
+void PrintTo(const DiagonalCase& c, std::ostream* os) { *os << c.name; }
+
+class DiagonalRelease : public DesktopPlay, public ::testing::WithParamInterface<DiagonalCase> {};
+
+float Heading(const engine::Placement& p) { return glm::degrees(std::atan2(p.forward().x, p.forward().z)); }
+
+TEST_P(DiagonalRelease, TheThrowKeepsTheDiagonalWithinTheGrace) {
+    const DiagonalCase& c = GetParam();
+    GameRoot::Instance()->GameSettings->ThrowAlongRelease = c.alongRelease;
+    Frames(5 * 60);
+    ASSERT_TRUE(PlayerIn(States::PlayerInput));
+    Key(SDL_SCANCODE_UP, SDLK_UP, true);
+    Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, true);
+    Frames(6);
+    Key(SDL_SCANCODE_RIGHT, SDLK_RIGHT, false);
+    const double letGo = now;
+    while (now + app::kFrameSeconds < letGo + c.gapMs / 1000.0 + 1e-9) Frames(1);
+    now = letGo + c.gapMs / 1000.0;
+    const float turned = Heading(Player()->placement());
+    Key(SDL_SCANCODE_UP, SDLK_UP, false);
+    Frames(1);
+    ASSERT_TRUE(PlayerIn(States::PlayerAttack));
+    EXPECT_NEAR(Heading(Player()->placement()), c.alongRelease ? c.heading : turned, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, DiagonalRelease,
+                         ::testing::Values(DiagonalCase{"Together", 0, true, 45.0f},
+                                           DiagonalCase{"Apart30ms", 30, true, 45.0f},
+                                           DiagonalCase{"Apart80ms", 80, true, 45.0f},
+                                           DiagonalCase{"Apart120msKeepsUp", 120, true, 0.0f},
+                                           DiagonalCase{"Apart30msSwitchOff", 30, false, 0.0f},
+                                           DiagonalCase{"Apart120msSwitchOff", 120, false, 0.0f}),
+                         [](const ::testing::TestParamInfo<DiagonalCase>& info) { return info.param.name; });
 
 // Keys pressed on the result screen before Return, and the level stored after it.
 struct ResultCase {

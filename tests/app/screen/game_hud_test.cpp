@@ -5,8 +5,8 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/leaderboard/leader_board_controller.h"
-#include "game/player/floating_joystick.h"
 #include "shipped_game.h"
 
 #include "case_name.h"

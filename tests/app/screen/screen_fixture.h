@@ -4,7 +4,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "test_world.h"
 
 namespace screen_fixture {

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "screen_fixture.h"
 #include "screen_ui.h"
 #include "test_world.h"

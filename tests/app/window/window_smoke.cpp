@@ -4,7 +4,15 @@
 // away, drags the joystick once the countdown is over and checks a capture of the window for the
 // HUD's joystick under the pointer and for the player's character, holds the right arrow, pauses
 // and resumes with Escape, then closes the window (exit code 0, the consent stored). Captures are
-// written to OUT_DIR as PPM images for a look when something fails.
+// written to OUT_DIR as PPM images for a look when something fails, and the program's own output
+// to OUT_DIR/program.log.
+//
+// It never assumes how fast the machine is: every step waits for what the program shows (a
+// capture of the window) or says (its information log: "CURRENT STATE PlayerInput" once the
+// countdown has released the player), with limits meant for a sanitizer build on two busy cores,
+// and a step that runs out says how long it waited and what it saw last. Game time in a window
+// follows the wall clock only while frames are quick (a slow frame is clamped), so no step waits a
+// fixed time for the game to get somewhere.
 //
 // Exit codes: 0 pass, 1 fail, 77 skip (no display to connect to).
 
@@ -12,6 +20,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +28,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -148,16 +158,73 @@ class Driver {
     Display* d_;
 };
 
-// Polls `what` every 100 ms for up to `seconds`.
+// How long any one step may take: far more than a sanitizer build on two loaded cores needs
+// (the slowest step there, loading the game scene, took about 30 s), so that running out means
+// the program is stuck, not that the machine is slow.
+constexpr double kPatience = 240.0;
+
+// The window's size: smaller under the sanitizers, where every frame is several times dearer and
+// the software rasteriser's cost grows with the pixels. Checks below scale with the window.
+#ifndef GA_SMOKE_WINDOW
+#define GA_SMOKE_WINDOW "960x540"
+#endif
+
+// Polls `what` every 100 ms for up to `seconds` of wall time. When it runs out, prints what was
+// waited for, how long, and `last()`: what was seen at the last poll.
 template <class F>
-bool WaitFor(double seconds, F what) {
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-        if (what()) return true;
+bool WaitFor(const char* what, double seconds, F done, const std::function<std::string()>& last = {}) {
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    while (true) {
+        if (done()) {
+            const double took = std::chrono::duration<double>(Clock::now() - start).count();
+            std::printf("%s: after %.1f s\n", what, took);
+            return true;
+        }
+        if (Clock::now() >= end) break;
         Driver::Pause(0.1);
     }
+    std::printf("gave up waiting for %s after %.1f s%s%s\n", what, seconds, last ? "; last seen: " : "",
+                last ? last().c_str() : "");
     return false;
 }
+
+// What the program says: its standard output and error (the information log reaches the
+// terminal) and any log file it keeps in its data folder, read afresh at each call.
+class ProgramLog {
+  public:
+    ProgramLog(std::string output, std::string dataDir) : output_(std::move(output)), dataDir_(std::move(dataDir)) {}
+
+    bool Has(const std::string& line) const {
+        for (const std::string& text : Texts())
+            if (text.find(line) != std::string::npos) return true;
+        return false;
+    }
+    // The last non-empty line the program printed, for failure messages.
+    std::string LastLine() const {
+        std::string last;
+        std::istringstream in(Texts().front());
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) last = line;
+        return last.empty() ? "(the program printed nothing)" : "\"" + last + "\"";
+    }
+
+  private:
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts{Read(output_)};
+        std::error_code error;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir_, error))
+            if (entry.path().extension() == ".log") texts.push_back(Read(entry.path().string()));
+        return texts;
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string output_, dataDir_;
+};
 
 bool Near(const Rgb& p, Rgb want, int tolerance) {
     return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
@@ -169,11 +236,27 @@ bool Near(const Rgb& p, Rgb want, int tolerance) {
 constexpr Rgb kDialogButton{51, 115, 230}, kLoadingBackground{26, 31, 51}, kPauseFocused{255, 199, 51};
 bool IsKnob(const Rgb& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
 
+// Pixel counts below were measured at 960x540; the user interface scales with the window.
+double Scale(const Capture& c) { return double(c.width) * double(c.height) / (960.0 * 540.0); }
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A short description of a capture for failure messages: its size and how many pixels of each
+// colour the steps look for.
+std::string Describe(const std::optional<Capture>& shot) {
+    if (!shot) return "no capture of the window (not mapped yet)";
+    const int w = shot->width, h = shot->height;
+    char text[200];
+    std::snprintf(text, sizeof text, "a %dx%d capture with %d dialog-button, %d loading-screen, %d knob pixels", w, h,
+                  shot->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, w / 2, h / 2, w),
+                  shot->Count([](const Rgb& p) { return Near(p, kLoadingBackground, 6); }, w / 2, h / 2, w),
+                  shot->Count(IsKnob, w / 2, h / 2, w));
+    return text;
 }
 
 int Run(const std::string& program, const std::string& data, const std::string& out, pid_t& child) {
@@ -190,85 +273,136 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     }
     Driver x(display);
 
+    const std::string output = out + "/program.log";
     child = fork();
     if (child == 0) {
-        execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "play", "--window", "960x540", nullptr);
+        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            dup2(fd, STDOUT_FILENO);
+            dup2(fd, STDERR_FILENO);
+            close(fd);
+        }
+        execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "play", "--window", GA_SMOKE_WINDOW,
+              nullptr);
         _exit(127);
     }
+    const ProgramLog log(output, data);
+    const auto lastLine = [&] { return log.LastLine(); };
+    std::printf("window %s\n", GA_SMOKE_WINDOW);
 
     Window window = 0;
-    if (!WaitFor(20, [&] { return (window = x.Find(DefaultRootWindow(display), "Grapple Arena")) != 0; }))
-        return Fail("no window named \"Grapple Arena\" within 20 s");
+    if (!WaitFor(
+            "a window named \"Grapple Arena\"", kPatience,
+            [&] { return (window = x.Find(DefaultRootWindow(display), "Grapple Arena")) != 0; }, lastLine))
+        return Fail("no window named \"Grapple Arena\"");
     std::printf("window 0x%lx\n", window);
 
     // First run: the terms dialog shows over the loading screen. Click its button.
     std::optional<Capture> shot;
+    const auto lastShot = [&] { return Describe(shot) + "; the program's last line " + log.LastLine(); };
     int bx = 0, by = 0;
-    const bool dialog = WaitFor(20, [&] {
-        shot = x.Grab(window);
-        return shot && shot->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, shot->width / 2,
-                                   shot->height / 2, shot->width, &bx, &by) > 200;
-    });
+    const bool dialog = WaitFor(
+        "the terms dialog's button", kPatience,
+        [&] {
+            shot = x.Grab(window);
+            return shot && shot->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, shot->width / 2,
+                                       shot->height / 2, shot->width, &bx, &by) > 200 * Scale(*shot);
+        },
+        lastShot);
     if (shot) shot->Save(out + "/1-terms-dialog.ppm");
-    if (!dialog) return Fail("the terms dialog's button did not show within 20 s");
+    if (!dialog) return Fail("the terms dialog's button did not show");
     std::printf("terms dialog button at (%d, %d)\n", bx, by);
     x.Click(window, bx, by);
 
-    // The game scene: neither the dialog nor the loading screen's background left.
-    const bool game = WaitFor(30, [&] {
+    // The game scene: neither the dialog nor the loading screen's background left, and the level
+    // built (its player waits for the start). A click that lands while the dialog is still coming
+    // in is lost, so the button is clicked again while it shows.
+    const auto gameShown = [&] {
+        if (!log.Has("CURRENT STATE PlayerInit")) return false;
         shot = x.Grab(window);
         if (!shot) return false;
         const int w = shot->width, h = shot->height;
         return shot->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, w / 2, h / 2, w) == 0 &&
                shot->Count([](const Rgb& p) { return Near(p, kLoadingBackground, 6); }, w / 2, h / 2, w) < w * h / 4;
-    });
+    };
+    bool game = false;
+    for (int click = 1; click <= 8 && !game; ++click) {
+        if (click > 1) {
+            const auto again = x.Grab(window);
+            if (again && again->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, again->width / 2,
+                                      again->height / 2, again->width, &bx, &by) > 200 * Scale(*again)) {
+                std::printf("the terms dialog is still up: clicking its button again\n");
+                x.Click(window, bx, by);
+            }
+        }
+        game = WaitFor("the game scene after closing the terms dialog", kPatience / 8, gameShown, lastShot);
+    }
     if (shot) shot->Save(out + "/2-game.ppm");
-    if (!game) return Fail("the game scene did not show within 30 s of closing the terms dialog");
+    if (!game) return Fail("the game scene did not show after closing the terms dialog");
     // The first level shows the tutorial until the first tap; the countdown (3, 2, 1, "Fight!")
-    // then starts the match.
-    Driver::Pause(1.0);
-    x.Click(window, shot->width / 2, shot->height * 3 / 4);
-    Driver::Pause(5.0);
+    // then releases the player. A tap that lands before the panel listens is tapped again.
+    bool released = false;
+    for (int tap = 1; tap <= 5 && !released; ++tap) {
+        x.Click(window, shot->width / 2, shot->height * 3 / 4);
+        released = WaitFor(
+            "the countdown to release the player", kPatience / 5, [&] { return log.Has("CURRENT STATE PlayerInput"); },
+            lastLine);
+    }
+    if (!released) return Fail("the player was never released (the tutorial tap or the countdown is stuck)");
 
-    // Drag the joystick: press right of the middle, then move 150 pixels to the right.
+    // Drag the joystick: press right of the middle, then move 150 pixels (at 960x540) to the right.
     const auto before = x.Grab(window);
     if (!before) return Fail("no capture before the drag");
     before->Save(out + "/3-before-drag.ppm");
+    const double scale = Scale(*before);
+    const int reach = int(150 * before->width / 960.0);
     const int px = before->width * 3 / 4, py = before->height * 2 / 3;
     x.MoveTo(window, px, py);
     Driver::Pause(0.1);
     x.Button(true);
     for (int step = 1; step <= 10; ++step) {
         Driver::Pause(0.05);
-        x.MoveTo(window, px + step * 15, py);
+        x.MoveTo(window, px + step * reach / 10, py);
     }
-    Driver::Pause(0.5);
-    const auto during = x.Grab(window);
+    const int knobBefore = before->Count(IsKnob, px, py, reach);
+    int kx = 0, ky = 0, knobDuring = 0;
+    std::optional<Capture> during;
+    const bool dragged = WaitFor(
+        "the joystick's knob under the drag", kPatience,
+        [&] {
+            during = x.Grab(window);
+            if (!during) return false;
+            knobDuring = during->Count(IsKnob, px, py, reach, &kx, &ky);
+            return knobDuring >= knobBefore + 300 * scale && kx > px;
+        },
+        [&] { return Describe(during); });
     x.Button(false);
-    if (!during) return Fail("no capture during the drag");
-    during->Save(out + "/4-dragging.ppm");
-    const int knobBefore = before->Count(IsKnob, px, py, 150);
-    int kx = 0, ky = 0;
-    const int knobDuring = during->Count(IsKnob, px, py, 150, &kx, &ky);
+    if (during) during->Save(out + "/4-dragging.ppm");
     std::printf("near-white pixels around the press: %d before, %d during the drag (centre %d, %d)\n", knobBefore,
                 knobDuring, kx, ky);
-    if (knobDuring < knobBefore + 300) return Fail("the joystick's knob did not show under the drag");
-    if (kx <= px) return Fail("the knob is not pulled towards the drag (right of the press point)");
+    if (!dragged) return Fail("the joystick's knob did not show under the drag, pulled towards it");
 
     // The keyboard: the right arrow held is the same finger on the joystick, at the middle of its
     // area (the whole window), pulled to the right.
     Driver::Pause(0.3);
     x.Key(XK_Right, true);
-    Driver::Pause(0.5);
-    const auto keyboard = x.Grab(window);
+    std::optional<Capture> keyboard;
+    int knobKeyboard = 0;
+    const int mx = before->width / 2, my = before->height / 2;
+    const bool pushed = WaitFor(
+        "the joystick pushed by the right arrow", kPatience,
+        [&] {
+            keyboard = x.Grab(window);
+            if (!keyboard) return false;
+            knobKeyboard = keyboard->Count(IsKnob, mx, my, reach, &kx, &ky);
+            return knobKeyboard >= 300 * scale && kx > mx;
+        },
+        [&] { return Describe(keyboard); });
     x.Key(XK_Right, false);
-    if (!keyboard) return Fail("no capture while the right arrow is held");
-    keyboard->Save(out + "/5-right-arrow.ppm");
-    const int mx = keyboard->width / 2, my = keyboard->height / 2;
-    const int knobKeyboard = keyboard->Count(IsKnob, mx, my, 150, &kx, &ky);
+    if (keyboard) keyboard->Save(out + "/5-right-arrow.ppm");
     std::printf("near-white pixels around the middle with the right arrow held: %d (centre %d, %d)\n", knobKeyboard, kx,
                 ky);
-    if (knobKeyboard < 300 || kx <= mx) return Fail("the right arrow did not push the joystick to the right");
+    if (!pushed) return Fail("the right arrow did not push the joystick to the right");
 
     // Escape: the pause overlay with Resume focused; Escape again takes it away.
     Driver::Pause(0.3);
@@ -278,12 +412,17 @@ int Run(const std::string& program, const std::string& data, const std::string& 
         return c.Count([](const Rgb& p) { return Near(p, kPauseFocused, 12); }, c.width / 2, c.height / 2, c.width);
     };
     std::optional<Capture> paused;
-    if (!WaitFor(3, [&] { return (paused = x.Grab(window)) && focusedShown(*paused) > 500; }))
+    if (!WaitFor(
+            "the pause overlay", kPatience,
+            [&] { return (paused = x.Grab(window)) && focusedShown(*paused) > 500 * scale; },
+            [&] { return Describe(paused); }))
         return Fail("Escape did not show the pause overlay");
     paused->Save(out + "/6-paused.ppm");
     x.Key(XK_Escape, true);
     x.Key(XK_Escape, false);
-    if (!WaitFor(3, [&] { return (paused = x.Grab(window)) && focusedShown(*paused) == 0; }))
+    if (!WaitFor(
+            "the pause overlay to go", kPatience,
+            [&] { return (paused = x.Grab(window)) && focusedShown(*paused) == 0; }, [&] { return Describe(paused); }))
         return Fail("Escape again did not take the pause overlay away");
 
     // The player's character, which the camera follows: its blue body and its head near the
@@ -296,7 +435,7 @@ int Run(const std::string& program, const std::string& data, const std::string& 
         return p.r > 200 && p.g > 160 && p.b > 120 && p.r > p.g && p.g > p.b && p.r - p.b > 40 && p.r - p.b < 110;
     });
     std::printf("player pixels near the middle: %d of its body, %d of its head\n", body, head);
-    if (body < 60 || head < 15) return Fail("no player character near the middle of the window");
+    if (body < 60 * scale || head < 15 * scale) return Fail("no player character near the middle of the window");
 
     // Closing the window (the window manager's close button: WM_DELETE_WINDOW) ends the game.
     XEvent close{};
@@ -306,15 +445,14 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     close.xclient.format = 32;
     close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
     close.xclient.data.l[1] = CurrentTime;
-    const auto stop = Clock::now();
     XSendEvent(display, window, False, NoEventMask, &close);
     XFlush(display);
     int status = 0;
-    bool ended = WaitFor(10, [&] { return waitpid(child, &status, WNOHANG) == child; });
-    const long ms = long(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stop).count());
-    if (!ended) return Fail("still running 10 s after its window was closed");
+    if (!WaitFor(
+            "the program to end after its window was closed", kPatience,
+            [&] { return waitpid(child, &status, WNOHANG) == child; }, lastLine))
+        return Fail("still running after its window was closed");
     child = 0;
-    std::printf("ended %ld ms after its window was closed\n", ms);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("did not exit with code 0 on closing");
     const std::string prefs = ReadFile(data + "/preferences.json");
     if (prefs.find("\"accepted\"") == std::string::npos) return Fail("the consent is not stored: " + prefs);

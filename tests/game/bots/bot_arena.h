@@ -20,10 +20,10 @@
 #include "game/bots/bot_init_state.h"
 #include "game/bots/bot_move_state.h"
 #include "game/bots/bot_respawn_state.h"
-#include "game/bots/enemy_move_points_controller.h"
+#include "game/character/nick_name_controller.h"
 #include "game/hook/hook_controller.h"
-#include "game/hook/nick_name_controller.h"
 #include "game/leaderboard/leader_board_controller.h"
+#include "game/match/enemy_move_points_controller.h"
 #include "game/match/game_root.h"
 #include "test_world.h"
 

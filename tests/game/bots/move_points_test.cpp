@@ -5,8 +5,8 @@
 #include "engine/data/asset_database.h"
 #include "engine/physics/box_collider.h"
 #include "game/bots/bot_move_state.h"
-#include "game/bots/enemy_move_points_controller.h"
 #include "game/bots/register_bots.h"
+#include "game/match/enemy_move_points_controller.h"
 #include "scratch_dir.h"
 #include "test_world.h"
 

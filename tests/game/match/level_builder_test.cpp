@@ -1,11 +1,14 @@
 // The level builder on a hand-built game scene: the characters it spawns and registers, the
 // order of the leaderboard's records, and the tutorial of the very first level.
 
+#include "engine/core/random.h"
 #include "match_world.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,30 @@ TEST_F(LevelBuilder, OneEnemyAndNoAlliesGiveTwoRecordsAndANameFromTheList) {
     const std::string& name = board->CurrentData[0]->NickName;
     EXPECT_TRUE(name == "Ada" || name == "Brick" || name == "Comet") << name;
 }
+
+// Five bots on a list of three names: the first three are the three names, whatever the draw;
+// only then do names repeat.
+class DistinctNames : public MatchWorld, public ::testing::WithParamInterface<std::uint64_t> {};
+
+TEST_P(DistinctNames, BotsGetDistinctNamesWhileTheListHasNamesLeft) {
+    store->SetInt("Level", 2);
+    level->Enemies = {{botTemplate, {-4, 0, 6}, {}}, {botTemplate, {0, 0, 6}, {}}, {botTemplate, {4, 0, 6}, {}}};
+    level->Allies = {{botTemplate, {-3, 0, -6}, {}}, {botTemplate, {3, 0, -6}, {}}};
+    engine::random::Seed(GetParam());
+    Build();
+    w.Step();
+    ASSERT_EQ(board->CurrentData.size(), 6u);
+    std::vector<std::string> first;
+    for (int i = 0; i < 3; ++i) first.push_back(board->CurrentData[std::size_t(i)]->NickName);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"Ada", "Brick", "Comet"}));
+    for (int i = 3; i < 5; ++i) {
+        const std::string& name = board->CurrentData[std::size_t(i)]->NickName;
+        EXPECT_TRUE(name == "Ada" || name == "Brick" || name == "Comet") << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DistinctNames, ::testing::Values(1u, 2u, 3u, 7u, 12345u));
 
 // When the tutorial is shown: the stored level, the debug override.
 struct TutorialCase {

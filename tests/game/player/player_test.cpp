@@ -7,6 +7,7 @@
 #include "engine/physics/character_mover.h"
 #include "engine/tween/tween_system.h"
 #include "game/hook/catch_outcome.h"
+#include "game/player/aim_indicator.h"
 #include "player_world.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,91 @@ TEST_F(PlayerTest, ReleaseToThrow) {
     t.Step(5);
     EXPECT_EQ(Throws(), 1u);
     EXPECT_FALSE(input->CanMove);
+}
+
+// Where the throw leaves for a release after a drag, with the designer switch on (the player
+// faces the direction let go at) and off (the facing the walk's turning reached; the release
+// frame turns nothing). The turn rate is the shipped one, so a quick flick has not turned far.
+struct ReleaseCase {
+    const char* name;
+    glm::vec2 stick;
+    int heldFrames;  // frames the stick is held at `stick` before the release
+    bool alongRelease;
+};
+void PrintTo(const ReleaseCase& c, std::ostream* os) { *os << c.name; }
+
+class ReleaseDirection : public PlayerTest, public testing::WithParamInterface<ReleaseCase> {};
+
+float HeadingDegrees(const engine::Placement& p) {
+    const glm::vec3 f = p.forward();
+    return glm::degrees(std::atan2(f.x, f.z));
+}
+
+TEST_P(ReleaseDirection, TheThrowLeavesAlongTheReleaseOnlyWithTheSwitch) {
+    const ReleaseCase& c = GetParam();
+    settings->PlayerRotationSpeed = 12.0f;
+    settings->ThrowAlongRelease = c.alongRelease;
+    SpawnPlayer();
+    Play();
+    Press(c.stick);
+    t.Step(c.heldFrames - 1);
+    const float turned = HeadingDegrees(player->placement());
+    Release();
+    ASSERT_EQ(state(), States::PlayerAttack);
+    const float expected = c.alongRelease ? glm::degrees(std::atan2(c.stick.x, c.stick.y)) : turned;
+    EXPECT_NEAR(HeadingDegrees(player->placement()), expected, 1e-3f);
+    if (!c.alongRelease) {
+        EXPECT_GT(std::abs(expected - glm::degrees(std::atan2(c.stick.x, c.stick.y))), 1.0f);
+    }
+    // The hook flies along the facing the throw started with.
+    const float facing = HeadingDegrees(player->placement());
+    StepUntil([&] { return Shown(attack->HookFlyEffect); });
+    t.Step(5);
+    const glm::vec3 out = hook->placement().position() - player->placement().position();
+    EXPECT_NEAR(glm::degrees(std::atan2(out.x, out.z)), facing, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, ReleaseDirection,
+                         testing::Values(ReleaseCase{"FlickRight", {1, 0}, 2, true},
+                                         ReleaseCase{"FlickRightOff", {1, 0}, 2, false},
+                                         ReleaseCase{"FlickBackLeft", {-0.6f, -0.6f}, 1, true},
+                                         ReleaseCase{"FlickBackLeftOff", {-0.6f, -0.6f}, 1, false},
+                                         ReleaseCase{"HeldDownRight", {0.7f, -0.7f}, 12, true},
+                                         ReleaseCase{"HeldDownRightOff", {0.7f, -0.7f}, 12, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerTest, TheAimIndicatorShowsTheHeldDirectionAndTheHooksReachOnlyWhileAiming) {
+    SpawnPlayer();
+    auto* aim = player->object().GetComponentInChildren<AimIndicator>();
+    ASSERT_NE(aim, nullptr);
+    const auto tipPoint = [&] {
+        const engine::Placement& tip = aim->Tip->placement();
+        return tip.position() + aim->placement().forward() * aim->TipLength - player->placement().position();
+    };
+    Press({1, 0});
+    EXPECT_FALSE(aim->shown()) << "not before the start";
+    Release();
+    Play();
+    t.Step();
+    EXPECT_FALSE(aim->shown());
+    EXPECT_FALSE(aim->Tip->activeSelf());
+
+    Press({0, 1});
+    ASSERT_TRUE(aim->shown());
+    EXPECT_TRUE(aim->Shaft->activeSelf());
+    EXPECT_TRUE(aim->Tip->activeSelf());
+    // The head rests 0.55 ahead and flies HookDistance further: the arrow's point is there.
+    EXPECT_NEAR(aim->Reach(), 0.55f + settings->HookDistance, 1e-4f);
+    ui.PointerMove(0, kPress + glm::vec2(-100, 0));  // now left, while the body still faces ahead
+    t.Step();
+    const glm::vec3 point = tipPoint();
+    EXPECT_NEAR(point.x, -aim->Reach(), 1e-3f);
+    EXPECT_NEAR(point.z, 0.0f, 1e-3f);
+    EXPECT_LT(point.y, 0.2f) << "on the floor";
+
+    Release();  // the throw: no aiming during it
+    EXPECT_FALSE(aim->shown());
+    EXPECT_FALSE(aim->Shaft->activeSelf());
 }
 
 TEST_F(PlayerTest, AMissIsBackAfterTheWindUpTheThrowAndTheWayBack) {

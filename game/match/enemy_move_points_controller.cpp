@@ -1,4 +1,4 @@
-#include "game/bots/enemy_move_points_controller.h"
+#include "game/match/enemy_move_points_controller.h"
 
 #include <algorithm>
 

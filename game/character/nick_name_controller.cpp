@@ -1,4 +1,4 @@
-#include "game/hook/nick_name_controller.h"
+#include "game/character/nick_name_controller.h"
 
 #include "engine/camera/look_rotation.h"
 #include "engine/core/world.h"

@@ -3,7 +3,7 @@
 // pointer events the way a finger drives it. Shared by the joystick's tests and the player's.
 
 #include "engine/ui/ui_system.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "test_world.h"
 
 #include <glm/vec2.hpp>

@@ -1,13 +1,13 @@
-// The hook subsystem's small helpers: the ballistic velocity, the bone follower and the
-// nick-name label that faces the main camera.
+// The small parts characters share: the ballistic velocity, the bone follower and the nick-name
+// label that faces the main camera.
 
 #include "engine/camera/follow_camera_rig.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
-#include "game/hook/bone_attacher.h"
-#include "game/hook/camera_controller.h"
-#include "game/hook/nick_name_controller.h"
-#include "game/hook/physics_extensions.h"
+#include "game/character/bone_attacher.h"
+#include "game/character/nick_name_controller.h"
+#include "game/character/physics_extensions.h"
+#include "game/match/camera_controller.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 
 #include "engine/ui/canvas_requirement.h"
 
@@ -14,9 +14,14 @@ void FloatingJoystick::OnPointerDown(const engine::ui::PointerEvent& e) {
     IsPressed = true;
     if (background) {
         background->SetAnchoredPosition(KeepBaseInside(ScreenPointToAnchoredPosition(e.position)));
-        background->object().SetActive(true);
+        background->object().SetActive(!baseHidden_);
     }
     Joystick::OnPointerDown(e);
+}
+
+void FloatingJoystick::SetBaseHidden(bool hidden) {
+    baseHidden_ = hidden;
+    if (hidden && background) background->object().SetActive(false);
 }
 
 glm::vec2 FloatingJoystick::KeepBaseInside(glm::vec2 anchored) const {

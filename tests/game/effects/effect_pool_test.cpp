@@ -2,12 +2,11 @@
 // template, looking exactly like a new clone; playing clones and templates with components that
 // may change during play always get new clones.
 
-#include "game/hook/effect_pool.h"
+#include "game/effects/effect_pool.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/registry.h"
 #include "engine/render/render_types.h"
-#include "game/hook/catch_outcome.h"
-#include "game/hook/register_hook.h"
+#include "game/effects/register_effects.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +39,7 @@ class EffectPoolTest : public ::testing::Test {
     void SetUp() override {
         auto& r = engine::data::Registry::Global();
         engine::render::RegisterRenderTypes(r);
-        RegisterHookTypes(r);
+        RegisterEffectsTypes(r);
         r.Component<Wobble>("Wobble");
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "flash.json") << kFlash;

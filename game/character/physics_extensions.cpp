@@ -1,4 +1,4 @@
-#include "game/hook/physics_extensions.h"
+#include "game/character/physics_extensions.h"
 
 #include "engine/physics/physics_world.h"
 

@@ -12,7 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_reference.h"
-#include "game/player/axis_options.h"
+#include "game/joystick/axis_options.h"
 
 #include <glm/vec2.hpp>
 
@@ -21,6 +21,12 @@ class Joystick : public engine::Component, public engine::ui::PointerHandler {
     float Horizontal() const;
     float Vertical() const;
     glm::vec2 Direction() const { return {Horizontal(), Vertical()}; }
+    // The input (as Horizontal and Vertical read it) the holding finger gave just before it
+    // was lifted: where the player let go. Zero before the first release, after a release
+    // without deflection, and from the next press on.
+    glm::vec2 ReleasedDirection() const { return released_; }
+    // The base's radius on screen, in pixels (0 before the start or without a base).
+    float BaseRadiusPixels() const;
 
     float HandleRange() const { return handleRange; }
     void SetHandleRange(float value);  // keeps the absolute value
@@ -75,6 +81,7 @@ class Joystick : public engine::Component, public engine::ui::PointerHandler {
 
   private:
     int pointerId_ = -1;  // the finger holding the joystick, -1 when none
+    glm::vec2 released_{0.0f};
 };
 
 template <class T>

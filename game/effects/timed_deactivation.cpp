@@ -1,4 +1,4 @@
-#include "game/hook/timed_deactivation.h"
+#include "game/effects/timed_deactivation.h"
 
 #include "engine/core/scene_object.h"
 

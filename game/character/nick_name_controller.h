@@ -7,7 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
-#include "game/hook/nick_name_label.h"
+#include "game/character/nick_name_label.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/player/joystick.h"
+#include "game/joystick/joystick.h"
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -63,6 +63,7 @@ bool Joystick::AcceptsDown(const engine::ui::PointerEvent& e) const {
 void Joystick::OnPointerDown(const engine::ui::PointerEvent& e) {
     if (!AcceptsDown(e)) return;
     pointerId_ = e.pointerId;
+    released_ = {0.0f, 0.0f};
     OnDrag(e);
 }
 
@@ -118,7 +119,13 @@ glm::vec2 Joystick::ScreenPointToAnchoredPosition(glm::vec2 screenPosition) cons
 void Joystick::OnPointerUp(const engine::ui::PointerEvent& e) {
     if (!IsHoldingFinger(e)) return;
     pointerId_ = -1;
+    released_ = Direction();
     ResetJoystickPos();
+}
+
+float Joystick::BaseRadiusPixels() const {
+    if (!canvas || !background) return 0.0f;
+    return std::min(background->size().x, background->size().y) / 2.0f * canvas->scaleFactor();
 }
 
 void Joystick::ResetJoystickPos() {

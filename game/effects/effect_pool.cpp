@@ -1,9 +1,9 @@
-#include "game/hook/effect_pool.h"
+#include "game/effects/effect_pool.h"
 
 #include "engine/data/registry.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/hook/timed_deactivation.h"
+#include "game/effects/timed_deactivation.h"
 
 #include <algorithm>
 #include <typeindex>
@@ -99,4 +99,10 @@ std::size_t EffectPool::CloneCount(const engine::data::Template& effect) const {
             return static_cast<std::size_t>(
                 std::count_if(k.clones.begin(), k.clones.end(), [](const auto& h) { return static_cast<bool>(h); }));
     return 0;
+}
+
+void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
+                  const glm::vec3& position) {
+    if (!effect) return;
+    world.System<EffectPool>().Play(effect, position);
 }

@@ -1,11 +1,11 @@
-#include "game/hook/character_budget.h"
+#include "game/character/character_budget.h"
 
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/render/render_scene.h"
 #include "engine/tween/tween_system.h"
-#include "game/hook/catch_outcome.h"
-#include "game/hook/effect_pool.h"
+#include "game/effects/effect_pool.h"
+#include "game/match/match_settings.h"
 
 void ReserveForCharacter(engine::SceneObject& character) {
     engine::World& world = character.world();

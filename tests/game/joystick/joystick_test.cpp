@@ -2,7 +2,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/ui/register_ui_types.h"
 #include "engine/ui/ui_system.h"
-#include "game/player/floating_joystick.h"
+#include "game/joystick/floating_joystick.h"
 #include "joystick_rig.h"
 #include "scratch_dir.h"
 #include "test_world.h"

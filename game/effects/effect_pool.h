@@ -61,3 +61,9 @@ class EffectPool : public engine::WorldSystem {
     engine::World& world_;
     std::vector<Kind> kinds_;
 };
+
+// Clones an effect template at a world position and activates it (never destroyed by the game),
+// through the world's EffectPool: a clone that has switched itself off plays again where that
+// cannot be told apart from a new clone. Nothing happens for a null template.
+void PlayEffectAt(engine::World& world, const std::shared_ptr<engine::data::Template>& effect,
+                  const glm::vec3& position);

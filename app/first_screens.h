@@ -1,0 +1,95 @@
+#pragma once
+// The screens that stand between a new install and play and wait for a tap: the terms of
+// service dialog (over the loading screen, until its button is pressed) and the first level's
+// tutorial (until a tap anywhere). The pilot taps them away; run-scene and screenshot do when
+// asked (--accept-terms, --skip-tutorial) and otherwise say what waits.
+
+#include "engine/core/handle.h"
+#include "engine/core/world.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace Nimbo::Analytics {
+class TermsOfServiceDialog;
+}
+
+namespace app {
+
+enum class FirstScreen { None, TermsDialog, Tutorial };
+
+struct WaitingScreen {
+    FirstScreen screen = FirstScreen::None;
+    // Where a tap closes it, in screen pixels; none when nothing in the scene can (a terms
+    // dialog without its button).
+    std::optional<glm::vec2> tapAt;
+};
+
+// The terms dialog of a world, kept between frames: it is looked for again only when the world's
+// objects changed since the last look, so that a frame of play scans nothing.
+class TermsDialogLookup {
+  public:
+    Nimbo::Analytics::TermsOfServiceDialog* Find(engine::World& world);
+
+  private:
+    engine::Handle<Nimbo::Analytics::TermsOfServiceDialog> dialog_;
+    std::size_t objects_ = static_cast<std::size_t>(-1);  // the world's object count at the last look
+};
+
+// What waits for a tap in `world` now (the terms dialog first, as it covers everything). The
+// tutorial is looked for only before the countdown has ended.
+WaitingScreen FindWaitingScreen(engine::World& world, TermsDialogLookup& terms);
+
+// "the terms dialog", "the tutorial".
+const char* Describe(FirstScreen screen);
+
+// A tap with one finger, as a player's: down on one frame, up on the next, through the world's
+// user interface (delivered in the next tick's input phase).
+class ScreenTap {
+  public:
+    explicit ScreenTap(int finger) : finger_(finger) {}
+    bool down() const { return down_; }
+    void Press(engine::World& world, glm::vec2 screen);
+    void Lift(engine::World& world);
+
+  private:
+    int finger_;
+    bool down_ = false;
+    glm::vec2 at_{0.0f};
+};
+
+// Which of them a developer's run taps away (--accept-terms, --skip-tutorial).
+struct ScreensToPass {
+    bool termsDialog = false;
+    bool tutorial = false;
+    bool Passes(FirstScreen screen) const {
+        return (screen == FirstScreen::TermsDialog && termsDialog) || (screen == FirstScreen::Tutorial && tutorial);
+    }
+};
+
+// Goes past the chosen screens with taps and keeps what waits otherwise, for a run that reports
+// it. Call BeforeFrame before every frame's tick.
+class FirstScreenPass {
+  public:
+    explicit FirstScreenPass(ScreensToPass pass) : pass_(pass) {}
+    // Taps (or lifts the finger) when a chosen screen waits. Returns the screen that began to
+    // wait at this frame and will not be passed, once per wait; None otherwise.
+    FirstScreen BeforeFrame(engine::World& world);
+    // What waits now and is not passed, and since which frame.
+    FirstScreen waiting() const { return waiting_; }
+    std::int64_t waitingSinceFrame() const { return since_; }
+
+  private:
+    ScreensToPass pass_;
+    ScreenTap tap_{0};
+    TermsDialogLookup terms_;
+    FirstScreen waiting_ = FirstScreen::None;
+    std::int64_t since_ = 0;
+};
+
+// The option that goes past `screen`: "--accept-terms" or "--skip-tutorial".
+const char* PassOption(FirstScreen screen);
+
+}  // namespace app
