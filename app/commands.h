@@ -29,7 +29,10 @@ struct CommonOptions {
     bool offline = false;             // --offline: the network reads as unreachable
 };
 
-int Validate(const CommonOptions& options);
+// The assets' folder of navigation bakes (`validate --bake` writes it).
+inline constexpr const char* kBakesFolder = "bakes";
+// With `bake`, also writes the scenes' navigation bakes into the assets (see kBakesFolder).
+int Validate(const CommonOptions& options, bool bake = false);
 
 struct RunSceneOptions {
     std::string scene;  // path under the assets folder

@@ -2,6 +2,8 @@
 
 #include "asset_location.h"
 #include "commands.h"
+#include "engine/core/preferences.h"
+#include "engine/navigation/navigation_mesh.h"
 #include "option_checks.h"
 #include "register_types.h"
 
@@ -104,6 +106,10 @@ int main(int argc, char** argv) {
     std::string validateDir;
     opt::AddText(*validate, "ASSETS_DIR", validateDir, "Assets folder (default: --assets, else the game's)")
         ->check(CLI::ExistingDirectory);
+    bool bake = false;
+    validate->add_flag("--bake", bake,
+                       "Also write the navigation meshes of the scenes into the assets' bakes/ folder (stale "
+                       "bakes there are removed), so that a game starts without building them");
     validate->footer(kAssetsEnvironmentHelp);
 
     app::RunSceneOptions run;
@@ -228,8 +234,13 @@ int main(int argc, char** argv) {
 
     if (*validate) {
         if (!validateDir.empty()) common.assetsDir = validateDir;
-        return app::Validate(common);
+        return app::Validate(common, bake);
     }
+    // Navigation meshes: the assets' bakes are read, and what is built is kept in the data
+    // folder's cache for the next start.
+    engine::NavigationMesh::SetBakeFolders(
+        (common.dataDir.empty() ? engine::Preferences::DefaultDataDir() : common.dataDir) / "cache",
+        common.assetsDir / app::kBakesFolder);
     if (*runScene) return app::RunScene(common, run);
     if (*screenshot) {
         if (shot.scene.empty() && !shot.level) {

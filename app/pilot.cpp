@@ -82,7 +82,6 @@ void Pilot::Drive(engine::World& world, float dt) {
         if (holding_) Release(world);
         return;
     }
-    playedOnce_ = true;
     const engine::SceneObject* player = player_.get();
 
     // The nearest enemy that can be caught, on the ground plane.
