@@ -10,5 +10,8 @@
 namespace app {
 
 std::filesystem::path AssetsBesideProgram();
+// The game's font, installed beside the assets (GA_FONTS_FROM_PROGRAM from the executable's
+// folder, "../share/grapple-arena/fonts"); the renderer names this path when it is missing.
+std::filesystem::path FontBesideProgram();
 
 }  // namespace app

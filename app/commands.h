@@ -76,6 +76,8 @@ struct SimulateOptions {
     float pilotSkill = 1.0f;              // the scripted pilot's, in (0, 1]
     std::optional<std::uint64_t> replay;  // plays only the match with this seed (of a printed line)
     float dt = 1.0f / 60.0f;
+    std::string shard;          // "K/N": plays only shard K of N (see simulate_shard.h); empty: none
+    std::optional<int> shards;  // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
 };
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
 

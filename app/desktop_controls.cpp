@@ -7,6 +7,8 @@
 #include "game/joystick/floating_joystick.h"
 #include "screen_ui.h"
 
+#include <glm/geometric.hpp>
+
 #include <algorithm>
 #include <chrono>
 
@@ -15,9 +17,8 @@ namespace {
 
 using engine::render::Key;
 
-// The centre of the joystick's touch area on screen, when the scene has an active joystick.
-std::optional<glm::vec2> JoystickPoint(engine::World& world) {
-    FloatingJoystick* joystick = world.FindObjectOfType<FloatingJoystick>();
+// The centre of the joystick's touch area on screen.
+std::optional<glm::vec2> JoystickPoint(FloatingJoystick* joystick) {
     if (!joystick) return std::nullopt;
     const auto* area = joystick->object().GetComponent<engine::ui::UiRect>();
     if (!area) return std::nullopt;
@@ -36,21 +37,59 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
       input_(input),
       actions_(std::move(actions)),
       toUi_(UiPointerSink(ui_)),
-      stick_([&world] { return JoystickPoint(world); }, [this](const engine::render::PointerEvent& e) { toUi_(e); },
+      stick_([this] { return JoystickPoint(ActiveJoystick()); },
+             [this](const engine::render::PointerEvent& e) { toUi_(e); },
              actions_.now ? actions_.now : KeyboardStick::Clock(SteadySeconds)),
+      controllerStick_(
+          [this]() -> std::optional<ControllerStick::Target> {
+              FloatingJoystick* joystick = ActiveJoystick();
+              const std::optional<glm::vec2> at = JoystickPoint(joystick);
+              if (!at) return std::nullopt;
+              return ControllerStick::Target{*at, joystick->BaseRadiusPixels()};
+          },
+          [this](const engine::render::PointerEvent& e) { toUi_(e); }),
       focus_(world) {
     input_.sinks.pointer = [this](const engine::render::PointerEvent& e) { OnPointer(e); };
     input_.sinks.keyDown = [this](Key key) { OnKeyDown(key); };
     input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
     input_.sinks.resized = [this](glm::ivec2 size) { ui_.SetScreenSize(glm::vec2(size)); };
+    input_.sinks.stick = [this](glm::vec2 stick) { OnStick(stick); };
+    input_.sinks.focusLost = [this] {
+        if (ActiveJoystick()) Pause();
+    };
 }
 
-void DesktopControls::Tick() { stick_.Update(); }
+FloatingJoystick* DesktopControls::ActiveJoystick() {
+    if (!joystick_ && world_.currentSceneIndex() != joystickScene_) {
+        joystickScene_ = world_.currentSceneIndex();
+        joystick_ = engine::HandleTo(world_.FindObjectOfType<FloatingJoystick>(true));
+    }
+    if (joystick_) joystickScene_ = -2;  // once it is gone, whatever comes next is searched
+    FloatingJoystick* joystick = joystick_.get();
+    return joystick && joystick->object().activeInHierarchy() ? joystick : nullptr;
+}
+
+void DesktopControls::Tick() {
+    stick_.Update();
+    controllerStick_.Update();
+}
+
+void DesktopControls::HideJoystickBase() {
+    if (FloatingJoystick* joystick = ActiveJoystick(); joystick && !joystick->IsPressed) joystick->SetBaseHidden(true);
+}
+
+void DesktopControls::OnStick(glm::vec2 stick) {
+    // One virtual finger at a time: the keyboard's, or the controller's.
+    if (paused() || stick_.fingerDown()) return;
+    if (!controllerStick_.fingerDown() && glm::length(stick) > ControllerStick::kDeadZone) HideJoystickBase();
+    controllerStick_.Move(stick);
+}
 
 void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
         if (keyboardInUse_ && !paused())
             if (const engine::ui::Button* focused = focus_.Current()) AppendFocusRing(*focused, out);
+        if (PauseButtonShown()) pauseButton_.Append(out, size);
         overlay_.Append(out, size);
     });
 }
@@ -77,6 +116,8 @@ void DesktopControls::AppendFocusRing(const engine::ui::Button& button, engine::
 void DesktopControls::Pause() {
     if (paused()) return;
     input_.ReleaseAll();  // their ups reach the game before the overlay takes the input
+    controllerStick_.Lift();
+    pauseButton_.Reset();
     overlay_.Show();
     input_.SetHeldPause(true);
 }
@@ -89,10 +130,13 @@ void DesktopControls::Resume() {
 void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
     if (e.kind == engine::render::PointerEvent::Kind::Down && e.pointerId != engine::render::kKeyboardPointer) {
         keyboardInUse_ = false;
-        if (FloatingJoystick* joystick = world_.FindObjectOfType<FloatingJoystick>()) joystick->SetBaseHidden(false);
+        if (FloatingJoystick* joystick = ActiveJoystick()) joystick->SetBaseHidden(false);
     }
     if (!paused()) {
-        toUi_(e);
+        const auto mine =
+            PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize()) : PauseButton::Outcome::NotMine;
+        if (mine == PauseButton::Outcome::Clicked) Pause();
+        if (mine == PauseButton::Outcome::NotMine) toUi_(e);
         return;
     }
     if (const auto chosen = overlay_.HandlePointer(e, ui_.screenSize())) {
@@ -116,6 +160,14 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::Confirm:
             Confirm();
             return;
+        case Key::Throw:
+            if (!paused() && !stick_.fingerDown() && ActiveJoystick()) {
+                HideJoystickBase();
+                controllerStick_.Throw();
+            } else {
+                Confirm();
+            }
+            return;
         case Key::Digit1:
         case Key::Digit2:
             if (!paused()) PostUiKey(ui_, key);
@@ -129,10 +181,8 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::Left:
         case Key::Right:
             if (ArrowsDriveTheStick()) {
-                // No finger to show the joystick under: it would only cover the character.
-                if (FloatingJoystick* joystick = world_.FindObjectOfType<FloatingJoystick>();
-                    joystick && !joystick->IsPressed)
-                    joystick->SetBaseHidden(true);
+                if (controllerStick_.fingerDown()) return;
+                HideJoystickBase();
                 stick_.KeyDown(key);
             } else {
                 MoveFocus(key == Key::Down || key == Key::Right ? 1 : -1);
@@ -141,8 +191,8 @@ void DesktopControls::OnKeyDown(Key key) {
     }
 }
 
-bool DesktopControls::ArrowsDriveTheStick() const {
-    return !paused() && (stick_.fingerDown() || JoystickPoint(world_).has_value());
+bool DesktopControls::ArrowsDriveTheStick() {
+    return !paused() && (stick_.fingerDown() || JoystickPoint(ActiveJoystick()).has_value());
 }
 
 void DesktopControls::MoveFocus(int steps) {

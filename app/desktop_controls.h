@@ -13,24 +13,33 @@
 //   Return / Space  closes the terms-of-service dialog while it shows, otherwise presses the
 //                   focused button, which is ringed while the keyboard is in use (from a key
 //                   press until the next mouse or finger press)
+//   game controller its left stick is one more finger on the joystick (controller_stick.h), its
+//                   south button throws (where the joystick is not active it confirms, as
+//                   Return), its d-pad moves as the arrows, Start pauses as Escape
 //   1, 2            reach the user interface as the digit keys (the bots' development keys)
 //   Escape          pauses: held pointers and keys are let go, game time stops and the pause
-//                   overlay shows; Escape again (or its Resume) resumes, its Quit quits
+//                   overlay shows; Escape again (or its Resume) resumes, its Quit quits. The
+//                   on-screen pause button (pause_button.h, shown while the scene's joystick is
+//                   active: in a match) does the same for mouse and touch
 //   F11, Alt+Return toggle fullscreen
 //
 // While paused the game's user interface gets no input: pointers go to the overlay, the arrows
 // and Tab move its focus and Return/Space press the focused button. Losing focus or being
-// minimised pauses game time too (Input), without the overlay; returning resumes unless the
-// overlay still holds the pause.
+// minimised pauses game time too (Input); in a match it also shows the overlay, so the player
+// comes back to a paused game and resumes when ready; elsewhere returning resumes.
 
 #include "button_focus.h"
+#include "controller_stick.h"
+#include "engine/core/handle.h"
 #include "engine/render/input.h"
 #include "engine/render/render_system.h"
 #include "keyboard_stick.h"
+#include "pause_button.h"
 #include "pause_overlay.h"
 
 #include <functional>
 
+class FloatingJoystick;
 namespace engine {
 class World;
 }
@@ -69,6 +78,7 @@ class DesktopControls {
     void Resume();
     const PauseOverlay& overlay() const { return overlay_; }
     const KeyboardStick& stick() const { return stick_; }
+    const ControllerStick& controllerStick() const { return controllerStick_; }
 
     // The game's button Return / Space press (while not paused).
     ButtonFocus& focus() { return focus_; }
@@ -77,9 +87,17 @@ class DesktopControls {
     void OnPointer(const engine::render::PointerEvent& e);
     void OnKeyDown(engine::render::Key key);
     void OnKeyUp(engine::render::Key key);
+    void OnStick(glm::vec2 stick);
+    // Hides the joystick's base for a press by the keyboard or a controller (no finger to show
+    // it under; it would cover the character).
+    void HideJoystickBase();
     void Confirm();
     void MoveFocus(int steps);
-    bool ArrowsDriveTheStick() const;
+    bool ArrowsDriveTheStick();
+    // The scene's joystick when it is active (a match in play), else none. Looked up again
+    // only when the scene changed.
+    FloatingJoystick* ActiveJoystick();
+    bool PauseButtonShown() { return !paused() && ActiveJoystick() != nullptr; }
     void AppendFocusRing(const engine::ui::Button& button, engine::render::UiDrawList& out) const;
 
     engine::World& world_;
@@ -88,7 +106,11 @@ class DesktopControls {
     Actions actions_;
     std::function<void(const engine::render::PointerEvent&)> toUi_;
     KeyboardStick stick_;
+    ControllerStick controllerStick_;
     PauseOverlay overlay_;
+    PauseButton pauseButton_;
+    engine::Handle<FloatingJoystick> joystick_;
+    int joystickScene_ = -2;  // the scene index ActiveJoystick last searched
     ButtonFocus focus_;
     bool keyboardInUse_ = false;
 };

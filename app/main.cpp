@@ -6,6 +6,7 @@
 #include "engine/navigation/navigation_mesh.h"
 #include "option_checks.h"
 #include "register_types.h"
+#include "simulate_shard.h"
 
 #include <CLI/CLI.hpp>
 
@@ -212,6 +213,19 @@ int main(int argc, char** argv) {
     opt::AddSeed(*simulate, "--replay", sim.replay,
                  "Play only the match of this seed, from a printed line (with --level)")
         ->type_name("SEED");
+    opt::AddText(*simulate, "--shard", sim.shard,
+                 "Play only shard K of N (K from 0): the matches whose number within their level is K modulo N; "
+                 "prints JSON lines for simulate merge (default: from SLURM_ARRAY_TASK_ID/COUNT or "
+                 "JOB_COMPLETION_INDEX)")
+        ->type_name("K/N");
+    opt::AddWholeNumber(*simulate, "--shards", sim.shards, 1, 100000,
+                        "How many shards there are, where the scheduler gives only the index (JOB_COMPLETION_INDEX)")
+        ->type_name("N");
+    app::MergeOptions merge;
+    auto* mergeCommand = simulate->add_subcommand(
+        "merge", "Check that shard files are the whole of one run and print what the single run prints");
+    mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
+    mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
 
     for (CLI::App* command : {runScene, play, screenshot, simulate}) {
         AddCommonOptions(*command, common);
@@ -249,6 +263,7 @@ int main(int argc, char** argv) {
         }
         return app::Screenshot(common, shot);
     }
+    if (*mergeCommand) return app::SimulateMerge(merge);
     if (*simulate) return app::Simulate(common, sim);
     // Each launch plays a fresh match unless a seed is asked for (to play one match again).
     playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;

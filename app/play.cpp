@@ -1,3 +1,4 @@
+#include "asset_location.h"
 #include "commands.h"
 #include "desktop_controls.h"
 #include "engine/core/frame_driver.h"
@@ -60,6 +61,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     windowOptions.fullscreen = play.fullscreen;
     windowOptions.width = play.width;
     windowOptions.height = play.height;
+    windowOptions.fontPath = FontBesideProgram().string();
     auto window = engine::render::Window::Open(windowOptions);
     if (!window) {
         std::fprintf(stderr, "play: %s\n", window.error().message.c_str());

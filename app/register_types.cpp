@@ -9,10 +9,12 @@
 #include "engine/ui/register_ui_types.h"
 #include "game/ads/register_ads_types.h"
 #include "game/analytics/lvl_events.h"
+#include "game/animations/register_body_pose.h"
 #include "game/animations/tween_append_sequence.h"
 #include "game/bots/register_bots.h"
 #include "game/character/register_character.h"
 #include "game/effects/register_effects.h"
+#include "game/feedback/register_feedback.h"
 #include "game/hook/register_hook.h"
 #include "game/joystick/floating_joystick.h"
 #include "game/leaderboard/register_leaderboard_types.h"
@@ -45,6 +47,8 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     RegisterJoystickTypes(registry);
     RegisterPlayerTypes(registry);
     Nimbo::Animations::RegisterAnimationTypes(registry);
+    RegisterBodyPoseTypes(registry);
+    RegisterFeedbackTypes(registry);
     RegisterSdkTypes(registry);
     RegisterMeshUtilityTypes(registry);
 }

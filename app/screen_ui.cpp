@@ -90,7 +90,8 @@ void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList&
     const std::string_view text = *item.text;
     if (text.empty() || item.fontSizePixels <= 0.0f) return;
     if (item.worldAnchored) {
-        out.AddWorldText(text, item.worldPoint, item.fontSizePixels, engine::ToVec4(item.color));
+        out.AddWorldText(text, item.worldPoint, item.fontSizePixels, engine::ToVec4(item.color),
+                         engine::ToVec4(item.outline));
         return;
     }
     std::size_t lines = 1;
@@ -104,7 +105,7 @@ void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList&
         if (end == std::string_view::npos) end = text.size();
         const glm::vec2 lo{box.min.x, top - lineHeight}, hi{box.max().x, top};
         out.AddText(text.substr(start, end - start), lo, hi, item.fontSizePixels, engine::ToVec4(item.color),
-                    AlignOf(item.alignment));
+                    AlignOf(item.alignment), engine::render::TextVAlign::Middle, engine::ToVec4(item.outline));
         top -= lineHeight;
         start = end + 1;
     }

@@ -1,3 +1,4 @@
+#include "asset_location.h"
 #include "commands.h"
 #include "engine/render/window.h"
 #include "first_screens.h"
@@ -22,6 +23,7 @@ engine::Result<std::unique_ptr<engine::render::Window>> OpenOffscreen(const Scre
     windowOptions.height = shot.height;
     windowOptions.vsync = false;
     windowOptions.offscreen = true;
+    windowOptions.fontPath = FontBesideProgram().string();
     return engine::render::Window::Open(windowOptions);
 }
 

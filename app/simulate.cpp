@@ -1,8 +1,10 @@
 // `simulate`: whole matches headless, in threads, for designers. See commands.h and README.
 
 #include "commands.h"
+#include "data_hash.h"
 #include "engine/core/log.h"
 #include "simulate_report.h"
+#include "simulate_shard.h"
 #include "simulated_match.h"
 
 #include <unistd.h>
@@ -44,13 +46,74 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         std::fprintf(stderr, "simulate: --replay: expected --level too (the level of the line to replay)\n");
         return kExitBadInput;
     }
+    // The shard this process plays: --shard K/N, else the scheduler's (said on standard error).
+    std::optional<Shard> shard;
+    if (!simulate.shard.empty()) {
+        auto parsed = ParseShard(simulate.shard);
+        if (!parsed) {
+            std::fprintf(stderr, "simulate: --shard: %s\n", parsed.error().message.c_str());
+            return kExitBadInput;
+        }
+        shard = *parsed;
+    } else {
+        auto scheduled = ShardFromEnvironment(simulate.shards);
+        if (!scheduled) {
+            std::fprintf(stderr, "simulate: %s\n", scheduled.error().message.c_str());
+            return kExitBadInput;
+        }
+        if (*scheduled) {
+            shard = (*scheduled)->shard;
+            std::fprintf(stderr, "simulate: shard %d/%d (from %s)\n", shard->index, shard->count,
+                         (*scheduled)->from.c_str());
+        } else if (simulate.shards) {
+            std::fprintf(stderr,
+                         "simulate: --shards: expected JOB_COMPLETION_INDEX in the environment (or use "
+                         "--shard K/N)\n");
+            return kExitBadInput;
+        }
+    }
+    if (shard && simulate.replay) {
+        std::fprintf(stderr, "simulate: --replay plays one match: it cannot be split into shards\n");
+        return kExitBadInput;
+    }
+
+    // The plan: match k of each level keeps its seed whatever the shard; a shard plays its share.
     std::vector<MatchPlan> plan;
+    std::vector<std::size_t> planIndex;  // each planned match's place in the whole run
     if (simulate.replay) plan.push_back({*simulate.level, *simulate.replay});
     const int first = simulate.level ? *simulate.level : 0;
     const int last = simulate.level ? *simulate.level : levelCount - 1;
+    std::size_t index = 0;
     for (int level = first; level <= last && !simulate.replay; ++level)
-        for (int k = 0; k < simulate.matches; ++k)
-            plan.push_back({level, MatchSeed(options.seed, static_cast<std::uint64_t>(plan.size()))});
+        for (int k = 0; k < simulate.matches; ++k, ++index)
+            if (!shard || InShard(*shard, k)) {
+                plan.push_back({level, MatchSeed(options.seed, static_cast<std::uint64_t>(index))});
+                planIndex.push_back(index);
+            }
+
+    if (shard) {
+        const auto dataHash = DesignerDataHash(options.assetsDir);
+        if (!dataHash) {
+            std::fprintf(stderr, "simulate: %s\n", dataHash.error().message.c_str());
+            return kExitRuntime;
+        }
+        nlohmann::ordered_json header;
+        header["format"] = kShardFormat;
+        header["format_version"] = kShardFormatVersion;
+        header["game_version"] = GA_VERSION;
+        header["data_hash"] = *dataHash;
+        header["seed"] = options.seed;
+        header["seed_text"] = std::to_string(options.seed);
+        header["shard"] = shard->index;
+        header["shards"] = shard->count;
+        header["matches_per_level"] = simulate.matches;
+        header["levels"] = nlohmann::ordered_json::array();
+        for (int level = first; level <= last; ++level) header["levels"].push_back(level);
+        header["pilot"] = simulate.pilot;
+        header["pilot_skill"] = simulate.pilotSkill;
+        header["dt"] = simulate.dt;
+        std::printf("%s\n", header.dump().c_str());
+    }
 
     MatchSetup setup;
     setup.common = options;
@@ -64,19 +127,20 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
 
     engine::log::SetSilent(true);  // the game's own lines (state machines, analytics) are not the report
     const auto dataRoot = std::filesystem::temp_directory_path() / ("ga-simulate-" + std::to_string(::getpid()));
-    int failed = 0;
-    const auto results = PlayMatches(setup, plan, jobs, dataRoot, [&](std::size_t index, const MatchResult& r) {
-        failed += !r.failure.empty();
+    const auto results = PlayMatches(setup, plan, jobs, dataRoot, [&](std::size_t at, const MatchResult& r) {
         if (progress) std::fprintf(stderr, "\r\033[K");
-        std::printf("%s\n", (simulate.json ? MatchJson(r) : MatchLine(r)).c_str());
+        const std::string line = shard ? ShardMatchLine(planIndex[at], r) : simulate.json ? MatchJson(r) : MatchLine(r);
+        std::printf("%s\n", line.c_str());
         std::fflush(stdout);
-        if (progress) DrawProgress(index + 1, plan.size());
+        if (progress) DrawProgress(at + 1, plan.size());
     });
     engine::log::SetSilent(false);
 
-    const auto summary = Summarise(results);
-    std::printf("%s", simulate.json ? (SummaryJson(summary) + "\n").c_str() : ("\n" + SummaryTable(summary)).c_str());
-    if (failed > 0) std::fprintf(stderr, "simulate: %d of %zu matches failed\n", failed, results.size());
+    if (!shard) return EndOfRun(results, simulate.json);
+    // A shard's summary is the merge's to print; its failures still fail it.
+    std::size_t failed = 0;
+    for (const MatchResult& r : results) failed += !r.failure.empty();
+    if (failed > 0) std::fprintf(stderr, "simulate: %zu of %zu matches of this shard failed\n", failed, results.size());
     return failed > 0 ? kExitRuntime : kExitOk;
 }
 

@@ -1,5 +1,7 @@
 #include "simulate_report.h"
 
+#include "commands.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -118,6 +120,15 @@ std::string SummaryJson(const std::vector<LevelSummary>& summary) {
     nlohmann::ordered_json j;
     j["summary"] = levels;
     return j.dump();
+}
+
+int EndOfRun(const std::vector<MatchResult>& results, bool json) {
+    const auto summary = Summarise(results);
+    std::printf("%s", json ? (SummaryJson(summary) + "\n").c_str() : ("\n" + SummaryTable(summary)).c_str());
+    std::size_t failed = 0;
+    for (const MatchResult& r : results) failed += !r.failure.empty();
+    if (failed > 0) std::fprintf(stderr, "simulate: %zu of %zu matches failed\n", failed, results.size());
+    return failed > 0 ? kExitRuntime : kExitOk;
 }
 
 }  // namespace app

@@ -30,4 +30,10 @@ std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results);
 std::string SummaryTable(const std::vector<LevelSummary>& summary);
 std::string SummaryJson(const std::vector<LevelSummary>& summary);
 
+// The end of a run's output, after its per-match lines: the summary (the table after a blank
+// line, or the JSON object) on standard output and the count of failed matches on standard
+// error. Returns the run's exit code (1 when a match failed). The single run and the merge of its
+// shards end alike through this.
+int EndOfRun(const std::vector<MatchResult>& results, bool json);
+
 }  // namespace app

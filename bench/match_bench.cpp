@@ -1,12 +1,22 @@
 // Whole matches of the shipped game, headless, with the scripted pilot, as `simulate` plays them:
 // one match of the standard level, one frame of a crowded match, and matches per minute in
 // threads. Heap allocations are counted per frame.
+//
+// And the drawing of a match in play (BM_RenderMatchFrame): the largest shipped level filled to 13
+// characters, posed bodies, ropes, labels and HUD, drawn offscreen at 1280x720 on Mesa's software
+// rasteriser with two threads (LP_NUM_THREADS=2 unless set); `draws` counts draw calls per frame.
 
 #include "alloc_counter.h"
 #include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/headless_context.h"
+#include "engine/render/render_scene.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
 #include "game/match/game_root.h"
 #include "game/settings/settings.h"
 #include "register_types.h"
+#include "screen_ui.h"
 #include "session.h"
 #include "simulated_match.h"
 
@@ -15,6 +25,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -200,6 +211,69 @@ void BM_Frame(benchmark::State& state) {
     std::filesystem::remove_all(Scratch("frame"));
 }
 BENCHMARK(BM_Frame)->Arg(12)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One drawn frame of a match in play (see the top of the file). The match steps outside the timed
+// part; the time is the renderer's: the batch built on the CPU, then rasterised.
+void BM_RenderMatchFrame(benchmark::State& state) {
+    ::setenv("LP_NUM_THREADS", "2", /*overwrite=*/0);
+    auto context = engine::render::HeadlessContext::Create();
+    if (!context) {
+        state.SkipWithError(context.error().message.c_str());
+        return;
+    }
+    auto renderer = engine::render::Renderer::Create((*context)->gl(), GA_TEST_FONT);
+    if (!renderer || !(*renderer)->UseOffscreenTarget(1280, 720)) {
+        state.SkipWithError("renderer: cannot start");
+        return;
+    }
+    constexpr int kLargestLevel = 5;
+    app::MatchSetup setup = ShippedGame();
+    setup.maxSeconds = 1e9;
+    app::SimulatedMatch match(setup, kLargestLevel, 11, Scratch("render"));
+    auto level = match.session()->assets().Load<LevelData>("levels/level" + std::to_string(kLargestLevel) + ".json");
+    if (!level) {
+        state.SkipWithError(level.error().message.c_str());
+        return;
+    }
+    Crowd(*level.value(), 13);
+    engine::World& world = *match.world();
+    while (match.Step() && !Playing()) {
+    }
+    for (int i = 0; i < 300 && match.Step(); ++i) {  // five seconds: throws, ropes and catches under way
+    }
+    int characters = 0;
+    for (const auto& o : world.objects())
+        characters += o->CompareTag("Player") || o->CompareTag("Enemy") || o->CompareTag("Allies");
+    auto& ui = world.System<engine::ui::UiSystem>();
+    ui.SetScreenSize({1280, 720});
+    std::vector<engine::ui::UiDrawItem> items;
+    engine::render::UiDrawList list;
+    engine::render::FrameStats stats;
+    auto draw = [&] {
+        list.Clear();
+        ui.CollectDrawList(items);
+        app::AppendUiDrawItems(items, list);
+        const auto* scene = world.FindSystem<engine::render::RenderScene>();
+        engine::render::LightSettings light;
+        if (scene && !scene->lights().empty()) light = scene->lights().front()->settings();
+        const engine::render::Camera* camera = engine::render::Camera::Main(world);
+        stats = (*renderer)->Render(scene, camera ? camera->View() : engine::render::CameraView{}, light, &list);
+        (*renderer)->gl().Finish();
+    };
+    draw();  // warm-up
+    for (auto _ : state) {
+        state.PauseTiming();
+        match.Step();
+        state.ResumeTiming();
+        draw();
+    }
+    state.counters["characters"] = characters;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["draws/character"] = double(stats.drawCalls) / std::max(1, characters);
+    state.counters["triangles"] = stats.triangles;
+    std::filesystem::remove_all(Scratch("render"));
+}
+BENCHMARK(BM_RenderMatchFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Matches per minute with as many threads as the machine has cores, one world per thread.
 void BM_SimulateThroughput(benchmark::State& state) {

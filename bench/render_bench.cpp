@@ -132,7 +132,7 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError(context.error().message.c_str());
         return;
     }
-    auto renderer = Renderer::Create((*context)->gl());
+    auto renderer = Renderer::Create((*context)->gl(), GA_TEST_FONT);
     if (!renderer || !(*renderer)->UseOffscreenTarget(kWidth, kHeight)) {
         state.SkipWithError("renderer: cannot start");
         return;
@@ -166,6 +166,7 @@ void BM_OffscreenWindowMemory(benchmark::State& state) {
     engine::log::SetSilent(true);
     WindowOptions options;
     options.offscreen = true;
+    options.fontPath = GA_TEST_FONT;
     options.vsync = false;
     auto window = Window::Open(options);
     if (!window) {

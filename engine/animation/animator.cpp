@@ -15,6 +15,7 @@ const std::string kNoState;
 void Animator::OnCreated() {
     if (!controller) return;
     triggers_.assign(controller->triggers.size(), false);
+    parameters_.assign(controller->parameters.size(), 0.0f);
     if (auto s = controller->FindState(controller->defaultState)) Enter(*s);
 }
 
@@ -57,6 +58,19 @@ bool Animator::IsTriggerSet(std::string_view trigger) const {
     if (!controller) return false;
     const auto t = controller->FindTrigger(trigger);
     return t && static_cast<std::size_t>(*t) < triggers_.size() && triggers_[static_cast<std::size_t>(*t)];
+}
+
+void Animator::SetFloat(std::string_view parameter, float value) {
+    if (!controller) return;
+    parameters_.resize(controller->parameters.size(), 0.0f);
+    const auto p = controller->FindParameter(parameter);
+    if (Known(p, "parameter", parameter)) parameters_[static_cast<std::size_t>(*p)] = value;
+}
+
+float Animator::GetFloat(std::string_view parameter) const {
+    if (!controller) return 0.0f;
+    const auto p = controller->FindParameter(parameter);
+    return p && static_cast<std::size_t>(*p) < parameters_.size() ? parameters_[static_cast<std::size_t>(*p)] : 0.0f;
 }
 
 void Animator::Play(std::string_view state) {

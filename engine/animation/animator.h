@@ -33,6 +33,12 @@ class Animator : public Component {
     void ResetTrigger(std::string_view trigger);
     bool IsTriggerSet(std::string_view trigger) const;
     void Play(std::string_view state);
+    // A named number of the controller's `parameters` (0 until set); an unknown name is logged
+    // once and ignored, like a trigger. Only poses read them: they never change transitions.
+    void SetFloat(std::string_view parameter, float value);
+    float GetFloat(std::string_view parameter) const;
+    // The current state's index in the controller (-1 without one) and the controller's states.
+    int stateIndex() const { return state_; }
 
     // The current state's name (empty without a controller) and the seconds spent in it.
     const std::string& currentState() const;
@@ -55,6 +61,7 @@ class Animator : public Component {
     int state_ = -1;
     float stateTime_ = 0.0f;
     std::vector<bool> triggers_;
+    std::vector<float> parameters_;
     std::vector<std::string> reported_;  // unknown names already written to the log
 };
 

@@ -18,6 +18,12 @@ std::optional<int> AnimatorController::FindTrigger(std::string_view name) const 
     return std::nullopt;
 }
 
+std::optional<int> AnimatorController::FindParameter(std::string_view name) const {
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (parameters[i] == name) return static_cast<int>(i);
+    return std::nullopt;
+}
+
 void AnimatorState::RegisterType(data::Registry& r) {
     r.Struct<AnimatorState>("AnimatorState")
         .Field("name", &AnimatorState::name)
@@ -48,6 +54,7 @@ void AnimatorController::RegisterType(data::Registry& r) {
     r.Asset<AnimatorController>("AnimatorController")
         .Field("defaultState", &AnimatorController::defaultState)
         .Field("triggers", &AnimatorController::triggers)
+        .Field("parameters", &AnimatorController::parameters)
         .Field("states", &AnimatorController::states)
         .Field("transitions", &AnimatorController::transitions)
         .Check([](const AnimatorController& a, Checker& c) {
@@ -58,6 +65,9 @@ void AnimatorController::RegisterType(data::Registry& r) {
             for (std::size_t i = 0; i < a.triggers.size(); ++i)
                 if (a.triggers[i].empty() || a.FindTrigger(a.triggers[i]) != static_cast<int>(i))
                     c.Fail("/triggers/" + std::to_string(i), "a trigger name, not empty and not used before");
+            for (std::size_t i = 0; i < a.parameters.size(); ++i)
+                if (a.parameters[i].empty() || a.FindParameter(a.parameters[i]) != static_cast<int>(i))
+                    c.Fail("/parameters/" + std::to_string(i), "a parameter name, not empty and not used before");
             if (!a.FindState(a.defaultState)) c.Fail("/defaultState", "the name of one of the states");
             for (std::size_t i = 0; i < a.transitions.size(); ++i) {
                 const auto& t = a.transitions[i];

@@ -4,6 +4,7 @@
 //   { "type": "AnimatorController",
 //     "defaultState": "IdleState",
 //     "triggers": ["Walk", "Idle"],
+//     "parameters": ["Heading"],
 //     "states": [ { "name": "IdleState", "length": 1.0, "loop": true },
 //                 { "name": "WalkState", "length": 0.8, "loop": true },
 //                 { "name": "ThrowState", "length": 0.5 } ],
@@ -48,11 +49,13 @@ class AnimatorController {
   public:
     std::string defaultState;
     std::vector<std::string> triggers;
+    std::vector<std::string> parameters;  // named numbers the game hands to the poses (a heading)
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
 
     std::optional<int> FindState(std::string_view name) const;
     std::optional<int> FindTrigger(std::string_view name) const;
+    std::optional<int> FindParameter(std::string_view name) const;
 
     static void RegisterType(data::Registry& r);
 };

@@ -8,11 +8,18 @@
 #include "engine/render/render_scene.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace engine::render {
 
 MeshFilter* MeshRenderer::filter() const { return GetComponent<MeshFilter>(); }
+void MeshRenderer::SetJointMatrices(std::span<const glm::mat4> matrices) {
+    const std::size_t n = std::min(matrices.size(), joints_.size());
+    std::copy_n(matrices.begin(), n, joints_.begin());
+    std::fill(joints_.begin() + std::ptrdiff_t(n), joints_.end(), glm::mat4(1.0f));
+    posed_ = true;
+}
 void RenderScene::Expect(MeshRenderer* r) {
     if (std::exchange(r->expected_, true)) return;
     Fit(meshes_, ++meshCount_);

@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace engine::render {
 
@@ -85,6 +86,8 @@ bool Input::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
                     ReleaseAll();
+                    SetStick({0.0f, 0.0f});
+                    if (sinks.focusLost) sinks.focusLost();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
@@ -93,6 +96,7 @@ bool Input::Handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_HIDDEN:
                     minimised_ = true;
                     ReleaseAll();
+                    if (sinks.focusLost) sinks.focusLost();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
@@ -102,6 +106,13 @@ bool Input::Handle(const SDL_Event& e) {
                 default:
                     break;
             }
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            HandleController(e);
             break;
         // Phones: the system sends the app to the background and back.
         case SDL_APP_WILLENTERBACKGROUND:
@@ -167,6 +178,77 @@ void Input::HandleKey(const SDL_KeyboardEvent& e, bool down) {
         return;
     }
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_SPACE) sinks.keyDown(Key::Confirm);
+}
+
+Input::~Input() {
+    for (SDL_GameController* c : controllers_)
+        if (c) SDL_GameControllerClose(c);
+}
+
+void Input::SetStick(glm::vec2 stick) {
+    if (stick == stick_) return;
+    stick_ = stick;
+    if (sinks.stick) sinks.stick(stick);
+}
+
+void Input::HandleController(const SDL_Event& e) {
+    // The controller an event names by its instance id, or none when it is not one we opened.
+    const auto slotOf = [this](SDL_JoystickID id) -> SDL_GameController** {
+        for (SDL_GameController*& c : controllers_)
+            if (c && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return &c;
+        return nullptr;
+    };
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:  // `which` is a device index here
+            for (SDL_GameController*& c : controllers_)
+                if (!c) {
+                    c = SDL_GameControllerOpen(e.cdevice.which);
+                    break;
+                }
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (SDL_GameController** c = slotOf(e.cdevice.which)) {
+                SDL_GameControllerClose(*c);
+                *c = nullptr;
+                SetStick({0.0f, 0.0f});
+            }
+            return;
+        // Only controllers we opened send these (tests send them without one).
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = std::max(-1.0f, float(e.caxis.value) / 32767.0f);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) SetStick({v, stick_.y});
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) SetStick({stick_.x, -v});  // SDL: down is +
+            return;
+        }
+        default:
+            break;
+    }
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    std::optional<Key> key;
+    switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            key = Key::Up;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            key = Key::Down;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            key = Key::Left;
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            key = Key::Right;
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            key = Key::Escape;
+            break;
+        case SDL_CONTROLLER_BUTTON_A:  // the south button, whatever the maker prints on it
+            key = Key::Throw;
+            break;
+        default:
+            return;
+    }
+    if (down && sinks.keyDown) sinks.keyDown(*key);
+    if (!down && IsDirection(*key) && sinks.keyUp) sinks.keyUp(*key);
 }
 
 void Input::ReleaseAll() {

@@ -14,12 +14,17 @@
 //
 // Keys: see Key (pointer_event.h). Direction keys are tracked by physical key, so that a
 // direction stays down while either of its two keys is held; key repeat is never a new press.
+//
+// Game controllers (SDL's game-controller API) are opened as they are plugged in and closed as
+// they are pulled out (their stick then reads centred); the left stick goes to sinks.stick, the
+// d-pad, Start and the south button to the key sinks. Losing focus centres the stick too.
 
 #include "engine/render/pointer_event.h"
 
 #include <glm/vec2.hpp>
 
 #include <SDL2/SDL_events.h>
+#include <SDL2/SDL_gamecontroller.h>
 
 #include <array>
 #include <cstdint>
@@ -33,6 +38,12 @@ namespace engine::render {
 class Input {
   public:
     static constexpr int kMaxFingers = 10;
+    static constexpr int kMaxControllers = 4;
+
+    Input() = default;
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input();  // closes the open controllers
 
     InputSinks sinks;
 
@@ -73,6 +84,8 @@ class Input {
     }
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
     void SetDirectionKey(int slot, Key key, bool down);
+    void HandleController(const SDL_Event& e);
+    void SetStick(glm::vec2 stick);
 
     glm::ivec2 windowSize_{1, 1}, drawableSize_{1, 1};
     bool sizeKnown_ = false;
@@ -86,6 +99,8 @@ class Input {
     bool pauseApplied_ = false;
     std::array<bool, 8> directionKeysHeld_{};  // WASD then the arrows
     float savedTimeScale_ = 1.0f;
+    std::array<SDL_GameController*, kMaxControllers> controllers_{};
+    glm::vec2 stick_{0.0f};
 };
 
 }  // namespace engine::render

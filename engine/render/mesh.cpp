@@ -27,6 +27,18 @@ void Mesh::SetPositions(std::vector<glm::vec3> positions) {
     if (normals_.size() != n) normals_.clear();
     if (colors_.size() != n) colors_.clear();
     if (uv2_.size() != n) uv2_.clear();
+    if (joints_.size() != n) {
+        joints_.clear();
+        jointNames_.clear();
+    }
+}
+
+void Mesh::SetJoints(std::vector<std::string> names, std::vector<std::uint8_t> perVertex) {
+    GA_ASSERT(names.size() <= std::size_t(kMaxJoints), "a rig has at most kMaxJoints joints");
+    GA_ASSERT(perVertex.empty() || perVertex.size() == positions_.size(), "one joint per vertex, or none");
+    for ([[maybe_unused]] std::uint8_t j : perVertex) GA_ASSERT(j < names.size(), "a vertex names a joint");
+    jointNames_ = perVertex.empty() ? std::vector<std::string>{} : std::move(names);
+    joints_ = std::move(perVertex);
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> normals) {
@@ -80,6 +92,8 @@ void Mesh::Append(const Mesh& other, const glm::mat4& transform, int intoSubMesh
         uv2_.insert(uv2_.end(), other.uv2_.begin(), other.uv2_.end());
     else
         uv2_.clear();
+    joints_.clear();
+    jointNames_.clear();
 
     for (const auto& indices : other.subMeshes_) {
         std::vector<std::uint32_t>* target;

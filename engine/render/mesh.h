@@ -8,6 +8,8 @@
 //   normals    unit vectors (optional; the lit pass shades flat from the triangle itself)
 //   colors     the vertex-colour stream, linear RGBA in 0..1: the base colour
 //   uv2        texture-coordinate channel 2, four components: the specular colour (r, g, b, a)
+//   joints     the joint each vertex moves with, an index into jointNames() (optional; a rigid-
+//              part rig: at most kMaxJoints joints, one matrix each, no blending between joints)
 // Sub-meshes are triangle lists of vertex indices; a vertex may belong to several of them.
 
 #include <glm/mat4x4.hpp>
@@ -21,6 +23,9 @@
 #include <vector>
 
 namespace engine::render {
+
+// The most joints a rigged mesh has (and a renderer takes matrices for).
+inline constexpr int kMaxJoints = 8;
 
 class Mesh {
   public:
@@ -41,6 +46,8 @@ class Mesh {
     const std::vector<glm::vec3>& normals() const { return normals_; }
     const std::vector<glm::vec4>& colors() const { return colors_; }
     const std::vector<glm::vec4>& uv2() const { return uv2_; }
+    const std::vector<std::uint8_t>& joints() const { return joints_; }
+    const std::vector<std::string>& jointNames() const { return jointNames_; }
 
     // Replaces the positions. Other streams whose size no longer matches are dropped, and
     // sub-meshes are kept (the caller keeps their indices in range).
@@ -50,6 +57,9 @@ class Mesh {
     // Texture-coordinate channel `channel` as four-component vectors. Only channel 2 is kept
     // (the one the lit pass reads); other channels are accepted and ignored.
     void SetUVs(int channel, std::vector<glm::vec4> uvs);
+    // The rig: joint names (at most kMaxJoints) and one index into them per vertex; both empty
+    // for a mesh that is not rigged.
+    void SetJoints(std::vector<std::string> names, std::vector<std::uint8_t> perVertex);
 
     // ---- sub-meshes ----
     const std::vector<std::uint32_t>& GetIndices(int subMesh) const;
@@ -57,6 +67,7 @@ class Mesh {
     void SetIndices(int subMesh, std::vector<std::uint32_t> indices);
     // Appends `other` transformed by `transform` (normals by its inverse transpose). Each of its
     // sub-meshes becomes a new sub-mesh, or, with `intoSubMesh` >= 0, is merged into that one.
+    // The rig is dropped (BuildParts rigs the whole mesh once its parts are in).
     void Append(const Mesh& other, const glm::mat4& transform = glm::mat4(1.0f), int intoSubMesh = -1);
     // Fills the vertex-colour stream with one colour per sub-mesh (a vertex shared by several
     // takes the later one) and channel 2 with `specular`, for meshes built in code.
@@ -81,6 +92,8 @@ class Mesh {
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec4> colors_;
     std::vector<glm::vec4> uv2_;
+    std::vector<std::uint8_t> joints_;
+    std::vector<std::string> jointNames_;
     std::vector<std::vector<std::uint32_t>> subMeshes_;
     std::uint64_t uploadCount_ = 0;
     std::uint64_t id_ = NextId();

@@ -9,6 +9,8 @@
 #include <glm/vec3.hpp>
 
 #include <span>
+#include <string>
+#include <vector>
 
 namespace engine::render {
 
@@ -21,11 +23,22 @@ struct MeshPart {
     glm::vec3 size{1.0f};
     glm::vec3 position{0.0f};  // of the part's centre, in the mesh's space
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The joint of a rigid-part rig the part moves with (a body's "torso", "head", "armR", ...).
+    // Empty: "root" when another part of the mesh names a joint, no rig when none does.
+    std::string joint;
 };
+
+// The joint of parts that name none, in a mesh where others do.
+inline constexpr const char* kRootJoint = "root";
 
 // One primitive centred on the origin (null for PrimitiveKind::None).
 MeshPtr BuildPrimitive(PrimitiveKind kind, const glm::vec3& size);
-// One sub-mesh per part that is not None; null when no part builds anything.
+// One sub-mesh per part that is not None; null when no part builds anything. When any part names
+// a joint, the mesh is rigged: joints in the order the parts first name them ("root" first when
+// some part names none), each vertex with its part's joint. More than kMaxJoints joints is a
+// designer error (the MeshFilter's check); the ones beyond it fall back to the first joint.
 MeshPtr BuildParts(std::span<const MeshPart> parts);
+// The joint names BuildParts gives a mesh of these parts (all of them, even beyond kMaxJoints).
+std::vector<std::string> PartJoints(std::span<const MeshPart> parts);
 
 }  // namespace engine::render

@@ -25,8 +25,22 @@ struct PointerEvent {
 // Keys the game and the program act on. The four directions are WASD (by position on the
 // keyboard, so whatever the layout) and the arrow keys; each is down while any of its keys is
 // held. Confirm: Return, keypad Enter, Space. ToggleFullscreen: F11, Alt+Return. FocusNext: Tab;
-// FocusPrevious: Shift+Tab.
-enum class Key { Digit1, Digit2, Escape, Left, Right, Up, Down, Confirm, ToggleFullscreen, FocusNext, FocusPrevious };
+// FocusPrevious: Shift+Tab. From a game controller: its d-pad gives the four directions, Start
+// gives Escape, and its south button gives Throw.
+enum class Key {
+    Digit1,
+    Digit2,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Confirm,
+    ToggleFullscreen,
+    FocusNext,
+    FocusPrevious,
+    Throw
+};
 inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 
 // Where the platform delivers input; the user-interface layer plugs its pointer queue in here.
@@ -37,6 +51,9 @@ struct InputSinks {
     std::function<void(Key)> keyDown;
     std::function<void(Key)> keyUp;  // directions only: the last key held for the direction was let go
     std::function<void(glm::ivec2 drawableSize)> resized;
+    std::function<void()> focusLost;  // the window lost the keyboard focus or was minimised
+    // A game controller's left stick moved: x right, y up, each -1..1 (no dead zone applied).
+    std::function<void(glm::vec2)> stick;
 };
 
 }  // namespace engine::render

@@ -31,12 +31,17 @@ void RegisterRenderTypes(engine::data::Registry& r) {
         .Field("size", &MeshPart::size)
         .Field("position", &MeshPart::position)
         .Field("rotation", &MeshPart::rotation)
+        .Field("joint", &MeshPart::joint)
         .Check([](const MeshPart& p, engine::data::Checker& c) { CheckSize(p.size, "/size", c); });
     r.Component<MeshFilter>("MeshFilter")
         .Field("primitive", &MeshFilter::primitive)
         .Field("primitiveSize", &MeshFilter::primitiveSize)
         .Field("parts", &MeshFilter::parts)
-        .Check([](const MeshFilter& f, engine::data::Checker& c) { CheckSize(f.primitiveSize, "/primitiveSize", c); });
+        .Check([](const MeshFilter& f, engine::data::Checker& c) {
+            CheckSize(f.primitiveSize, "/primitiveSize", c);
+            if (PartJoints(f.parts).size() > std::size_t(kMaxJoints))
+                c.Fail("/parts", "parts that name at most 8 joints (\"root\" counts for parts that name none)");
+        });
     r.Component<MeshRenderer>("MeshRenderer")
         .Field("color", &MeshRenderer::color)
         .Field("transparent", &MeshRenderer::transparent)

@@ -232,7 +232,8 @@ void Renderer::EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::ui
 }
 
 void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
-                          const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint) {
+                          const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint,
+                          std::span<const glm::mat4> joints) {
     const std::size_t n = mesh.positions().size();
     if (streams && streams->positions().size() != n) streams = nullptr;
     const auto& positions = streams ? streams->positions() : mesh.positions();
@@ -241,7 +242,19 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
     const bool hasColors = colors.size() == n, hasSpecular = specular.size() == n;
 
     worldPositions_.resize(n);
-    for (std::size_t i = 0; i < n; ++i) worldPositions_[i] = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));
+    const auto& jointOf = mesh.joints();
+    if (!joints.empty() && jointOf.size() == n) {
+        // A rigid-part rig: one matrix per joint, so each joint's matrix is joined to the
+        // placement once and every vertex costs what an unposed one does.
+        glm::mat4 jointToWorld[kMaxJoints];
+        for (std::size_t j = 0; j < joints.size() && j < std::size_t(kMaxJoints); ++j)
+            jointToWorld[j] = toWorld * joints[j];
+        for (std::size_t j = joints.size(); j < std::size_t(kMaxJoints); ++j) jointToWorld[j] = toWorld;
+        for (std::size_t i = 0; i < n; ++i)
+            worldPositions_[i] = glm::vec3(jointToWorld[jointOf[i]] * glm::vec4(positions[i], 1.0f));
+    } else {
+        for (std::size_t i = 0; i < n; ++i) worldPositions_[i] = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));
+    }
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& list = mesh.GetIndices(s);
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
@@ -293,7 +306,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             continue;
         }
         AppendMesh(opaqueVertices_, opaqueIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
-                   r->placement().localToWorldMatrix(), r->color);
+                   r->placement().localToWorldMatrix(), r->color, r->jointMatrices());
     }
     for (const SkinnedMeshRenderer* r : scene.skinnedMeshes()) {
         if (!r->sharedMesh) continue;
@@ -323,12 +336,36 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
         if (e.kind == 0) {
             const auto* r = static_cast<const MeshRenderer*>(e.renderer);
             AppendMesh(transparentVertices_, transparentIndices_, *r->filter()->sharedMesh,
-                       r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color);
+                       r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color,
+                       r->jointMatrices());
         } else {
             const auto* r = static_cast<const SkinnedMeshRenderer*>(e.renderer);
             AppendMesh(transparentVertices_, transparentIndices_, *r->sharedMesh, nullptr,
                        r->placement().localToWorldMatrix() * r->pose(), r->color);
         }
+    }
+}
+
+void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
+                            float edge) {
+    float pen = 0.0f;
+    std::uint32_t previous = 0;
+    for (std::size_t i = 0; i < chars.size();) {
+        const std::uint32_t cp = FontAtlas::DecodeUtf8(chars, i);
+        const FontAtlas::GlyphQuad g = font_->Glyph(cp, size, pen, previous);
+        previous = cp;
+        if (g.p1.x <= g.p0.x || g.p1.y <= g.p0.y) continue;  // blanks
+        const auto base = static_cast<std::uint32_t>(uiVertices_.size());
+        const glm::vec2 corners[4] = {{g.p0.x, g.p0.y}, {g.p1.x, g.p0.y}, {g.p1.x, g.p1.y}, {g.p0.x, g.p1.y}};
+        const glm::vec2 uvs[4] = {{g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}, {g.uv0.x, g.uv1.y}};
+        for (int k = 0; k < 4; ++k) {
+            VertexUi& v = uiVertices_.emplace_back();
+            v.position = origin + corners[k];
+            v.uv = uvs[k];
+            std::copy(color, color + 4, v.color);
+            v.params = glm::vec4(-1.0f, edge, 0.0f, 0.0f);
+        }
+        uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 }
 
@@ -344,23 +381,17 @@ void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 
     if (text.valign == TextVAlign::Middle) baseline = (min.y + max.y) * 0.5f - (ascent - descent) * 0.5f;
     if (text.valign == TextVAlign::Top) baseline = max.y - ascent;
     std::uint8_t color[4];
-    ToBytes(text.color, color);
-    float pen = 0.0f;
-    for (std::size_t i = 0; i < chars.size();) {
-        const FontAtlas::GlyphQuad g = font_->Glyph(FontAtlas::DecodeUtf8(chars, i), size, pen);
-        if (g.p1.x <= g.p0.x || g.p1.y <= g.p0.y) continue;  // blanks
-        const auto base = static_cast<std::uint32_t>(uiVertices_.size());
-        const glm::vec2 corners[4] = {{g.p0.x, g.p0.y}, {g.p1.x, g.p0.y}, {g.p1.x, g.p1.y}, {g.p0.x, g.p1.y}};
-        const glm::vec2 uvs[4] = {{g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}, {g.uv0.x, g.uv1.y}};
-        for (int k = 0; k < 4; ++k) {
-            VertexUi& v = uiVertices_.emplace_back();
-            v.position = {x + corners[k].x, baseline + corners[k].y};
-            v.uv = uvs[k];
-            std::copy(color, color + 4, v.color);
-            v.params = glm::vec4(-1.0f);
-        }
-        uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    if (text.outline.w > 0.0f) {
+        // An outline of about an eighth of the size (at least 1.5 pixels), as far as the
+        // field reaches, drawn first so the glyphs cover its inner half.
+        const float pixels = std::max(1.5f, size * 0.12f);
+        const float bakePixels = std::min(pixels / scale, font_->maxOutlinePixels());
+        // A fading text fades its outline with it.
+        ToBytes(glm::vec4(glm::vec3(text.outline), text.outline.w * text.color.w), color);
+        AppendGlyphs(chars, {x, baseline}, size, color, 0.5f - bakePixels * font_->fieldPerPixel());
     }
+    ToBytes(text.color, color);
+    AppendGlyphs(chars, {x, baseline}, size, color, 0.5f);
 }
 
 void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {

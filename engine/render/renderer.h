@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ struct FrameStats {
 
 class Renderer {
   public:
-    static Result<std::unique_ptr<Renderer>> Create(GlApi& gl, const std::string& fontPath = kDefaultFontPath);
+    static Result<std::unique_ptr<Renderer>> Create(GlApi& gl, const std::string& fontPath);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -73,7 +74,7 @@ class Renderer {
         glm::vec2 position;  // pixels, origin bottom-left
         glm::vec2 uv;        // atlas uv (text) or pixels from the shape's centre (shapes)
         std::uint8_t color[4];
-        glm::vec4 params;  // shapes: half size, corner radius, radial fill; text: x < 0
+        glm::vec4 params;  // shapes: half size, corner radius, radial fill; text: x < 0, y the field edge
     };
     struct SortEntry {
         float depth;
@@ -88,13 +89,17 @@ class Renderer {
     void BuildScene(const RenderScene& scene, const CameraView& camera);
     void BuildUi(const UiDrawList& ui, const CameraView& camera);
     void AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
-                    const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint);
+                    const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint,
+                    std::span<const glm::mat4> joints = {});
     // Appends one triangle with its own three vertices, lit flat on the CPU (face normal,
     // directional light, ambient and a Blinn-Phong highlight from the specular colour).
     void EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const glm::vec3 (&p)[3],
                       const glm::vec4 (&base)[3], const glm::vec4 (&specular)[3]);
     void AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& color);
     void AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max);
+    // One pass of glyph quads: `edge` is the distance-field threshold (0.5 the glyph's outline,
+    // lower for a wider shape behind it).
+    void AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4], float edge);
 
     GlApi& gl_;
     std::unique_ptr<FontAtlas> font_;

@@ -23,8 +23,9 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// User interface: text samples the glyph atlas; shapes are a rounded box (or circle) distance
-// field in pixels, anti-aliased over one pixel, with an optional radial cut.
+// User interface: text samples the glyphs' distance field and fills everything above its edge
+// (vParams.y), anti-aliased over about a pixel whatever the size; shapes are a rounded box (or
+// circle) distance field in pixels, anti-aliased over one pixel, with an optional radial cut.
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -51,7 +52,9 @@ out vec4 fragColor;
 void main() {
     float coverage;
     if (vParams.x < 0.0) {
-        coverage = texture(uAtlas, vUv).r;
+        float d = texture(uAtlas, vUv).r;
+        float w = max(fwidth(d) * 0.75, 1e-4);
+        coverage = smoothstep(vParams.y - w, vParams.y + w, d);
     } else {
         vec2 q = abs(vUv) - (vParams.xy - vec2(vParams.z));
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;

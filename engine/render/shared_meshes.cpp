@@ -7,7 +7,8 @@ namespace engine::render {
 namespace {
 
 bool SamePart(const MeshPart& a, const MeshPart& b) {
-    return a.primitive == b.primitive && a.size == b.size && a.position == b.position && a.rotation == b.rotation;
+    return a.primitive == b.primitive && a.size == b.size && a.position == b.position && a.rotation == b.rotation &&
+           a.joint == b.joint;
 }
 
 // Designer data names a handful of shapes, so a linear search over a short list is the cheapest

@@ -35,6 +35,7 @@ struct UiText {
     glm::vec2 min{0.0f}, max{0.0f};              // the box the text is aligned in
     float pixelHeight = 24.0f;                   // font size in pixels
     glm::vec4 color{1.0f};
+    glm::vec4 outline{0.0f};  // drawn around the glyphs first when its alpha is above 0, faded with `color`
     TextAlign align = TextAlign::Center;
     TextVAlign valign = TextVAlign::Middle;
     bool worldAnchored = false;  // min = screen point computed from a world point
@@ -60,7 +61,8 @@ class UiDrawList {
     }
     // Text aligned inside the box [min, max].
     void AddText(std::string_view text, glm::vec2 min, glm::vec2 max, float pixelHeight, glm::vec4 color,
-                 TextAlign align = TextAlign::Center, TextVAlign valign = TextVAlign::Middle) {
+                 TextAlign align = TextAlign::Center, TextVAlign valign = TextVAlign::Middle,
+                 glm::vec4 outline = glm::vec4(0.0f)) {
         UiText t;
         t.textOffset = chars_.size();
         t.textLength = text.size();
@@ -69,6 +71,7 @@ class UiDrawList {
         t.max = max;
         t.pixelHeight = pixelHeight;
         t.color = color;
+        t.outline = outline;
         t.align = align;
         t.valign = valign;
         items_.push_back({Item::Kind::Text, texts_.size()});
@@ -76,8 +79,9 @@ class UiDrawList {
     }
     // Text centred on the screen point of a world point (nick names over characters); hidden
     // when the point is behind the camera.
-    void AddWorldText(std::string_view text, const glm::vec3& world, float pixelHeight, glm::vec4 color) {
-        AddText(text, {0, 0}, {0, 0}, pixelHeight, color);
+    void AddWorldText(std::string_view text, const glm::vec3& world, float pixelHeight, glm::vec4 color,
+                      glm::vec4 outline = glm::vec4(0.0f)) {
+        AddText(text, {0, 0}, {0, 0}, pixelHeight, color, TextAlign::Center, TextVAlign::Middle, outline);
         texts_.back().worldAnchored = true;
         texts_.back().worldPoint = world;
     }

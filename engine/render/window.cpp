@@ -45,6 +45,8 @@ Result<void> StartVideo(bool offscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string(offscreen ? "window: cannot start the video system: " : "no display: ") +
                      SDL_GetError()};
+    // Game controllers are a bonus: without them the keyboard, mouse and touch still play.
+    if (!offscreen) (void)SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     return {};
 }
 

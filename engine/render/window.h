@@ -33,7 +33,7 @@ struct WindowOptions {
     bool vsync = true;
     bool offscreen = false;
     bool fullscreen = false;  // desktop-sized borderless fullscreen (not with offscreen)
-    std::string fontPath = kDefaultFontPath;
+    std::string fontPath;     // the TrueType font the renderer bakes (shipped beside the assets)
 };
 
 class Window {

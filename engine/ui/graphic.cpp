@@ -44,6 +44,7 @@ void Label::RegisterType(data::Registry& r) {
         .Field("text", &Label::text_)
         .Field("fontSize", &Label::fontSize_)
         .Field("alignment", &Label::alignment_)
+        .Field("outline", &Label::outline_)
         .Check([](const Label& l, data::Checker& c) {
             if (!(l.fontSize_ > 0.0f)) c.Fail("/fontSize", "a font size above 0");
         });

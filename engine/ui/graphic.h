@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace engine::ui {
 
@@ -70,9 +71,15 @@ class Label : public Graphic {
     Label() { raycastTarget_ = false; }  // text does not catch pointers unless asked to
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
+    // Copies `text` into the label's own storage: no allocation once it has room (ReserveText),
+    // for labels rewritten during play.
+    void AssignText(std::string_view text) { text_.assign(text); }
+    void ReserveText(std::size_t bytes) { text_.reserve(bytes); }
     float fontSize() const { return fontSize_; }  // canvas units
     void SetFontSize(float size) { fontSize_ = size; }
     TextAlignment alignment() const { return alignment_; }
+    // Drawn around the glyphs when its alpha is above 0, so the text reads on any colour.
+    const Color& outline() const { return outline_; }
     void SetAlignment(TextAlignment a) { alignment_ = a; }
 
     static void RegisterType(data::Registry& r);
@@ -84,6 +91,7 @@ class Label : public Graphic {
 
   private:
     std::string text_;
+    Color outline_ = Color::Clear();
     float fontSize_ = 36.0f;
     TextAlignment alignment_ = TextAlignment::Center;
 };

@@ -193,6 +193,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
         item.text = &label->text();
         item.fontSizePixels = label->fontSize();
         item.alignment = label->alignment();
+        item.outline = label->outline();
         item.worldAnchored = true;
         item.worldPoint = label->placement().position();
         out.push_back(item);
@@ -232,6 +233,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
                     item.text = &label->text();
                     item.fontSizePixels = label->fontSize() * pixelsPerUnit;
                     item.alignment = label->alignment();
+                    item.outline = label->outline();
                 } else {
                     continue;
                 }

@@ -54,6 +54,7 @@ struct UiDrawItem {
     const std::string* text = nullptr;
     float fontSizePixels = 0.0f;
     TextAlignment alignment = TextAlignment::Center;
+    Color outline = Color::Clear();
     bool worldAnchored = false;
     glm::vec3 worldPoint{0.0f};
 };

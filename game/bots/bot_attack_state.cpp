@@ -47,6 +47,11 @@ void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
     const BotController* bot = _botController.get();
     heading_ = bot && bot->IsAlliace ? engine::random::Range(kAlliesMinHeading, kAlliesMaxHeading)
                                      : engine::random::Range(kEnemyMinHeading, kEnemyMaxHeading);
+    // The wind-up shows the throw coming while the bot turns (the body's poses read these).
+    if (engine::Animator* animator = _animator.get()) {
+        animator->SetFloat("Heading", heading_);
+        animator->SetTrigger("WindUp");
+    }
     world()
         .System<engine::tween::TweenSystem>()
         .Rotate(placement(), {0.0f, heading_, 0.0f}, Timings().turn, engine::tween::RotateMode::Shortest)

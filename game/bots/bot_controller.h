@@ -91,6 +91,7 @@ class BotController : public HookVictim, public SpawnedBot {
 
     // ---- HookVictim: the bot's steps of a capture and of its knock-out ----
     Kind hookVictimKind() const override { return Kind::Bot; }
+    const CharacterData* scoreRecord() const override { return CurrentCharacterData.get(); }
     // Hangs 0.25 units along the head's local up axis (local rotation unchanged).
     void BeforeHookedTrigger(HookController& head) override;
     void FireHookedTrigger() override { Fire(BotTriggers::BotIsHooked); }

@@ -1,6 +1,8 @@
 #include "game/hook/catch_outcome.h"
 
+#include "engine/core/world.h"
 #include "game/effects/effect_pool.h"
+#include "game/hook/catch_events.h"
 
 #include <string_view>
 
@@ -20,6 +22,13 @@ void KnockOut(HookVictim& victim, bool detachFromHook) {
     victim.FireDieTrigger();
     if (engine::SceneObject* body = victim.RootGO.get()) body->SetActive(false);
     if (detachFromHook) o.placement().SetParent(nullptr, /*keepWorldPose=*/true);
+    if (auto* events = o.world().FindSystem<CatchEvents>()) events->KnockedOut.Invoke(o);
+}
+
+engine::SceneObject& TopmostObject(engine::SceneObject& o) {
+    engine::Placement* p = &o.placement();
+    while (p->parent()) p = p->parent();
+    return p->object();
 }
 
 void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<CharacterData>& data,
@@ -32,5 +41,9 @@ void UpdateCrown(const LeaderBoardController& board, const std::shared_ptr<Chara
     for (const auto& o : board.world().objects())
         if (o.get() != crown && !o->destroyRequested() && o->CompareTag(kCrownTag) && o->activeSelf())
             o->SetActive(false);
-    if (crown) crown->SetActive(true);
+    if (!crown) return;
+    const bool taken = !crown->activeSelf();
+    crown->SetActive(true);
+    if (auto* events = taken ? crown->world().FindSystem<CatchEvents>() : nullptr)
+        events->CrownTaken.Invoke(TopmostObject(*crown));
 }

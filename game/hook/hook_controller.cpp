@@ -5,6 +5,7 @@
 #include "engine/physics/physics_world.h"
 #include "game/character/character_budget.h"
 #include "game/effects/effect_pool.h"
+#include "game/hook/catch_events.h"
 #include "game/match/match_settings.h"
 
 #include <string_view>
@@ -110,6 +111,8 @@ void HookController::Capture(HookVictim& victim, HookThrower* thrower) {
     victim.BeforeHookedTrigger(*this);
     victim.FireHookedTrigger();
     victim.AfterHookedTrigger(*this);
+    if (auto* events = world().FindSystem<CatchEvents>(); events && owner_.get())
+        events->Caught.Invoke(*owner_.get(), caught);
 }
 
 void HookController::RegisterType(engine::data::Registry& r) {

@@ -39,6 +39,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
+#include "game/settings/settings.h"
 
 #include <cstdint>
 
@@ -67,6 +68,10 @@ class HookVictim : public engine::Component {
 
     // Fires the character's die trigger (the knock-out at the end of a pull-in).
     virtual void FireDieTrigger() = 0;
+
+    // The character's score record (its nick name for the catch feed), or null before the level
+    // builder hands it one.
+    virtual const CharacterData* scoreRecord() const { return nullptr; }
 
     // The victim on `object` (a character's root), or null: what a head's sweep hit, found without
     // looking through the object's components. A victim is known from its creation handler to its

@@ -98,6 +98,7 @@ class PlayerController : public HookVictim, public SpawnedPlayer {
 
     // ---- HookVictim ----
     Kind hookVictimKind() const override { return Kind::Player; }
+    const ::CharacterData* scoreRecord() const override { return CharacterData.get(); }
     void BeforeHookedTrigger(::HookController& head) override;
     void FireHookedTrigger() override;
     void AfterHookedTrigger(::HookController& head) override;

@@ -83,6 +83,7 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("RespawnDelay", &GameSettings::RespawnDelay)
         .Field("ImpactEffect", &GameSettings::ImpactEffect)
         .Field("DeathEffect", &GameSettings::DeathEffect)
+        .Field("MotionEffects", &GameSettings::MotionEffects)
         .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
         .Check([](const GameSettings& s, Checker& c) {
             if (!s.LevelSettings) c.Fail("/LevelSettings", "a path to the LevelsSetting asset");

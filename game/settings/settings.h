@@ -91,6 +91,9 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     float RespawnDelay = 3.0f;                             // seconds
     std::shared_ptr<engine::data::Template> ImpactEffect;
     std::shared_ptr<engine::data::Template> DeathEffect;
+    // Camera shake and flashes on catches. Off, the camera's position never deviates from its
+    // rig and no body flashes (for players who are sensitive to motion).
+    bool MotionEffects = true;
 
     // Designer switches; each one's false is the original rule exactly.
     // True: on releasing the joystick the player faces the direction it was let go at, at once,

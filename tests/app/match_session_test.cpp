@@ -9,6 +9,7 @@
 #include "game/match/game_root.h"
 #include "game/startup/test.h"
 #include "register_types.h"
+#include "scratch_dir.h"
 #include "session.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +29,8 @@ class MatchSession : public ::testing::Test {
     void SetUp() override {
         RegisterAllTypes(engine::data::Registry::Global());
         GameRoot::currentDebugLevel.reset();
-        dataDir = fs::temp_directory_path() /
-                  (std::string("ga-match-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir = testing_support::ScratchDir(std::string("match-") +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
     }
     void TearDown() override { fs::remove_all(dataDir); }

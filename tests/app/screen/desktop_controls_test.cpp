@@ -187,8 +187,12 @@ TEST_F(DesktopControlsTest, TheKeyboardFingerYieldsToTheMouseAndIsLetGoOnFocusLo
     Window(SDL_WINDOWEVENT_FOCUS_LOST);  // the key's up would never come
     Frame();
     EXPECT_FALSE(stick->IsPressed);
+    EXPECT_TRUE(controls->paused()) << "in a match, losing focus shows the pause overlay";
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);
-    KeyEvent(SDL_SCANCODE_UP, SDLK_UP, true);  // a new press works at once
+    Frame();
+    EXPECT_EQ(t.world.clock().timeScale, 0.0f) << "back to a paused game";
+    Press(SDLK_ESCAPE);
+    KeyEvent(SDL_SCANCODE_UP, SDLK_UP, true);  // after resuming, a new press works at once
     Frame();
     EXPECT_TRUE(stick->IsPressed);
 }
@@ -236,7 +240,7 @@ TEST_F(DesktopControlsTest, TheFocusedButtonIsRingedWhileTheKeyboardIsInUse) {
     const auto ringed = [&] {
         list.Clear();
         render.uiSources.back()(list, {1280, 720});
-        if (list.items().size() != 4) return false;
+        if (list.items().size() < 4) return false;           // the ring's four sides come first
         const auto& top = list.quad(list.items()[0].index);  // along the button's bottom edge
         return top.min.x < 1080.0f && top.max.x > 1280.0f - 1.0f && top.min.y < 620.0f;
     };
@@ -418,6 +422,49 @@ TEST_F(DesktopControlsTest, EscapePausesBehindTheOverlayAndResumes) {
     Press(SDLK_1);
     Frame();
     EXPECT_TRUE(ui.keyDown('1')) << "the digit keys reach the game again";
+}
+
+// The on-screen pause button, for mouse and touch: a click on it pauses and never reaches the
+// joystick under it; a press that leaves it before the up pauses nothing; it is drawn only while
+// the joystick is active (a match in play) and the game is not paused.
+TEST_F(DesktopControlsTest, ThePauseButtonPausesOnAClickAndKeepsItsPressFromTheGame) {
+    auto& render = t.world.System<engine::render::RenderSystem>();
+    controls->AddOverlayDrawing(render);
+    const auto drawn = [&] {
+        engine::render::UiDrawList list;
+        render.uiSources.back()(list, {1280, 720});
+        return list.items().size();
+    };
+    Frame();
+    const app::PauseOverlay::Box box = app::PauseButton::BoxFor({1280, 720});
+    EXPECT_GT(box.min.y, 600.0f) << "at the top";
+    EXPECT_NEAR(box.center().x, 640.0f, 1.0f);
+    EXPECT_GE(box.max.x - box.min.x, 44.0f) << "big enough for a finger";
+    EXPECT_EQ(drawn(), 3u) << "its back and two bars";
+    const glm::vec2 on = box.center();
+    const auto mouse = [&](Uint32 type, glm::vec2 p) { Mouse(type, int(p.x), int(720 - p.y)); };
+
+    mouse(SDL_MOUSEBUTTONDOWN, on);
+    Frame();
+    EXPECT_FALSE(stick->IsPressed) << "the press is the button's, not the joystick's";
+    mouse(SDL_MOUSEMOTION, on - glm::vec2(300, 300));
+    mouse(SDL_MOUSEBUTTONUP, on - glm::vec2(300, 300));
+    Frame();
+    EXPECT_FALSE(controls->paused()) << "let go away from it: no click";
+    EXPECT_FALSE(stick->IsPressed);
+
+    mouse(SDL_MOUSEBUTTONDOWN, on);
+    mouse(SDL_MOUSEBUTTONUP, on);
+    Frame();
+    EXPECT_TRUE(controls->paused());
+    EXPECT_EQ(t.world.clock().timeScale, 0.0f);
+    EXPECT_GT(drawn(), 3u) << "the overlay, without the button";
+    controls->Resume();
+    stick->object().SetActive(false);  // the result screen: nothing to pause
+    EXPECT_EQ(drawn(), 0u);
+    mouse(SDL_MOUSEBUTTONDOWN, on);
+    mouse(SDL_MOUSEBUTTONUP, on);
+    EXPECT_FALSE(controls->paused());
 }
 
 TEST_F(DesktopControlsTest, TheOverlaysButtonsResumeAndQuitByPointerAndByKeyboard) {

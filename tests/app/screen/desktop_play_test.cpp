@@ -5,6 +5,7 @@
 #include "desktop_controls.h"
 #include "engine/core/log.h"
 #include "engine/ui/ui_system.h"
+#include "game/joystick/floating_joystick.h"
 #include "game/match/game_root.h"
 #include "game/player/player_controller.h"
 #include "shipped_game.h"
@@ -117,6 +118,87 @@ INSTANTIATE_TEST_SUITE_P(Gaps, DiagonalRelease,
                                            DiagonalCase{"Apart30msSwitchOff", 30, false, 0.0f},
                                            DiagonalCase{"Apart120msSwitchOff", 120, false, 0.0f}),
                          [](const ::testing::TestParamInfo<DiagonalCase>& info) { return info.param.name; });
+
+// A game controller's left stick, as SDL reports it (y down), pushed to `push` for ten frames
+// and let go: springing back through a wobble inside the stick's firm range, or the south button
+// pressed while it is held. The throw leaves along the push.
+struct ControllerCase {
+    std::string name;
+    glm::vec2 push;  // x right, y up
+    bool southButton;
+    float heading;  // degrees
+};
+void PrintTo(const ControllerCase& c, std::ostream* os) { *os << c.name; }
+
+class ControllerThrow : public DesktopPlay, public ::testing::WithParamInterface<ControllerCase> {
+  protected:
+    void Axis(SDL_GameControllerAxis axis, float value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = Uint8(axis);
+        e.caxis.value = Sint16(value * 32767.0f);
+        input.Handle(e);
+    }
+    void Stick(glm::vec2 p) {
+        Axis(SDL_CONTROLLER_AXIS_LEFTX, p.x);
+        Axis(SDL_CONTROLLER_AXIS_LEFTY, -p.y);
+    }
+    void Button(SDL_GameControllerButton b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = Uint8(b);
+        input.Handle(e);
+    }
+};
+
+TEST_P(ControllerThrow, TheThrowLeavesAlongThePush) {
+    const ControllerCase& c = GetParam();
+    Frames(5 * 60);
+    ASSERT_TRUE(PlayerIn(States::PlayerInput));
+    const glm::vec3 start = Player()->placement().position();
+    Stick(c.push);
+    Frames(10);
+    EXPECT_GT(glm::length(Player()->placement().position() - start), 0.3f) << "the stick walks the player";
+    EXPECT_TRUE(session->world().FindObjectOfType<FloatingJoystick>()->baseHidden())
+        << "the joystick is not drawn for a controller";
+    if (c.southButton) {
+        Button(SDL_CONTROLLER_BUTTON_A, true);
+        Button(SDL_CONTROLLER_BUTTON_A, false);
+    } else {
+        Stick(c.push * 0.4f + glm::vec2(c.push.y, -c.push.x) * 0.2f);  // springing back, off line
+        Stick({0, 0});
+    }
+    Frames(1);
+    ASSERT_TRUE(PlayerIn(States::PlayerAttack));
+    EXPECT_NEAR(Heading(Player()->placement()), c.heading, 1e-3f);
+    Stick({0, 0});
+    EXPECT_FALSE(controls->controllerStick().fingerDown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, ControllerThrow,
+                         ::testing::Values(ControllerCase{"ReleaseRight", {1, 0}, false, 90.0f},
+                                           ControllerCase{"ReleaseDownLeft", {-0.7f, -0.7f}, false, -135.0f},
+                                           ControllerCase{"SouthButtonWhileHeldUp", {0, 0.9f}, true, 0.0f}),
+                         [](const ::testing::TestParamInfo<ControllerCase>& info) { return info.param.name; });
+
+// A controller plugged in (SDL opens it as it arrives; here there is no such device) steers; a
+// pause lets go of its finger.
+TEST_F(DesktopPlay, APauseLetsGoOfTheControllersFinger) {
+    Frames(5 * 60);
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 99;  // no such device: opening it fails quietly
+    input.Handle(added);
+    SDL_Event axis{};
+    axis.type = SDL_CONTROLLERAXISMOTION;
+    axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    axis.caxis.value = 32767;
+    input.Handle(axis);
+    Frames(2);
+    EXPECT_TRUE(controls->controllerStick().fingerDown());
+    controls->Pause();
+    EXPECT_FALSE(controls->controllerStick().fingerDown()) << "a pause lets go";
+}
 
 // Keys pressed on the result screen before Return, and the level stored after it.
 struct ResultCase {

@@ -29,7 +29,7 @@ class ScreenDraw : public ::testing::Test {
         auto ctx = engine::render::HeadlessContext::Create();
         if (!ctx) GTEST_SKIP() << ctx.error().message;
         context = std::move(*ctx);
-        auto r = engine::render::Renderer::Create(context->gl());
+        auto r = engine::render::Renderer::Create(context->gl(), GA_TEST_FONT);
         ASSERT_TRUE(r) << r.error().message;
         renderer = std::move(*r);
         ASSERT_TRUE(renderer->UseOffscreenTarget(kW, kH));

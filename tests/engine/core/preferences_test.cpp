@@ -1,5 +1,6 @@
 #include "engine/core/preferences.h"
 #include "engine/core/log.h"
+#include "scratch_dir.h"
 
 #include "case_name.h"
 
@@ -19,9 +20,8 @@ namespace fs = std::filesystem;
 class PreferencesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ga-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testing_support::ScratchDir("prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         file = dir / "sub" / "preferences.json";
     }

@@ -2,6 +2,7 @@
 #include "engine/data/json_reader.h"
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include "case_name.h"
@@ -91,8 +92,9 @@ class DataTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterAll();
-        root = fs::temp_directory_path() /
-               (std::string("ga-data-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "assets";
+        root = testing_support::ScratchDir(std::string("data-") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+               "assets";
         fs::remove_all(root.parent_path());
         fs::create_directories(root);
     }

@@ -200,6 +200,7 @@ TEST(WindowTest, OffscreenWindowRendersReadsBackAndPausesOnFocusLoss) {
     options.width = 320;
     options.height = 200;
     options.offscreen = true;
+    options.fontPath = GA_TEST_FONT;
     auto opened = Window::Open(options);
     if (!opened) GTEST_SKIP() << opened.error().message;
     Window& window = **opened;

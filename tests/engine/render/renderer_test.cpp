@@ -35,7 +35,7 @@ class RendererTest : public ::testing::Test {
         auto ctx = HeadlessContext::Create();
         if (!ctx) GTEST_SKIP() << ctx.error().message;
         context = std::move(*ctx);
-        auto r = Renderer::Create(context->gl());
+        auto r = Renderer::Create(context->gl(), GA_TEST_FONT);
         ASSERT_TRUE(r) << r.error().message;
         renderer = std::move(*r);
         ASSERT_TRUE(renderer->UseOffscreenTarget(kW, kH));
@@ -273,6 +273,87 @@ TEST_F(RendererTest, SkinnedMeshIsDrawnInItsPoseAndMismatchedStreamsAreIgnored) 
     crate.additionalVertexStreams = streams;
     const Rgb p = At(Frame(), int(centre.x), int(centre.y));
     EXPECT_GT(p.g, 100);  // the white crate where it stands
+}
+
+}  // namespace
+
+namespace {
+
+// ---- the font: coverage, kerning, the missing-glyph box, crisp large text ----
+
+std::unique_ptr<FontAtlas> Font() {
+    auto f = FontAtlas::Load(GA_TEST_FONT);
+    EXPECT_TRUE(f) << (f ? "" : f.error().message);
+    return f ? std::move(*f) : nullptr;
+}
+
+TEST(FontAtlasTest, CoversWhatTranslatedTextNeedsAndDrawsTheBoxForTheRest) {
+    const auto font = Font();
+    ASSERT_TRUE(font);
+    // Latin-1, Latin Extended-A, general punctuation, the euro, the arrows of the catch HUD.
+    for (std::uint32_t cp : {0x41u, 0xE9u, 0xDFu, 0x141u, 0x17Eu, 0x2019u, 0x2018u, 0x201Cu, 0x201Du, 0x2013u, 0x2014u,
+                             0x2026u, 0x20ACu, 0x2190u, 0x2197u})
+        EXPECT_TRUE(font->Covers(cp)) << std::hex << cp;
+    EXPECT_FALSE(font->Covers(0x4E2D)) << "no CJK";
+    // A glyph the atlas lacks is the font's box: not '?', the same quad for every such glyph, and
+    // as wide as the box whatever the code point.
+    float a = 0, b = 0, q = 0;
+    const auto box1 = font->Glyph(0x4E2D, 40, a);
+    const auto box2 = font->Glyph(0x0E01, 40, b);
+    const auto question = font->Glyph('?', 40, q);
+    EXPECT_EQ(box1.uv0, box2.uv0);
+    EXPECT_EQ(a, b);
+    EXPECT_NE(box1.uv0, question.uv0);
+    std::size_t i = 0;
+    EXPECT_EQ(FontAtlas::DecodeUtf8("\xC3", i), 0xFFFDu) << "a cut sequence is the replacement character";
+    i = 0;
+    EXPECT_EQ(FontAtlas::DecodeUtf8("\xE2\x82\xAC", i), 0x20ACu);
+}
+
+TEST(FontAtlasTest, KerningBringsPairsTogether) {
+    const auto font = Font();
+    ASSERT_TRUE(font);
+    EXPECT_LT(font->Kerning('A', 'V', 40), -0.5f);
+    EXPECT_LT(font->Kerning('T', 'o', 40), -0.5f);
+    EXPECT_FLOAT_EQ(font->Kerning('H', 'H', 40), 0.0f);
+    EXPECT_LT(font->MeasureWidth("AV", 40), font->MeasureWidth("A", 40) + font->MeasureWidth("V", 40) - 0.5f);
+    EXPECT_NEAR(font->Kerning('A', 'V', 80), 2.0f * font->Kerning('A', 'V', 40), 1e-3f) << "scales with the size";
+}
+
+// Pixels along row `y` that are neither the background (the row's first pixel) nor white ink:
+// the blur of the edges.
+int BlurredPixels(const std::vector<std::uint8_t>& px, int y) {
+    const int background = px[std::size_t(kH - 1 - y) * kW * 4];
+    int blurred = 0;
+    for (int x = 0; x < kW; ++x) {
+        const int v = px[(std::size_t(kH - 1 - y) * kW + std::size_t(x)) * 4];
+        if (std::abs(v - background) > 25 && v < 230) ++blurred;
+    }
+    return blurred;
+}
+
+TEST_F(RendererTest, LargeTextIsAsCrispAsSmallTextAndOutlinesSurroundIt) {
+    UiDrawList ui;
+    ui.AddText("I", {0, 0}, {float(kW), float(kH)}, 200, {1, 1, 1, 1});
+    const auto big = Frame(&ui);
+    // Across the stem of a 200-pixel "I": each edge is about one pixel of blend, as at small sizes.
+    EXPECT_LE(BlurredPixels(big, kH / 2), 4);
+    int ink = 0;
+    for (int x = 0; x < kW; ++x) ink += At(big, x, kH / 2).r > 200 ? 1 : 0;
+    EXPECT_GT(ink, 15) << "the stem is drawn";
+
+    ui.Clear();
+    ui.AddText("I", {0, 0}, {float(kW), float(kH)}, 200, {1, 1, 1, 1}, TextAlign::Center, TextVAlign::Middle,
+               {1, 0, 0, 1});
+    const auto outlined = Frame(&ui);
+    int red = 0, white = 0;
+    for (int x = 0; x < kW; ++x) {
+        const Rgb p = At(outlined, x, kH / 2);
+        red += p.r > 200 && p.g < 60 ? 1 : 0;
+        white += p.r > 200 && p.g > 200 ? 1 : 0;
+    }
+    EXPECT_GE(red, 10) << "an outline on both sides of the stem";
+    EXPECT_NEAR(white, ink, 2) << "the glyph itself unchanged";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "game/analytics/events_manager.h"
 #include "game/analytics/lvl_events.h"
 #include "game/match/game_root.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ namespace {
 class AnalyticsEvents : public testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              (std::string("ga-analytics-") + testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = testing_support::ScratchDir(std::string("analytics-") +
+                                          testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         service = std::make_unique<engine::AnalyticsService>(dir);
         scope = std::make_unique<engine::ServiceScope<engine::AnalyticsService>>(*service);

@@ -4,6 +4,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/register_ui_types.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,9 @@ class SequenceTest : public ::testing::Test {
         auto& r = engine::data::Registry::Global();
         engine::ui::RegisterUiTypes(r);
         Nimbo::Animations::RegisterAnimationTypes(r);
-        root = fs::temp_directory_path() /
-               (std::string("ga-anim-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) / "assets";
+        root = testing_support::ScratchDir(std::string("anim-") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+               "assets";
         fs::remove_all(root.parent_path());
         fs::create_directories(root);
         Write("click.json", R"({"type": "AnimationSettingsObject", "_animationsSequence": [)" +

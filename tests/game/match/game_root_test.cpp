@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/services.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include "case_name.h"
@@ -34,8 +35,8 @@ class GameRootTest : public testing::Test {
   protected:
     void SetUp() override {
         GameRoot::currentDebugLevel.reset();
-        file = fs::temp_directory_path() /
-               (std::string("ga-root-") + testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+        file = testing_support::ScratchDir(std::string("root-") +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name()) += ".json";
         fs::remove(file);
         store = std::make_unique<engine::Preferences>(file);
         scope = std::make_unique<engine::ServiceScope<engine::Preferences>>(*store);

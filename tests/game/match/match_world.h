@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/match/game_root.h"
 #include "game/match/spawned_character.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -62,9 +63,8 @@ class MatchWorld : public ::testing::Test {
         botTemplate = OneComponentTemplate("Bot", "RecordingBot");
         playerTemplate = OneComponentTemplate("Player", "RecordingPlayer");
         GameRoot::currentDebugLevel.reset();
-        file = std::filesystem::temp_directory_path() /
-               (std::string("ga-match-states-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-                ".json");
+        file = testing_support::ScratchDir(std::string("match-states-") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name()) += ".json";
         std::filesystem::remove(file);
         store = std::make_unique<engine::Preferences>(file);
         scope = std::make_unique<engine::ServiceScope<engine::Preferences>>(*store);

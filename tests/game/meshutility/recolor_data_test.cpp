@@ -8,6 +8,7 @@
 #include "game/meshutility/meshutility_types.h"
 #include "game/meshutility/skinned_mesh_recolorable.h"
 #include "game/meshutility/vertex_streams_recolorable.h"
+#include "scratch_dir.h"
 
 #include "case_name.h"
 
@@ -26,8 +27,8 @@ class RecolorData : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterMeshUtilityTypes(engine::data::Registry::Global());
-        root = fs::temp_directory_path() /
-               (std::string("ga-recolor-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+        root = testing_support::ScratchDir(std::string("recolor-") +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
                "assets";
         fs::remove_all(root.parent_path());
         fs::create_directories(root / "templates");

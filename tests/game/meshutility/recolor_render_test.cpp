@@ -40,7 +40,7 @@ class RecolorRender : public ::testing::Test {
         auto ctx = HeadlessContext::Create();
         if (!ctx) GTEST_SKIP() << ctx.error().message;
         context = std::move(*ctx);
-        auto r = Renderer::Create(context->gl());
+        auto r = Renderer::Create(context->gl(), GA_TEST_FONT);
         ASSERT_TRUE(r) << r.error().message;
         renderer = std::move(*r);
         ASSERT_TRUE(renderer->UseOffscreenTarget(kW, kH));

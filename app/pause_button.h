@@ -1,0 +1,40 @@
+#pragma once
+// PauseButton: the on-screen pause button for mouse and touch, in the top middle of the screen
+// (between the leaderboard and the timer), drawn while a match can be paused. Like the pause
+// overlay it belongs to the program: laid out from the screen size alone, drawn over the user
+// interface, and it takes the pointer presses that begin on it before the game sees them (a
+// press on it never moves the player). A press is a click: down on it and up over it.
+//
+// Screen space: drawable pixels, origin bottom-left, y up.
+
+#include "engine/render/pointer_event.h"
+#include "engine/render/ui_draw_list.h"
+#include "pause_overlay.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+
+namespace app {
+
+class PauseButton {
+  public:
+    enum class Outcome { NotMine, Taken, Clicked };
+
+    // Where the button is on a screen of this size.
+    static PauseOverlay::Box BoxFor(glm::vec2 screenSize);
+
+    // A pointer event while the button is shown: NotMine for the game's user interface;
+    // Taken when the button keeps it (a press that began on it); Clicked on the up of such a
+    // press over the button.
+    Outcome HandlePointer(const engine::render::PointerEvent& e, glm::vec2 screenSize);
+    // Forgets a press (the button went away, or the game paused another way).
+    void Reset() { pressPointer_.reset(); }
+
+    void Append(engine::render::UiDrawList& out, glm::vec2 screenSize) const;
+
+  private:
+    std::optional<int> pressPointer_;
+};
+
+}  // namespace app
