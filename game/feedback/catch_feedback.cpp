@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 8> kArrows = {"\u2192", "\u2197", "\u2191
                                                      "\u2190", "\u2199", "\u2193", "\u2198"};
 
 std::string_view NameOf(engine::SceneObject& character) {
-    const HookVictim* v = character.GetComponent<HookVictim>();
+    const HookVictim* v = HookVictim::On(character);
     const CharacterData* record = v ? v->scoreRecord() : nullptr;
     return record ? std::string_view(record->NickName) : std::string_view(character.name());
 }
@@ -82,6 +82,9 @@ void CatchFeedback::OnStart() {
     knockedOut_ = events.KnockedOut.Subscribe([this](engine::SceneObject& v) { OnKnockedOut(v); });
     crown_ = events.CrownTaken.Subscribe([this](engine::SceneObject& l) { OnCrownTaken(l); });
     rising_.resize(plusOnes.size());
+    plusOneLabels_.clear();
+    for (auto& o : plusOnes)
+        plusOneLabels_.push_back(engine::HandleTo(o ? o->GetComponent<engine::ui::Label>() : nullptr));
     for (auto& row : feedRows)
         if (engine::ui::Label* l = row.get()) {
             l->ReserveText(kTextBytes);
@@ -133,9 +136,9 @@ void CatchFeedback::OnCaught(engine::SceneObject& thrower, engine::SceneObject& 
     if (playerCaught) catcher_ = thrower.handle();
     if (!MotionEffects()) return;
     if (playerThrew || playerCaught) shakeAge_ = 0.0f;
-    if (const HookVictim* v = victim.GetComponent<HookVictim>())
+    if (const HookVictim* v = HookVictim::On(victim))
         if (engine::SceneObject* body = v->RootGO.get())
-            if (auto* renderer = body->GetComponent<engine::render::MeshRenderer>()) {
+            if (auto* renderer = v->bodyRenderer()) {
                 Flash& f = flashes_[nextFlash_++ % flashes_.size()];
                 if (f.renderer && f.body) f.renderer->color = glm::vec4(1.0f);  // a flash cut short ends
                 f = {renderer, body->handle(), 0.0f};
@@ -207,7 +210,7 @@ void CatchFeedback::UpdateRising(float dt) {
         engine::SceneObject* label = plusOnes[i].get();
         Rising& r = rising_[i];
         if (!label) continue;
-        auto* text = label->GetComponent<engine::ui::Label>();
+        engine::ui::Label* text = i < plusOneLabels_.size() ? plusOneLabels_[i].get() : nullptr;
         engine::SceneObject* over = r.over.get();
         if (!text) continue;
         const float u = r.age / plusOneSeconds;
@@ -245,7 +248,8 @@ void CatchFeedback::UpdateArrow() {
     engine::SceneObject* catcher = catcher_.get();
     engine::render::Camera* camera = engine::render::Camera::Main(world());
     auto* ui = world().FindSystem<engine::ui::UiSystem>();
-    auto* rect = label->GetComponent<engine::ui::UiRect>();
+    if (!arrowRect_) arrowRect_ = engine::HandleTo(label->GetComponent<engine::ui::UiRect>());
+    engine::ui::UiRect* rect = arrowRect_.get();
     if (!catcher || !camera || !ui || !rect) {
         if (label->color().a > 0.0f) label->SetColor(WithAlpha(label->color(), 0.0f));
         return;

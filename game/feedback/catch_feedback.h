@@ -92,7 +92,9 @@ class CatchFeedback : public engine::Component {
 
     std::array<FeedLine, 3> feed_{};
     std::array<Drag, 16> drags_{};
-    std::vector<Rising> rising_;  // one per plusOnes entry
+    std::vector<Rising> rising_;                                    // one per plusOnes entry
+    std::vector<engine::Handle<engine::ui::Label>> plusOneLabels_;  // the labels of plusOnes, found at the start
+    engine::Handle<engine::ui::UiRect> arrowRect_;                  // arrow's rectangle, found once
     std::size_t nextRising_ = 0;
     std::array<Flash, 8> flashes_{};
     std::size_t nextFlash_ = 0;

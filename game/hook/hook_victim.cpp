@@ -1,5 +1,7 @@
 #include "game/hook/hook_victim.h"
 
+#include "engine/render/mesh_renderer.h"
+
 #include <unordered_map>
 
 namespace {
@@ -15,7 +17,11 @@ HookVictim* HookVictim::On(const engine::SceneObject& object) {
     return found == tVictims.end() || found->second->object().destroyRequested() ? nullptr : found->second;
 }
 
-void HookVictim::OnCreated() { tVictims.emplace(&object(), this); }
+void HookVictim::OnCreated() {
+    tVictims.emplace(&object(), this);
+    if (engine::SceneObject* body = RootGO.get())
+        bodyRenderer_ = engine::HandleTo(body->GetComponent<engine::render::MeshRenderer>());
+}
 
 void HookVictim::OnDestroyed() {
     const auto found = tVictims.find(&object());

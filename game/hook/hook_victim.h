@@ -44,6 +44,9 @@
 #include <cstdint>
 
 class HookController;
+namespace engine::render {
+class MeshRenderer;
+}
 
 class HookVictim : public engine::Component {
   public:
@@ -77,8 +80,13 @@ class HookVictim : public engine::Component {
     // looking through the object's components. A victim is known from its creation handler to its
     // destruction handler (subclasses that override either call this class's).
     static HookVictim* On(const engine::SceneObject& object);
+    // The renderer on RootGO (the body), found as the victim is created; empty without one.
+    engine::render::MeshRenderer* bodyRenderer() const { return bodyRenderer_.get(); }
 
   protected:
     void OnCreated() override;
     void OnDestroyed() override;
+
+  private:
+    engine::Handle<engine::render::MeshRenderer> bodyRenderer_;
 };
