@@ -62,6 +62,7 @@ struct PlayOptions {
     int frames = -1;           // stop after this many frames; -1 = until the window closes
     std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
     bool fullscreen = false;
+    bool mute = false;               // --mute: starts muted (M unmutes)
     int width = 1280, height = 720;  // the window's size
     bool seedGiven = false;          // --seed was given: play with it; otherwise a fresh seed per launch
 };
@@ -80,5 +81,14 @@ struct SimulateOptions {
     std::optional<int> shards;  // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
 };
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
+
+struct SoundOptions {
+    std::string name;  // "hook_hit" (assets/sounds/hook_hit.json) or a path under the assets folder
+    std::filesystem::path out = "sound.wav";
+};
+// Renders one designed sound to a WAV file (16-bit, mono, 48 kHz).
+int Sound(const CommonOptions& options, const SoundOptions& sound);
+// The asset path `sound NAME` reads.
+std::string SoundPath(const std::string& name);
 
 }  // namespace app

@@ -157,6 +157,9 @@ void DesktopControls::OnKeyDown(Key key) {
         case Key::ToggleFullscreen:
             if (actions_.toggleFullscreen) actions_.toggleFullscreen();
             return;
+        case Key::ToggleMute:
+            if (actions_.toggleMute) actions_.toggleMute();
+            return;
         case Key::Confirm:
             Confirm();
             return;

@@ -22,6 +22,7 @@
 //                   on-screen pause button (pause_button.h, shown while the scene's joystick is
 //                   active: in a match) does the same for mouse and touch
 //   F11, Alt+Return toggle fullscreen
+//   M               mutes or unmutes the sound (stored)
 //
 // While paused the game's user interface gets no input: pointers go to the overlay, the arrows
 // and Tab move its focus and Return/Space press the focused button. Losing focus or being
@@ -58,6 +59,7 @@ class DesktopControls {
         // Seconds on a steady clock, for the keyboard stick's diagonal grace; unset: the
         // system's steady clock.
         std::function<double()> now;
+        std::function<void()> toggleMute;  // M
     };
 
     // Takes over `input`'s sinks. `world` and `input` must outlive this object, and this object

@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
                         "Start at this level (0 = the first), stored as if reached (default: the stored level)")
         ->type_name("N");
     play->add_flag("--fullscreen", playOptions.fullscreen, "Start fullscreen (F11 or Alt+Enter toggles)");
+    play->add_flag("--mute", playOptions.mute, "Start muted (M toggles the sound)");
     play->add_option_function<std::string>(
             "--window",
             [&playOptions](const std::string& text) {
@@ -227,11 +228,27 @@ int main(int argc, char** argv) {
     mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
     mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
 
+    app::SoundOptions soundOptions;
+    auto* sound = cli.add_subcommand("sound", "Render one designed sound to a WAV file (to listen to it)");
+    opt::AddText(*sound, "NAME", soundOptions.name,
+                 "A sound of assets/sounds/ by name (hook_hit), or a path under the assets folder")
+        ->required();
+    opt::AddPath(*sound, "--out", soundOptions.out, "WAV file to write (16-bit, mono, 48 kHz)")
+        ->type_name("FILE.wav")
+        ->default_str(soundOptions.out.string())
+        ->check([](const std::string& path) {
+            return Lowercase(std::filesystem::path(path).extension().string()) == ".wav"
+                       ? std::string()
+                       : "expected a file name ending in .wav (the only format written), got \"" + path + "\"";
+        });
+    sound->footer(kAssetsEnvironmentHelp);
+
     for (CLI::App* command : {runScene, play, screenshot, simulate}) {
         AddCommonOptions(*command, common);
         command->footer(kEnvironmentHelp);
     }
     AddCommonOptions(*validate, common);
+    AddCommonOptions(*sound, common);
 
     if (auto empty = opt::EmptyAssignment(argc, argv)) {
         std::fprintf(stderr, "%s\n", empty->c_str());
@@ -265,6 +282,7 @@ int main(int argc, char** argv) {
     }
     if (*mergeCommand) return app::SimulateMerge(merge);
     if (*simulate) return app::Simulate(common, sim);
+    if (*sound) return app::Sound(common, soundOptions);
     // Each launch plays a fresh match unless a seed is asked for (to play one match again).
     playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all

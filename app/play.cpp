@@ -6,6 +6,7 @@
 #include "engine/render/window.h"
 #include "screen_ui.h"
 #include "session.h"
+#include "sound_output.h"
 #include "stop_signal.h"
 
 #include <cstdio>
@@ -72,10 +73,15 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     // The pointer, the keys and the screen size reach the user interface; frames draw it, and
     // the pause overlay over it.
     ConnectScreen(w, world);
+    // Sound and haptics; offscreen frames run faster than real time, so nothing is heard there.
+    SoundOutput sound(world, session.value()->assets(), session.value()->preferences(),
+                      {.openDevice = !play.offscreen, .startMuted = play.mute, .audioDriver = {}});
     bool quit = false;
-    DesktopControls controls(
-        world, w.input(),
-        {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); }, .quit = [&quit] { quit = true; }, .now = {}});
+    DesktopControls controls(world, w.input(),
+                             {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); },
+                              .quit = [&quit] { quit = true; },
+                              .now = {},
+                              .toggleMute = [&sound] { sound.ToggleMute(); }});
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
     // Real time on a display; fixed frames offscreen, where nobody watches the clock.
     // Window events come first in every frame: a focus loss pauses game time before it ticks.

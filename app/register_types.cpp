@@ -23,6 +23,7 @@
 #include "game/player/register_player.h"
 #include "game/sdk/sdk_init.h"
 #include "game/settings/settings.h"
+#include "game/sound/sound_events.h"
 #include "game/startup/register_startup_types.h"
 
 void RegisterAllTypes(engine::data::Registry& registry) {
@@ -35,6 +36,7 @@ void RegisterAllTypes(engine::data::Registry& registry) {
     engine::ui::RegisterUiTypes(registry);
     engine::render::RegisterRenderTypes(registry);
     RegisterSettingsTypes(registry);
+    RegisterSoundEventTypes(registry);
     RegisterMatchTypes(registry);
     RegisterAnalyticsTypes(registry);
     RegisterLeaderboardTypes(registry);

@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libx11-dev libxtst-dev xvfb xauth
+  sox
   python3-yaml
 )
 missing=()

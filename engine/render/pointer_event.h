@@ -26,7 +26,7 @@ struct PointerEvent {
 // keyboard, so whatever the layout) and the arrow keys; each is down while any of its keys is
 // held. Confirm: Return, keypad Enter, Space. ToggleFullscreen: F11, Alt+Return. FocusNext: Tab;
 // FocusPrevious: Shift+Tab. From a game controller: its d-pad gives the four directions, Start
-// gives Escape, and its south button gives Throw.
+// gives Escape, and its south button gives Throw. ToggleMute: M.
 enum class Key {
     Digit1,
     Digit2,
@@ -39,7 +39,8 @@ enum class Key {
     ToggleFullscreen,
     FocusNext,
     FocusPrevious,
-    Throw
+    Throw,
+    ToggleMute
 };
 inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 

@@ -382,9 +382,9 @@ void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 
     if (text.valign == TextVAlign::Top) baseline = max.y - ascent;
     std::uint8_t color[4];
     if (text.outline.w > 0.0f) {
-        // An outline of about an eighth of the size (at least 1.5 pixels), as far as the
+        // An outline of about a fourteenth of the size (at least 1.5 pixels), as far as the
         // field reaches, drawn first so the glyphs cover its inner half.
-        const float pixels = std::max(1.5f, size * 0.12f);
+        const float pixels = std::max(1.5f, size * 0.07f);
         const float bakePixels = std::min(pixels / scale, font_->maxOutlinePixels());
         // A fading text fades its outline with it.
         ToBytes(glm::vec4(glm::vec3(text.outline), text.outline.w * text.color.w), color);

@@ -1,9 +1,11 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/conversions.h"
 #include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
 
 namespace engine::data {
 
@@ -60,6 +62,7 @@ void Button::Click() {
     // A bound operation may replace the scene, which (outside a frame) destroys this button at
     // once: stop as soon as it is gone.
     const std::shared_ptr<Anchor> self = anchor();
+    if (auto* ui = world().FindSystem<UiSystem>()) ui->buttonClicked.Invoke();
     onClick.Invoke();
     for (std::size_t i = 0; self->alive && i < bindings_.size(); ++i) {
         const ClickBinding binding = bindings_[i];

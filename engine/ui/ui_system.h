@@ -13,6 +13,7 @@
 // blocks what lies below). The handler that took a pointer's down gets that pointer's drags
 // and its pointer-up, and nothing of other pointers. Pointer 0 is the primary pointer.
 
+#include "engine/core/event.h"
 #include "engine/core/handle.h"
 #include "engine/core/world_system.h"
 #include "engine/ui/graphic.h"
@@ -65,6 +66,9 @@ class UiSystem final : public WorldSystem {
   public:
     explicit UiSystem(World& world);
     ~UiSystem() override;
+
+    // Raised by every button's click, before its own listeners (the interface's click sound).
+    Event<> buttonClicked;
 
     // Screen size in pixels (headless default: 1080 x 1920, a portrait phone).
     const glm::vec2& screenSize() const { return screenSize_; }

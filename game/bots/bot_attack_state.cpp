@@ -8,6 +8,7 @@
 #include "game/hook/catch_outcome.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
+#include "game/sound/sound_events.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ void BotAttackState::DoHook(std::uint32_t throwId) {
     SetTrigger(_animator, "HookIdle");
     SetAnimatorEnabled(HookAnimator, true);
     SetObjectActive(HookFlyEffect, true);
+    PlaySound(world(), SoundEvent::HookThrown, object().placement().position());
 
     auto& tweens = world().System<engine::tween::TweenSystem>();
     hookStartSequence = tweens.NewSequence();
@@ -89,6 +91,7 @@ void BotAttackState::OnHookOut(std::uint32_t throwId) {
     if (head && head->Target && caughtInThrow_ == throwId) return;
     SetTrigger(_animator, "HookEnd");
     SetTrigger(_animator, "HookIdle");
+    PlaySound(world(), SoundEvent::HookMissed, object().placement().position());
     BringHookHome(throwId, /*caught=*/false);
 }
 
@@ -139,6 +142,7 @@ void BotAttackState::OnPullInHome(std::uint32_t throwId) {
         if (board) AddPoint(*board, record);
         if (HookVictim* victim = HookVictim::On(*head->Target)) KnockOut(*victim, /*detachFromHook=*/true);
         head->Target.reset();
+        StopSoundLoop(world(), SoundEvent::VictimDragged, head);
     }
     if (board) UpdateCrown(*board, record, CrownGO.get());
 

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/bots/bot_controller.h"
 #include "game/match/game_root.h"
+#include "game/sound/sound_events.h"
 
 void BotRespawnState::OnCreated() {
     world().routines().ReserveFrames(DoRespawn(this));
@@ -31,6 +32,7 @@ engine::Routine BotRespawnState::DoRespawn(BotRespawnState* self) {
     if (engine::SceneObject* body = bot->RootGO.get()) body->SetActive(true);
     bot->IsHooked = false;
     self->placement().SetPosition(bot->SpawnPoint);
+    PlaySound(self->world(), SoundEvent::Respawn, bot->SpawnPoint);
     bot->Fire(BotController::BotTriggers::BotRespawnedTrigger);
 }
 

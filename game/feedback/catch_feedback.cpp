@@ -278,7 +278,9 @@ void CatchFeedback::UpdateArrow() {
     std::snprintf(text, sizeof text, "%.*s\n%.*s", int(kArrows[std::size_t(sector)].size()),
                   kArrows[std::size_t(sector)].data(), int(std::min<std::size_t>(name.size(), 40)), name.data());
     label->AssignText(text);
-    label->SetColor(WithAlpha(label->color(), 1.0f));
+    engine::Color shown = label->color();
+    shown.a = 1.0f;
+    label->SetColor(shown);
 }
 
 void CatchFeedback::UpdateShake(float dt) {

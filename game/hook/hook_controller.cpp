@@ -1,5 +1,7 @@
 #include "game/hook/hook_controller.h"
 
+#include "game/sound/sound_events.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
@@ -103,6 +105,10 @@ void HookController::Sweep() {
 
 void HookController::Capture(HookVictim& victim, HookThrower* thrower) {
     engine::SceneObject& caught = victim.object();
+    const glm::vec3 where = caught.placement().position();
+    PlaySound(world(), ParentTag == "Player" ? SoundEvent::PlayerCatch : SoundEvent::HookHit, where);
+    if (victim.hookVictimKind() == HookVictim::Kind::Player) PlaySound(world(), SoundEvent::PlayerCaught, where);
+    StartSoundLoop(world(), SoundEvent::VictimDragged, this, where);
     if (const auto settings = MatchSettings())
         PlayEffectAt(world(), settings->ImpactEffect, caught.placement().position());
     if (thrower) thrower->SomethingHooked.Invoke();

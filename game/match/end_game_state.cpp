@@ -3,6 +3,7 @@
 #include "engine/data/registry.h"
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/match/game_root.h"
+#include "game/sound/sound_events.h"
 
 #include <algorithm>
 
@@ -32,6 +33,7 @@ void EndGameState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataB
     if (place == 0 && score != 0) {
         root.SendLevelFinished(true, place + 1);
         SetActive(WinPanel, true);
+        PlaySound(world(), SoundEvent::Win);
         return;
     }
     root.SendLevelFinished(false, place + 1);
@@ -39,6 +41,7 @@ void EndGameState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataB
     if (engine::ui::Label* label = LosePlaceLabel.get())
         label->SetText(score != 0 ? "Place " + std::to_string(place + 1) + "!" : "0 Kills!");
     SetActive(LosePanel, true);
+    PlaySound(world(), SoundEvent::Lose);
 }
 
 std::shared_ptr<OrrinStateMachine::ExitDataBase> EndGameState::OnExited() {

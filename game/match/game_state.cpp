@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 #include "game/match/game_root.h"
+#include "game/sound/sound_events.h"
 
 #include <cstdio>
 
@@ -42,9 +43,11 @@ engine::Routine GameState::DoLevelTimer() {
     while (startGameValue != 1) {
         --startGameValue;
         SetText(StartGameLabel, std::to_string(startGameValue));
+        PlaySound(world(), SoundEvent::CountdownTick);
         co_await engine::WaitSeconds{1.0f};
     }
     SetText(StartGameLabel, "Fight!");
+    PlaySound(world(), SoundEvent::Fight);
     co_await engine::WaitSeconds{1.0f};
     GameRoot::Instance()->GameCanStarted = true;
     SetLabelObjectActive(StartGameLabel, false);

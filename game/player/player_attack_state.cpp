@@ -7,6 +7,7 @@
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
 #include "game/player/player_controller.h"
+#include "game/sound/sound_events.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -20,6 +21,7 @@ engine::Routine PlayerAttackState::DoHook(PlayerAttackState* self, std::uint64_t
 
     SetAnimatorEnabled(self->HookAnimator, true);
     SetObjectActive(self->HookFlyEffect, true);
+    PlaySound(self->world(), SoundEvent::HookThrown, self->object().placement().position());
     const auto settings = MatchSettings();
     hook = self->Hook.get();
     if (!hook || !settings) co_return;
@@ -63,6 +65,7 @@ void PlayerAttackState::OnThrowOutDone(std::uint64_t throwNumber) {
     if (throwNumber != throwNumber_ || (head && head->Target && catchThrowNumber_ == throwNumber)) return;
     SetTrigger(playerAnimator, "HookEnd");
     SetTrigger(playerAnimator, "HookIdle");
+    PlaySound(world(), SoundEvent::HookMissed, object().placement().position());
     const auto settings = MatchSettings();
     engine::SceneObject* hook = Hook.get();
     if (!hook || !settings) return;
@@ -114,6 +117,7 @@ void PlayerAttackState::OnPullInDone(std::uint64_t throwNumber) {
         auto* victim = HookVictim::On(*head->Target);
         if (victim && victim->hookVictimKind() == HookVictim::Kind::Bot) KnockOut(*victim, /*detachFromHook=*/false);
         head->Target.reset();
+        StopSoundLoop(world(), SoundEvent::VictimDragged, head);
     }
     if (board && controller) UpdateCrown(*board, controller->CharacterData, CrownGO.get());
     if (!ownThrow) return;

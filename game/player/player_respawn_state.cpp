@@ -4,6 +4,7 @@
 #include "game/match/game_root.h"
 #include "game/match/match_settings.h"
 #include "game/player/player_controller.h"
+#include "game/sound/sound_events.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ engine::Routine DoRespawn(PlayerRespawnState* self, float delay) {
     controller = self->_playerController.get();
     if (!controller) co_return;
     if (engine::SceneObject* body = controller->RootGO.get()) body->SetActive(true);
+    PlaySound(self->world(), SoundEvent::Respawn, controller->placement().position());
     controller->IsHooked = false;
     if (HookController* head = controller->HookController.get()) head->SetEnabled(true);
     if (GameRoot* root = GameRoot::Instance(); root && root->Joystick) root->Joystick->ResetJoystickPos();

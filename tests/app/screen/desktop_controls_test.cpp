@@ -34,7 +34,7 @@ struct DesktopControlsTest : ::testing::Test {
     UiRect* base = nullptr;
     engine::ui::Button* button = nullptr;
     engine::SceneObject* root = nullptr;
-    int clicks = 0, fullscreenToggles = 0, quits = 0;
+    int clicks = 0, fullscreenToggles = 0, quits = 0, muteToggles = 0;
     std::unique_ptr<app::DesktopControls> controls;
     double now = 0.0;  // the keyboard stick's clock: a frame's length per frame
 
@@ -53,7 +53,8 @@ struct DesktopControlsTest : ::testing::Test {
             t.world, input,
             app::DesktopControls::Actions{.toggleFullscreen = [this] { ++fullscreenToggles; },
                                           .quit = [this] { ++quits; },
-                                          .now = [this] { return now; }});
+                                          .now = [this] { return now; },
+                                          .toggleMute = [this] { ++muteToggles; }});
     }
 
     engine::ui::Button& AddButton(engine::SceneObject& parent, glm::vec2 anchor) {
@@ -501,6 +502,8 @@ TEST_F(DesktopControlsTest, TheOverlaysButtonsResumeAndQuitByPointerAndByKeyboar
     KeyEvent(SDL_SCANCODE_RETURN, SDLK_RETURN, true, KMOD_LALT);
     EXPECT_EQ(fullscreenToggles, 2);
     EXPECT_EQ(quits, 2) << "Alt+Return is not a confirm";
+    Press(SDLK_m);
+    EXPECT_EQ(muteToggles, 1);
 }
 
 }  // namespace

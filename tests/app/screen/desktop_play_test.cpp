@@ -31,7 +31,8 @@ class DesktopPlay : public ::testing::Test {
         input.SetSizes({1280, 720}, {1280, 720});
         controls = std::make_unique<app::DesktopControls>(
             world, input,
-            app::DesktopControls::Actions{.toggleFullscreen = {}, .quit = {}, .now = [this] { return now; }});
+            app::DesktopControls::Actions{
+                .toggleFullscreen = {}, .quit = {}, .now = [this] { return now; }, .toggleMute = {}});
     }
     void TearDown() override { controls.reset(); }
 

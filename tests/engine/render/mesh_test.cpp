@@ -107,6 +107,31 @@ TEST(MeshParts, EachPartIsASubMeshPlacedWhereItSays) {
     EXPECT_EQ(copy->uploadCount(), 0u);
 }
 
+TEST(MeshParts, PartsThatNameJointsRigTheMesh) {
+    const std::vector<MeshPart> parts{
+        {PrimitiveKind::Capsule, {0.4f, 1.0f, 0}, {0, 1.0f, 0}, {}, "torso"},
+        {PrimitiveKind::Sphere, {0.3f, 0, 0}, {0, 1.8f, 0}, {}, "head"},
+        {PrimitiveKind::Box, {0.4f, 0.1f, 0.1f}, {0, 1.8f, 0.25f}, {}, "head"},
+        {PrimitiveKind::Capsule, {0.1f, 0.6f, 0}, {0.3f, 1.0f, 0}, {}},  // names none: "root"
+    };
+    MeshPtr m = BuildParts(parts);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->jointNames(), (std::vector<std::string>{"torso", "head", kRootJoint}));
+    ASSERT_EQ(m->joints().size(), m->positions().size());
+    const std::uint8_t expected[] = {0, 1, 1, 2};
+    for (int s = 0; s < m->subMeshCount(); ++s)
+        for (std::uint32_t i : m->GetIndices(s)) ASSERT_EQ(m->joints()[i], expected[s]) << "part " << s;
+    // Joints keep a shared mesh apart, and a mesh whose parts name none is not rigged.
+    std::vector<MeshPart> renamed = parts;
+    renamed[0].joint = "chest";
+    EXPECT_NE(SharedParts(parts), SharedParts(renamed));
+    EXPECT_TRUE(BuildParts(std::vector<MeshPart>{{PrimitiveKind::Box, {1, 1, 1}, {}, {}}})->joints().empty());
+    // Appending drops a rig (BuildParts rigs the whole once), as new positions do.
+    m->SetPositions(std::vector<glm::vec3>(3));
+    EXPECT_TRUE(m->joints().empty());
+    EXPECT_TRUE(m->jointNames().empty());
+}
+
 TEST(SharedMeshes, OneMeshPerShapeAndThread) {
     const std::vector<MeshPart> body{{PrimitiveKind::Capsule, {0.4f, 1.6f, 0}, {0, 0.8f, 0}, {}}};
     std::vector<MeshPart> taller = body;

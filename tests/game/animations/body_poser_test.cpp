@@ -7,15 +7,22 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/register_animation.h"
 #include "engine/data/asset_database.h"
+#include "engine/data/template.h"
 #include "engine/render/headless_context.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_scene.h"
+#include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
+#include "game/animations/register_body_pose.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 using engine::render::MeshPart;
@@ -113,6 +120,34 @@ TEST_F(BodyPoserTest, TheWalkPhaseFollowsTheDistanceWalkedAtAnySpeedAndStandingS
     tw.Step(60, kDt);
     EXPECT_EQ(fast.animator->currentState(), "WalkState");
     EXPECT_TRUE(Near(Leg(fast), glm::mat4(1.0f)));
+}
+
+TEST(BodyRigData, ARigAndAMeshAreCheckedForDesigners) {
+    const auto root = std::filesystem::temp_directory_path() / ("ga_rig_" + std::to_string(::getpid())) / "assets";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "body.json") << R"({ "type": "Template", "root": { "name": "Body", "components": [
+        { "type": "MeshFilter", "parts": [
+          { "primitive": "Box", "joint": "a" }, { "primitive": "Box", "joint": "b" }, { "primitive": "Box", "joint": "c" },
+          { "primitive": "Box", "joint": "d" }, { "primitive": "Box", "joint": "e" }, { "primitive": "Box", "joint": "f" },
+          { "primitive": "Box", "joint": "g" }, { "primitive": "Box", "joint": "h" }, { "primitive": "Box" } ] },
+        { "type": "BodyPoser", "torsoJoint": "chest", "joints": [
+          { "name": "arm", "parent": "torso" }, { "name": "torso" }, { "name": "torso" } ] } ] } })";
+    engine::data::Registry registry;
+    engine::RegisterAnimationTypes(registry);
+    engine::render::RegisterRenderTypes(registry);
+    RegisterBodyPoseTypes(registry);
+    engine::data::AssetDatabase db(root, registry);
+    auto t = db.Load<engine::data::Template>("body.json");
+    ASSERT_FALSE(t.ok());
+    const std::string& m = t.error().message;
+    for (const char* expected : {
+             "/parts: expected parts that name at most 8 joints",
+             "/joints/0/parent: expected the name of a joint listed before this one",
+             "/joints/2/name: expected a joint name not used before",
+             "/torsoJoint: expected the name of one of the joints",
+         })
+        EXPECT_NE(m.find(expected), std::string::npos) << expected << "\n" << m;
+    std::filesystem::remove_all(root.parent_path());
 }
 
 // ---- drawn ----
