@@ -23,6 +23,13 @@ void HookVictim::OnCreated() {
         bodyRenderer_ = engine::HandleTo(body->GetComponent<engine::render::MeshRenderer>());
 }
 
+engine::render::MeshRenderer* HookVictim::bodyRenderer() const {
+    if (!bodyRenderer_)
+        if (engine::SceneObject* body = RootGO.get())
+            bodyRenderer_ = engine::HandleTo(body->GetComponent<engine::render::MeshRenderer>());
+    return bodyRenderer_.get();
+}
+
 void HookVictim::OnDestroyed() {
     const auto found = tVictims.find(&object());
     if (found != tVictims.end() && found->second == this) tVictims.erase(found);

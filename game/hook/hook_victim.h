@@ -80,13 +80,14 @@ class HookVictim : public engine::Component {
     // looking through the object's components. A victim is known from its creation handler to its
     // destruction handler (subclasses that override either call this class's).
     static HookVictim* On(const engine::SceneObject& object);
-    // The renderer on RootGO (the body), found as the victim is created; empty without one.
-    engine::render::MeshRenderer* bodyRenderer() const { return bodyRenderer_.get(); }
+    // The renderer on RootGO (the body), found as the victim is created (or, for a body given
+    // later, at the first ask); null without one.
+    engine::render::MeshRenderer* bodyRenderer() const;
 
   protected:
     void OnCreated() override;
     void OnDestroyed() override;
 
   private:
-    engine::Handle<engine::render::MeshRenderer> bodyRenderer_;
+    mutable engine::Handle<engine::render::MeshRenderer> bodyRenderer_;
 };
