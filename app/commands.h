@@ -74,13 +74,28 @@ struct SimulateOptions {
     int jobs = 0;                         // threads; 0: the machine's cores
     bool json = false;                    // one JSON object per match, then a summary object
     std::string pilot = "scripted";       // "idle" or "scripted"
-    float pilotSkill = 1.0f;              // the scripted pilot's, in (0, 1]
+    std::optional<float> pilotSkill;      // the original scripted pilot's, in (0, 1] (default 1)
+    std::string pilotProfile;             // a named player profile (pilot_profile.h); empty: none
     std::optional<std::uint64_t> replay;  // plays only the match with this seed (of a printed line)
     float dt = 1.0f / 60.0f;
-    std::string shard;          // "K/N": plays only shard K of N (see simulate_shard.h); empty: none
-    std::optional<int> shards;  // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
+    std::string shard;             // "K/N": plays only shard K of N (see simulate_shard.h); empty: none
+    std::optional<int> shards;     // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
+    std::filesystem::path report;  // an HTML page of the results (see html_report.h); empty: none
 };
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
+
+struct TuneOptions {
+    std::filesystem::path target;  // the DifficultyTarget file
+    std::optional<int> level;      // counted from 0; none: every level
+    int maxMatches = 200;          // per try of a difficulty
+    int roundMatches = 20;         // per round of a try (the stopping rule is looked at after each)
+    int idleMatches = 20;          // idle matches per level, when the target bounds the idle player's wins
+    int jobs = 0;                  // threads; 0: the machine's cores
+    bool write = false;            // rewrite the level files in the assets folder
+    std::filesystem::path out = "tune-proposal";  // else the changed level files go here
+    bool check = false;                           // measure the levels as they are, change nothing
+};
+int Tune(const CommonOptions& options, const TuneOptions& tune);
 
 struct SoundOptions {
     std::string name;  // "hook_hit" (assets/sounds/hook_hit.json) or a path under the assets folder

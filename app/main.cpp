@@ -5,6 +5,7 @@
 #include "engine/core/preferences.h"
 #include "engine/navigation/navigation_mesh.h"
 #include "option_checks.h"
+#include "pilot_profile.h"
 #include "register_types.h"
 #include "simulate_shard.h"
 
@@ -204,10 +205,17 @@ int main(int argc, char** argv) {
     opt::AddText(*simulate, "--pilot", sim.pilot, "How the player is driven: idle or scripted")
         ->default_str(sim.pilot)
         ->check(CLI::IsMember({"idle", "scripted"}));
-    opt::AddNumber(*simulate, "--pilot-skill", sim.pilotSkill, {0.0, 1.0, /*aboveMin=*/true},
-                   "How well the scripted pilot plays, above 0 and at most 1 (1: aims within 20 degrees)")
-        ->type_name("K")
-        ->default_str("1");
+    auto* pilotSkill =
+        opt::AddNumber(*simulate, "--pilot-skill", sim.pilotSkill, {0.0, 1.0, /*aboveMin=*/true},
+                       "How well the scripted pilot plays, above 0 and at most 1 (1: aims within 20 degrees)")
+            ->type_name("K")
+            ->default_str("1");
+    opt::AddText(*simulate, "--pilot-profile", sim.pilotProfile,
+                 "The scripted pilot plays as a kind of player with human limits: beginner, casual or expert "
+                 "(instead of --pilot-skill)")
+        ->type_name(app::kPilotProfileNames)
+        ->check(CLI::IsMember({"beginner", "casual", "expert"}))
+        ->excludes(pilotSkill);
     opt::AddNumber(*simulate, "--dt", sim.dt, kFrameSecondsRange, "Seconds per frame, above 0 and at most 1")
         ->type_name("S")
         ->default_str("1/60");
@@ -222,11 +230,17 @@ int main(int argc, char** argv) {
     opt::AddWholeNumber(*simulate, "--shards", sim.shards, 1, 100000,
                         "How many shards there are, where the scheduler gives only the index (JOB_COMPLETION_INDEX)")
         ->type_name("N");
+    opt::AddPath(*simulate, "--report", sim.report,
+                 "Also write the results as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
     app::MergeOptions merge;
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");
     mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
     mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
+    opt::AddPath(*mergeCommand, "--report", merge.report,
+                 "Also write the merged results as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
 
     app::SoundOptions soundOptions;
     auto* sound = cli.add_subcommand("sound", "Render one designed sound to a WAV file (to listen to it)");
@@ -243,7 +257,37 @@ int main(int argc, char** argv) {
         });
     sound->footer(kAssetsEnvironmentHelp);
 
-    for (CLI::App* command : {runScene, play, screenshot, simulate}) {
+    app::TuneOptions tuneOptions;
+    auto* tune = cli.add_subcommand(
+        "tune", "Search each level's Difficulty for a target win-rate curve (a proposal unless --write)");
+    opt::AddPath(*tune, "--target", tuneOptions.target, "The target curve (a DifficultyTarget file)")
+        ->type_name("FILE")
+        ->required()
+        ->check(CLI::ExistingFile);
+    opt::AddWholeNumber(*tune, "--level", tuneOptions.level, 0, 1000000, "Only this level (0 = the first)")
+        ->type_name("N");
+    opt::AddWholeNumber(*tune, "--matches", tuneOptions.maxMatches, 1, 100000,
+                        "Most matches per try of a difficulty, 1 to 100000")
+        ->type_name("N")
+        ->default_str(std::to_string(tuneOptions.maxMatches));
+    opt::AddWholeNumber(*tune, "--round", tuneOptions.roundMatches, 1, 100000,
+                        "Matches between two looks at the stopping rule, 1 to 100000")
+        ->type_name("N")
+        ->default_str(std::to_string(tuneOptions.roundMatches));
+    opt::AddWholeNumber(*tune, "--idle-matches", tuneOptions.idleMatches, 1, 100000,
+                        "Idle matches per level where the target bounds the idle player's wins")
+        ->type_name("N")
+        ->default_str(std::to_string(tuneOptions.idleMatches));
+    opt::AddWholeNumber(*tune, "--jobs", tuneOptions.jobs, 1, 1024, "Threads, 1 to 1024 (default: the machine's cores)")
+        ->type_name("J");
+    tune->add_flag("--write", tuneOptions.write, "Rewrite the level files in the assets folder");
+    opt::AddPath(*tune, "--out", tuneOptions.out, "Folder for the changed level files (without --write)")
+        ->type_name("DIR")
+        ->default_str(tuneOptions.out.string());
+    tune->add_flag("--check", tuneOptions.check,
+                   "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
+
+    for (CLI::App* command : {runScene, play, screenshot, simulate, tune}) {
         AddCommonOptions(*command, common);
         command->footer(kEnvironmentHelp);
     }
@@ -283,6 +327,7 @@ int main(int argc, char** argv) {
     if (*mergeCommand) return app::SimulateMerge(merge);
     if (*simulate) return app::Simulate(common, sim);
     if (*sound) return app::Sound(common, soundOptions);
+    if (*tune) return app::Tune(common, tuneOptions);
     // Each launch plays a fresh match unless a seed is asked for (to play one match again).
     playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all

@@ -1,6 +1,7 @@
 #include "pilot.h"
 
 #include "engine/ui/ui_system.h"
+#include "game/bots/bot_attack_state.h"
 #include "game/hook/hook_victim.h"
 #include "game/match/game_root.h"
 
@@ -16,23 +17,8 @@ constexpr float kKnobReach = 160.0f;        // canvas units from the press to a 
 constexpr float kReferenceWidth = 1080.0f;  // the canvas the joystick is laid out on
 constexpr float kEvadeDistance = 6.0f;      // world units: an enemy this close may be avoided
 
-// What the skill changes: each figure is the full skill's, plus `unskilled` times (1 - skill).
-struct Skilled {
-    float skilled, unskilled;
-    float At(float skill) const { return skilled + unskilled * (1.0f - skill); }
-};
-constexpr Skilled kAimedRadians{0.35f, 0.9f};     // about 20 degrees off is aimed enough; 70 at worst
-constexpr Skilled kNoiseRadians{0.45f, 0.9f};     // the heading's wander either way
-constexpr Skilled kMinHoldSeconds{0.25f, 0.5f};   // a finger stays down at least this long
-constexpr Skilled kExtraRestSeconds{0.0f, 1.0f};  // after a throw, on top of its flight
-constexpr Skilled kEvadeChance{0.15f, -0.15f};    // per second, with an enemy close
-
-// A character that can be caught now: in play, body shown, not hooked.
-bool Catchable(const HookVictim* victim) {
-    if (!victim || victim->IsHooked) return false;
-    const engine::SceneObject* body = victim->RootGO.get();
-    return !body || body->activeInHierarchy();
-}
+constexpr float kThreatRadians = 0.35f;  // a bot turning to within 20 degrees of the player
+constexpr float kDodgeSeconds = 0.6f;    // a dodge sidesteps this long
 
 }  // namespace
 
@@ -55,23 +41,63 @@ bool Pilot::DismissScreens(engine::World& world) {
 }
 
 bool Pilot::KnowMatch(engine::World& world, const GameRoot& root) {
-    bool changed = &root != knownRoot_ || world.objects().size() != knownObjects_ || !player_;
+    bool changed = &root != knownRoot_ || world.objects().size() != knownObjects_ ||
+                   root.Characters.size() != knownCharacters_ || !player_;
     for (const Enemy& enemy : enemies_) changed = changed || !enemy.object;
     if (changed) {
         knownRoot_ = &root;
         knownObjects_ = world.objects().size();
+        knownCharacters_ = root.Characters.size();
         player_ = {};
         enemies_.clear();
         for (const auto& o : world.objects()) {
             if (o->destroyRequested()) continue;
             if (!player_ && o->CompareTag("Player")) player_ = o->handle();
-            if (o->CompareTag("Enemy"))
-                enemies_.push_back({o->handle(), engine::HandleTo(o->GetComponent<HookVictim>())});
+            if (o->CompareTag("Enemy")) enemies_.push_back({o->handle(), engine::HandleTo(HookVictim::On(*o))});
         }
+        throwers_.clear();
+        for (const auto& handle : root.Characters)
+            if (const engine::SceneObject* o = handle.get(); o && o->CompareTag("Enemy"))
+                throwers_.push_back({handle, engine::HandleTo(o->GetComponent<BotAttackState>())});
     }
     // The first active object tagged so (the player's object is never hidden in play).
     const engine::SceneObject* player = player_.get();
     return player && !player->destroyRequested() && player->activeInHierarchy();
+}
+
+void Pilot::WatchWindUps(const engine::SceneObject& player, const GameRoot& root, float dt) {
+    const glm::vec3 at = player.placement().position();
+    const float reach = root.GameSettings ? root.GameSettings->HookDistance : 8.0f;
+    bool threatened = false;
+    for (const Thrower& thrower : throwers_) {
+        const engine::SceneObject* o = thrower.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const BotAttackState* attack = thrower.attack.get();
+        if (!attack || !attack->windingUp()) continue;
+        const glm::vec3 p = o->placement().position();
+        const glm::vec2 toPlayer(at.x - p.x, at.z - p.z);
+        const float distance = glm::length(toPlayer);
+        if (distance > reach + 1.0f || distance < 1e-3f) continue;
+        const float heading = glm::radians(attack->lastHeading());
+        if (glm::dot(glm::vec2(std::sin(heading), std::cos(heading)), toPlayer / distance) < std::cos(kThreatRadians))
+            continue;
+        threatened = true;
+        threatFrom_ = toPlayer / distance;
+        break;
+    }
+    if (!threatened) {
+        threatSeconds_ = 0.0f;
+        threatJudged_ = false;
+        return;
+    }
+    threatSeconds_ += dt;
+    if (threatJudged_ || threatSeconds_ < figures_.reactionSeconds) return;
+    threatJudged_ = true;
+    if (Uniform(0.0f, 1.0f) < figures_.forgetEvadeChance) return;
+    // Sidestep across the throw's line, to whichever side the draw says.
+    const float side = Uniform(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f;
+    dodgeDirection_ = glm::vec2(-threatFrom_.y, threatFrom_.x) * side;
+    dodgeSeconds_ = kDodgeSeconds;
 }
 
 void Pilot::Drive(engine::World& world, float dt) {
@@ -90,7 +116,7 @@ void Pilot::Drive(engine::World& world, float dt) {
     float nearest = std::numeric_limits<float>::infinity();
     for (const Enemy& enemy : enemies_) {
         const engine::SceneObject* o = enemy.object.get();
-        if (o->destroyRequested() || !o->activeInHierarchy() || !Catchable(enemy.victim.get())) continue;
+        if (o->destroyRequested() || !o->activeInHierarchy() || !IsCatchableNow(enemy.victim.get())) continue;
         const glm::vec3 p = o->placement().position();
         const glm::vec2 d(p.x - at.x, p.z - at.z);
         const float distance = glm::length(d);
@@ -100,23 +126,33 @@ void Pilot::Drive(engine::World& world, float dt) {
         }
     }
 
+    const float reach = root->GameSettings ? root->GameSettings->HookDistance : 8.0f;
+    inReachSeconds_ = nearest <= reach ? inReachSeconds_ + dt : 0.0f;
+    if (figures_.caughtPauseSeconds > 0.0f && !IsCatchableNow(*player)) {
+        // Caught or knocked out: after the respawn, a moment before playing on.
+        restSeconds_ = std::max(restSeconds_, figures_.caughtPauseSeconds);
+        if (holding_) Release(world);
+        return;
+    }
+    if (figures_.forgetEvadeChance < 1.0f) WatchWindUps(*player, *root, dt);
+
     restSeconds_ -= dt;
     noiseSeconds_ -= dt;
     evadeSeconds_ -= dt;
     evadeCheckSeconds_ -= dt;
     if (noiseSeconds_ <= 0.0f) {
         noiseSeconds_ = 0.4f;
-        const float noise = kNoiseRadians.At(skill_);
+        const float noise = figures_.noiseRadians;
         noiseRadians_ = Uniform(-noise, noise);
     }
     if (evadeCheckSeconds_ <= 0.0f) {
         evadeCheckSeconds_ = 1.0f;
-        if (nearest < kEvadeDistance && Uniform(0.0f, 1.0f) < kEvadeChance.At(skill_))
-            evadeSeconds_ = Uniform(0.6f, 1.4f);
+        if (nearest < kEvadeDistance && Uniform(0.0f, 1.0f) < figures_.evadeChance) evadeSeconds_ = Uniform(0.6f, 1.4f);
     }
 
+    dodgeSeconds_ -= dt;
     if (!holding_) {
-        if (restSeconds_ > 0.0f) return;
+        if (restSeconds_ > 0.0f && dodgeSeconds_ <= 0.0f) return;
         // The floating joystick appears under the finger: press in the lower middle of the screen.
         const glm::vec2 screen = world.System<engine::ui::UiSystem>().screenSize();
         press_ = {screen.x * Uniform(0.35f, 0.65f), screen.y * Uniform(0.2f, 0.35f)};
@@ -137,8 +173,12 @@ void Pilot::Drive(engine::World& world, float dt) {
     // Walk: towards the enemy (or away while evading), turned by the noise; wander when none.
     glm::vec2 dir =
         nearest < std::numeric_limits<float>::infinity() ? toEnemy / std::max(nearest, 1e-4f) : glm::vec2(0.0f, 1.0f);
-    const bool evading = evadeSeconds_ > 0.0f;
-    if (evading) dir = -dir;
+    const bool dodging = dodgeSeconds_ > 0.0f;
+    const bool evading = evadeSeconds_ > 0.0f || dodging;
+    if (dodging)
+        dir = dodgeDirection_;
+    else if (evading)
+        dir = -dir;
     const float c = std::cos(noiseRadians_), s = std::sin(noiseRadians_);
     dir = {c * dir.x - s * dir.y, s * dir.x + c * dir.y};
     const float scale = world.System<engine::ui::UiSystem>().screenSize().x / kReferenceWidth;
@@ -146,19 +186,32 @@ void Pilot::Drive(engine::World& world, float dt) {
     world.System<engine::ui::UiSystem>().PointerMove(kFinger, press_ + dir * kKnobReach * scale);
 
     // Throw when roughly facing an enemy within the hook's reach.
-    const float reach = root->GameSettings ? root->GameSettings->HookDistance : 8.0f;
-    if (!evading && heldSeconds_ >= kMinHoldSeconds.At(skill_) && nearest <= reach) {
+    bool aimed = false;
+    if (!evading && heldSeconds_ >= figures_.minHoldSeconds && nearest <= reach &&
+        inReachSeconds_ >= figures_.reactionSeconds) {
         const glm::vec3 f = player->placement().forward();
         const glm::vec2 facing(f.x, f.z);
         const float len = glm::length(facing);
-        if (len > 1e-4f &&
-            glm::dot(facing / len, toEnemy / std::max(nearest, 1e-4f)) >= std::cos(kAimedRadians.At(skill_))) {
-            Release(world);
-            ++throws_;
-            // The wind-up, the flight and the way back.
-            restSeconds_ = Uniform(0.8f, 1.6f) + kExtraRestSeconds.At(skill_);
-        }
+        aimed = len > 1e-4f &&
+                glm::dot(facing / len, toEnemy / std::max(nearest, 1e-4f)) >= std::cos(figures_.aimedRadians);
     }
+    if (!aimed) {
+        hesitating_ = false;
+        return;
+    }
+    if (figures_.hesitationSeconds > 0.0f) {
+        if (!hesitating_) {
+            hesitating_ = true;
+            hesitateSeconds_ = Uniform(0.0f, figures_.hesitationSeconds);
+        }
+        hesitateSeconds_ -= dt;
+        if (hesitateSeconds_ > 0.0f) return;
+        hesitating_ = false;
+    }
+    Release(world);
+    ++throws_;
+    // The wind-up, the flight and the way back.
+    restSeconds_ = Uniform(0.8f, 1.6f) + figures_.extraRestSeconds;
 }
 
 }  // namespace app

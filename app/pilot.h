@@ -5,10 +5,12 @@
 //
 // The scripted pilot walks towards the nearest enemy with some noise in its heading, lifts the
 // finger to throw when the player roughly faces an enemy within the hook's reach, and now and
-// then keeps out of an enemy's reach for a moment. Its skill, from above 0 to 1, is how well it
-// does that: at 1 (the default) it aims within about 20 degrees and plays far better than most
-// people; lower, it wanders more, throws further off, waits longer between throws and notices an
-// enemy coming less often, so designers can see how a level plays for weaker players.
+// then keeps out of an enemy's reach for a moment. How well it does that are its figures
+// (pilot_profile.h): the original pilot's skill, from above 0 to 1 (at 1, the default, it aims
+// within about 20 degrees and plays far better than most people; lower, it wanders more, throws
+// further off, waits longer between throws and notices an enemy coming less often), or a profile
+// of a kind of player with human limits: a reaction time, hesitation before releasing, wind-ups
+// aimed at the player that it forgets to dodge, a pause after being caught.
 // Both pilots tap away what stands between a new install and play (the terms of service, the
 // first level's tutorial); the idle pilot does nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
@@ -19,6 +21,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/world.h"
 #include "first_screens.h"
+#include "pilot_profile.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -27,6 +30,7 @@
 #include <random>
 #include <vector>
 
+class BotAttackState;
 class GameRoot;
 class HookVictim;
 
@@ -37,8 +41,9 @@ enum class PilotKind { Idle, Scripted };
 class Pilot {
   public:
     static constexpr int kFinger = 0;  // the one finger it plays with
-    // `skill` in (0, 1] (checked by the caller).
-    Pilot(PilotKind kind, std::uint64_t seed, float skill = 1.0f) : kind_(kind), skill_(skill), random_(seed) {}
+    // `figures`: pilot_profile.h (the original pilot at full skill by default).
+    Pilot(PilotKind kind, std::uint64_t seed, const PilotFigures& figures = FiguresForSkill(1.0f))
+        : kind_(kind), figures_(figures), random_(seed) {}
 
     // Called once per frame, before the world's tick: the events it posts are delivered in that
     // tick's input phase. `dt` is the frame's length in seconds.
@@ -53,17 +58,25 @@ class Pilot {
     // Taps what stands between a new install and play (the terms of service, the first level's
     // tutorial): a finger down, and up on the next frame. True while it does.
     bool DismissScreens(engine::World& world);
-    // The match's player and enemies, found again when the game root or the world's objects
-    // changed (a new match, a character gone): false when there is no player in play.
+    // Notices an enemy turning its throw towards the player and, after the reaction time, dodges
+    // it unless this one is forgotten.
+    void WatchWindUps(const engine::SceneObject& player, const GameRoot& root, float dt);
+    // The match's player and enemies, found again when the game root, the world's objects or the
+    // root's characters changed (a new match, a character gone): false when there is no player in
+    // play.
     bool KnowMatch(engine::World& world, const GameRoot& root);
 
     struct Enemy {
         engine::Handle<engine::SceneObject> object;
         engine::Handle<HookVictim> victim;  // on `object`, or empty
     };
+    struct Thrower {
+        engine::Handle<engine::SceneObject> object;
+        engine::Handle<BotAttackState> attack;  // on `object`, or empty
+    };
 
     PilotKind kind_;
-    float skill_;
+    PilotFigures figures_;
     std::mt19937_64 random_;
     bool holding_ = false;
     glm::vec2 press_{0.0f};      // screen pixels where the finger went down
@@ -73,13 +86,23 @@ class Pilot {
     float noiseRadians_ = 0.0f;
     float evadeSeconds_ = 0.0f;  // keeping out of reach while positive
     float evadeCheckSeconds_ = 1.0f;
+    float inReachSeconds_ = 0.0f;  // how long an enemy has been within reach
+    bool hesitating_ = false;
+    float hesitateSeconds_ = 0.0f;
+    float threatSeconds_ = 0.0f;  // how long a bot has been turning its throw towards the player
+    bool threatJudged_ = false;   // dodged or forgotten
+    glm::vec2 threatFrom_{0.0f};
+    glm::vec2 dodgeDirection_{0.0f};
+    float dodgeSeconds_ = 0.0f;
     int throws_ = 0;
     ScreenTap tap_{kFinger};
     TermsDialogLookup terms_;
     const GameRoot* knownRoot_ = nullptr;
-    std::size_t knownObjects_ = 0;  // the world's object count when the match was looked at
+    std::size_t knownObjects_ = 0;     // the world's object count when the match was looked at
+    std::size_t knownCharacters_ = 0;  // and the root's character count
     engine::Handle<engine::SceneObject> player_;
-    std::vector<Enemy> enemies_;  // in the world's order of objects
+    std::vector<Enemy> enemies_;    // in the world's order of objects
+    std::vector<Thrower> throwers_;  // the enemies among the root's characters, in its order
 };
 
 }  // namespace app

@@ -3,7 +3,9 @@
 #include "engine/core/color.h"
 #include "engine/core/world.h"
 #include "engine/render/window.h"
+#include "game/match/fight_camera.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -161,10 +163,44 @@ void AddUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui
         });
 }
 
+void AppendEdgeArrows(const FightCamera& camera, engine::render::UiDrawList& out, glm::vec2 size) {
+    // A marker in the enemies' red at the edge, and two smaller dots leading off the screen.
+    const float r = std::max(8.0f, std::min(size.x, size.y) * 0.022f);
+    for (const FightCamera::EdgeArrow& a : camera.edgeArrows()) {
+        const glm::vec2 centre = a.position - a.direction * r;
+        const auto dot = [&out](glm::vec2 at, float radius, glm::vec4 color) {
+            engine::render::UiQuad q;
+            q.min = at - glm::vec2(radius);
+            q.max = at + glm::vec2(radius);
+            q.color = color;
+            q.shape = engine::render::UiShape::Circle;
+            out.AddQuad(q);
+        };
+        dot(centre, r * 1.15f, {1.0f, 1.0f, 1.0f, 0.85f});
+        dot(centre, r, {0.85f, 0.2f, 0.15f, 0.95f});
+        dot(centre + a.direction * r * 1.6f, r * 0.42f, {0.85f, 0.2f, 0.15f, 0.95f});
+        dot(centre + a.direction * r * 2.3f, r * 0.28f, {0.85f, 0.2f, 0.15f, 0.95f});
+    }
+}
+
+void AddEdgeArrowDrawing(engine::render::RenderSystem& render, engine::World& world) {
+    // The scene's fight camera, looked up again only when the scene changed.
+    render.uiSources.push_back([&world, camera = engine::Handle<FightCamera>{}, scene = -2](
+                                   engine::render::UiDrawList& out, glm::vec2 size) mutable {
+        if (!camera && world.currentSceneIndex() != scene) {
+            scene = world.currentSceneIndex();
+            camera = engine::HandleTo(world.FindObjectOfType<FightCamera>());
+        }
+        if (camera) scene = -2;
+        if (const FightCamera* c = camera.get()) AppendEdgeArrows(*c, out, size);
+    });
+}
+
 void ConnectScreen(engine::render::Window& window, engine::World& world) {
     auto& ui = world.System<engine::ui::UiSystem>();
     ui.SetScreenSize(glm::vec2(window.drawableSize()));
     ConnectUiInput(window.input(), ui);
+    AddEdgeArrowDrawing(world.System<engine::render::RenderSystem>(), world);
     AddUiDrawing(world.System<engine::render::RenderSystem>(), ui);
 }
 

@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "data_hash.h"
 #include "engine/core/log.h"
+#include "html_report.h"
 #include "simulate_report.h"
 #include "simulate_shard.h"
 #include "simulated_match.h"
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -24,6 +26,12 @@ void DrawProgress(std::size_t done, std::size_t total) {
                  std::string(static_cast<std::size_t>(kWidth - filled), '.').c_str(), done, total);
     if (done == total) std::fprintf(stderr, "\n");
     std::fflush(stderr);
+}
+
+std::string Format(const char* format, auto... args) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, args...);
+    return text;
 }
 
 }  // namespace
@@ -72,6 +80,12 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
             return kExitBadInput;
         }
     }
+    if (shard && !simulate.report.empty()) {
+        std::fprintf(stderr,
+                     "simulate: --report: a shard holds part of a run; report the merge (simulate merge "
+                     "--report FILE)\n");
+        return kExitBadInput;
+    }
     if (shard && simulate.replay) {
         std::fprintf(stderr, "simulate: --replay plays one match: it cannot be split into shards\n");
         return kExitBadInput;
@@ -90,6 +104,27 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
                 plan.push_back({level, MatchSeed(options.seed, static_cast<std::uint64_t>(index))});
                 planIndex.push_back(index);
             }
+
+    MatchSetup setup;
+    setup.common = options;
+    setup.common.offline = true;  // the loading screen does not wait for ads: nothing is shown
+    setup.pilot = simulate.pilot == "idle" ? PilotKind::Idle : PilotKind::Scripted;
+    if (!simulate.pilotProfile.empty()) {
+        const auto figures = FiguresForProfile(simulate.pilotProfile);
+        if (!figures) {
+            std::fprintf(stderr, "simulate: --pilot-profile: expected one of %s, got \"%s\"\n", kPilotProfileNames,
+                         simulate.pilotProfile.c_str());
+            return kExitBadInput;
+        }
+        setup.pilotFigures = *figures;
+        setup.pilotName = simulate.pilotProfile;
+    } else {
+        setup.pilotFigures = FiguresForSkill(simulate.pilotSkill.value_or(1.0f));
+        char name[32];
+        std::snprintf(name, sizeof name, "scripted, skill %g", static_cast<double>(simulate.pilotSkill.value_or(1.0f)));
+        setup.pilotName = name;
+    }
+    if (setup.pilot == PilotKind::Idle) setup.pilotName = "idle";
 
     if (shard) {
         const auto dataHash = DesignerDataHash(options.assetsDir);
@@ -110,16 +145,13 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         header["levels"] = nlohmann::ordered_json::array();
         for (int level = first; level <= last; ++level) header["levels"].push_back(level);
         header["pilot"] = simulate.pilot;
-        header["pilot_skill"] = simulate.pilotSkill;
+        header["pilot_skill"] = simulate.pilotSkill.value_or(1.0f);
+        header["pilot_profile"] = simulate.pilotProfile;
+        header["pilot_name"] = setup.pilotName;
         header["dt"] = simulate.dt;
         std::printf("%s\n", header.dump().c_str());
     }
 
-    MatchSetup setup;
-    setup.common = options;
-    setup.common.offline = true;  // the loading screen does not wait for ads: nothing is shown
-    setup.pilot = simulate.pilot == "idle" ? PilotKind::Idle : PilotKind::Scripted;
-    setup.pilotSkill = simulate.pilotSkill;
     setup.dt = simulate.dt;
     const int jobs =
         simulate.jobs > 0 ? simulate.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -136,7 +168,27 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
     });
     engine::log::SetSilent(false);
 
-    if (!shard) return EndOfRun(results, simulate.json);
+    if (!simulate.report.empty()) {
+        ReportHeader page;
+        page.title = "Simulation report";
+        const auto dataHash = DesignerDataHash(options.assetsDir);
+        char when[32] = "";
+        const std::time_t now = std::time(nullptr);
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+        page.facts = {{"game version", GA_VERSION},
+                      {"designer data", dataHash ? *dataHash : dataHash.error().message},
+                      {"seed", std::to_string(options.seed)},
+                      {"matches per level", std::to_string(simulate.matches)},
+                      {"pilot", simulate.pilot},
+                      {"pilot skill", Format("%g", simulate.pilotSkill)},
+                      {"seconds per frame", Format("%g", simulate.dt)},
+                      {"date", when}};
+        if (auto error = WriteHtmlReport(simulate.report, HtmlReport(page, {{setup.pilotName, results}}))) {
+            std::fprintf(stderr, "simulate: --report: %s\n", error->c_str());
+            return kExitRuntime;
+        }
+    }
+    if (!shard) return EndOfRun(results, simulate.json, setup.pilotName);
     // A shard's summary is the merge's to print; its failures still fail it.
     std::size_t failed = 0;
     for (const MatchResult& r : results) failed += !r.failure.empty();

@@ -85,6 +85,7 @@ std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results) {
             l.meanPlayerSideScore = s.player / n;
             l.meanEnemyScore = s.enemies / n;
             l.knockOutsPerMinute = s.minutes > 0.0 ? s.knockOuts / s.minutes : 0.0;
+            l.enemyScorePerMinute = s.minutes > 0.0 ? s.enemies / s.minutes : 0.0;
         }
         if (s.scored > 0) l.meanFirstScoreSeconds = s.firstScore / s.scored;
         out.push_back(l);
@@ -92,18 +93,21 @@ std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results) {
     return out;
 }
 
-std::string SummaryTable(const std::vector<LevelSummary>& summary) {
-    std::string out =
-        "level  matches  failed  win rate  mean place  player side  enemies  knock-outs/min  first score (s)\n";
+std::string SummaryTable(const std::vector<LevelSummary>& summary, const std::string& pilot) {
+    std::string out = "pilot: " + pilot + "\n";
+    out +=
+        "level  matches  failed  win rate  mean place  player side  enemies  knock-outs/min  enemies' k-o/min  "
+        "first score (s)\n";
     for (const LevelSummary& l : summary) {
-        out += Format("%5d  %7d  %6d  %7.1f%%  %10.2f  %11.2f  %7.2f  %14.2f  ", l.level, l.matches, l.failed,
-                      l.winRate * 100.0, l.meanPlace, l.meanPlayerSideScore, l.meanEnemyScore, l.knockOutsPerMinute);
+        out += Format("%5d  %7d  %6d  %7.1f%%  %10.2f  %11.2f  %7.2f  %14.2f  %16.2f  ", l.level, l.matches, l.failed,
+                      l.winRate * 100.0, l.meanPlace, l.meanPlayerSideScore, l.meanEnemyScore, l.knockOutsPerMinute,
+                      l.enemyScorePerMinute);
         out += l.meanFirstScoreSeconds >= 0.0 ? Format("%15.2f\n", l.meanFirstScoreSeconds) : Format("%15s\n", "-");
     }
     return out;
 }
 
-std::string SummaryJson(const std::vector<LevelSummary>& summary) {
+std::string SummaryJson(const std::vector<LevelSummary>& summary, const std::string& pilot) {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const LevelSummary& l : summary) {
         nlohmann::ordered_json j;
@@ -114,17 +118,20 @@ std::string SummaryJson(const std::vector<LevelSummary>& summary) {
         j["mean_place"] = Round2(l.meanPlace);
         j["mean_score"] = {{"player_side", Round2(l.meanPlayerSideScore)}, {"enemies", Round2(l.meanEnemyScore)}};
         j["knock_outs_per_minute"] = Round2(l.knockOutsPerMinute);
+        j["enemy_knock_outs_per_minute"] = Round2(l.enemyScorePerMinute);
         if (l.meanFirstScoreSeconds >= 0.0) j["mean_first_score_seconds"] = Round2(l.meanFirstScoreSeconds);
         levels.push_back(j);
     }
     nlohmann::ordered_json j;
+    j["pilot"] = pilot;
     j["summary"] = levels;
     return j.dump();
 }
 
-int EndOfRun(const std::vector<MatchResult>& results, bool json) {
+int EndOfRun(const std::vector<MatchResult>& results, bool json, const std::string& pilot) {
     const auto summary = Summarise(results);
-    std::printf("%s", json ? (SummaryJson(summary) + "\n").c_str() : ("\n" + SummaryTable(summary)).c_str());
+    std::printf("%s",
+                json ? (SummaryJson(summary, pilot) + "\n").c_str() : ("\n" + SummaryTable(summary, pilot)).c_str());
     std::size_t failed = 0;
     for (const MatchResult& r : results) failed += !r.failure.empty();
     if (failed > 0) std::fprintf(stderr, "simulate: %zu of %zu matches failed\n", failed, results.size());

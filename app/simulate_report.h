@@ -23,17 +23,19 @@ struct LevelSummary {
     double meanPlayerSideScore = 0.0;
     double meanEnemyScore = 0.0;
     double knockOutsPerMinute = 0.0;
+    double enemyScorePerMinute = 0.0;     // the knock-outs the bots' side scored
     double meanFirstScoreSeconds = -1.0;  // of the matches with a score; negative when none had one
 };
 // In level order.
 std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results);
-std::string SummaryTable(const std::vector<LevelSummary>& summary);
-std::string SummaryJson(const std::vector<LevelSummary>& summary);
+// `pilot` names who played ("casual", "skill 1", "idle"): the table's first line, the JSON's "pilot".
+std::string SummaryTable(const std::vector<LevelSummary>& summary, const std::string& pilot);
+std::string SummaryJson(const std::vector<LevelSummary>& summary, const std::string& pilot);
 
 // The end of a run's output, after its per-match lines: the summary (the table after a blank
 // line, or the JSON object) on standard output and the count of failed matches on standard
 // error. Returns the run's exit code (1 when a match failed). The single run and the merge of its
 // shards end alike through this.
-int EndOfRun(const std::vector<MatchResult>& results, bool json);
+int EndOfRun(const std::vector<MatchResult>& results, bool json, const std::string& pilot);
 
 }  // namespace app

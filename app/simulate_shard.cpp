@@ -1,5 +1,6 @@
 #include "simulate_shard.h"
 
+#include "html_report.h"
 #include "option_checks.h"
 #include "simulate_report.h"
 
@@ -314,7 +315,21 @@ int SimulateMerge(const MergeOptions& merge) {
         all.push_back(*r);
         std::printf("%s\n", (merge.json ? MatchJson(*r) : MatchLine(*r)).c_str());
     }
-    return EndOfRun(all, merge.json);
+    if (!merge.report.empty()) {
+        ReportHeader page;
+        page.title = "Simulation report";
+        for (const auto& [key, value] : Common(header).items())
+            if (key != "format" && key != "format_version" && key != "seed_text")
+                page.facts.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+        page.facts.emplace_back("merged from", std::to_string(shards.size()) + " shards");
+        if (auto error = WriteHtmlReport(
+                merge.report,
+                HtmlReport(page, {{header.value("pilot_name", header.value("pilot", std::string("?"))), all}}))) {
+            std::fprintf(stderr, "simulate merge: --report: %s\n", error->c_str());
+            return kExitRuntime;
+        }
+    }
+    return EndOfRun(all, merge.json, header.value("pilot_name", header.value("pilot", std::string("?"))));
 }
 
 }  // namespace app

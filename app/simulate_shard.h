@@ -68,6 +68,7 @@ std::string ShardMatchLine(std::size_t index, const MatchResult& r);
 struct MergeOptions {
     std::vector<std::filesystem::path> files;
     bool json = false;
+    std::filesystem::path report;  // an HTML page of the merged results; empty: none
 };
 int SimulateMerge(const MergeOptions& merge);
 

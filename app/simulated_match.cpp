@@ -21,7 +21,7 @@ namespace app {
 SimulatedMatch::SimulatedMatch(const MatchSetup& setup, int level, std::uint64_t seed,
                                const std::filesystem::path& dataDir)
     : setup_(setup),
-      pilot_(std::make_unique<Pilot>(setup.pilot, seed ^ 0x9e3779b97f4a7c15ull, setup.pilotSkill)),
+      pilot_(std::make_unique<Pilot>(setup.pilot, seed ^ 0x9e3779b97f4a7c15ull, setup.pilotFigures)),
       watch_(std::make_unique<MatchWatch>()) {
     result_.level = level;
     result_.seed = seed;
@@ -41,6 +41,15 @@ SimulatedMatch::SimulatedMatch(const MatchSetup& setup, int level, std::uint64_t
     }
     session_ = std::move(opened.value());
     session_->preferences().SetInt("Level", level);
+    if (setup.difficulty) {
+        // This session's own copy of the designer data: the try changes nothing on disk.
+        const auto settings = session_->assets().FindAll<GameSettings>();
+        if (settings.empty() || !settings.front()->LevelSettings || level >= settings.front()->LevelSettings->Count()) {
+            Fail("no level " + std::to_string(level) + " to set the difficulty of");
+            return;
+        }
+        (*settings.front()->LevelSettings)[level]->Difficulty = *setup.difficulty;
+    }
     auto build = session_->assets().buildSettings();
     if (!build || build.value()->scenes.empty()) {
         Fail("build.json: no start-up scene");

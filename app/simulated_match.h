@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,12 @@ struct MatchResult {
 struct MatchSetup {
     CommonOptions common;  // assets; `seed` and `dataDir` are set per match
     PilotKind pilot = PilotKind::Scripted;
-    float pilotSkill = 1.0f;      // in (0, 1]: see Pilot
-    float dt = 1.0f / 60.0f;      // seconds per frame
-    double maxSeconds = 600.0;    // of game time before a match counts as never ending
-    bool checkInvariants = true;  // off only to measure the game's own frames
+    PilotFigures pilotFigures;                    // how the scripted pilot plays (pilot_profile.h)
+    std::string pilotName = "scripted, skill 1";  // who played, for the summary: a profile, "idle", ...
+    float dt = 1.0f / 60.0f;                      // seconds per frame
+    double maxSeconds = 600.0;                    // of game time before a match counts as never ending
+    bool checkInvariants = true;                  // off only to measure the game's own frames
+    std::optional<float> difficulty;              // replaces the played level's Difficulty (what `tune` tries)
 };
 
 // A match under way, frame by frame (benchmarks step it; PlayMatch plays it out). The device

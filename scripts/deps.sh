@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libx11-dev libxtst-dev xvfb xauth
   sox
-  python3-yaml
+  python3-yaml chromium-headless-shell
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -25,7 +25,7 @@ void FollowCameraRig::SnapToTarget() { Advance(-1.0f); }
 void FollowCameraRig::Advance(float dt) {
     SceneObject* target = Follow.get();
     if (!target) return;
-    const glm::vec3 aim = target->placement().position();
+    const glm::vec3 aim = target->placement().position() + aimOffset;
     const glm::vec3 desired = aim + offset;
     Placement& p = placement();
     // dt < 0 snaps; otherwise exponential damping, the same whatever the frame rate.

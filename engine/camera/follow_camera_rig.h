@@ -21,9 +21,12 @@ class FollowCameraRig : public Component {
   public:
     // ---- designer fields ----
     Handle<SceneObject> Follow;            // the followed object; none: the rig stays put
-    glm::vec3 offset{0.0f, 12.0f, -9.0f};  // world units, world axes, from the target
-    float damping = 0.15f;                 // seconds to close ~63% of the gap; 0 = rigid
-    bool lookAtTarget = true;              // turn to look at the target every frame
+    glm::vec3 offset{0.0f, 12.0f, -9.0f};  // world units, world axes, from the aim
+    // Not a designer field: the aim (the point looked at) is the target's position + this (a
+    // framing component moves it; 0: the target itself).
+    glm::vec3 aimOffset{0.0f};
+    float damping = 0.15f;     // seconds to close ~63% of the gap; 0 = rigid
+    bool lookAtTarget = true;  // turn to look at the target every frame
 
     void SetFollowTarget(Placement* target) { Follow = target ? target->object().handle() : Handle<SceneObject>(); }
     // Puts the rig where it belongs at once (a new target, the match start).

@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <cmath>
+#include <numbers>
 #include <random>
 
 namespace engine::random {
@@ -21,6 +23,15 @@ float Range(float min, float max) {
     if (max <= min) return min;
     // uniform_real_distribution is half-open; nextafter makes the upper bound reachable.
     return std::uniform_real_distribution<float>(min, std::nextafter(max, max + 1.0f))(Source());
+}
+
+float Normal(float mean, float deviation) {
+    if (deviation == 0.0f) return mean;
+    std::uniform_real_distribution<double> d(0.0, 1.0);
+    const double u1 = 1.0 - d(Source());  // in (0, 1]: the logarithm stays finite
+    const double u2 = d(Source());
+    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+    return mean + deviation * static_cast<float>(z);
 }
 
 glm::vec3 InsideUnitSphere() {

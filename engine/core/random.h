@@ -16,6 +16,10 @@ int Range(int min, int max);
 // Uniform float in [min, max]: both bounds included.
 float Range(float min, float max);
 
+// Normally distributed float (Box-Muller on two uniform draws, so every platform draws the same):
+// `deviation` 0 returns `mean` and draws nothing.
+float Normal(float mean, float deviation);
+
 // Uniform point inside the unit sphere (rejection sampling).
 glm::vec3 InsideUnitSphere();
 

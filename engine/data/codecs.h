@@ -5,6 +5,7 @@
 //   engine::Color ([r, g, b(, a)] in 0..1, or "#RRGGBB" / "#RRGGBBAA")
 //   enums (the member's name, or its integer value when that is a member)
 //   std::vector<T> of any of these
+//   std::optional<T> of any of these: a value, or null (or the field left out) for none
 //   engine::Handle<SceneObject> and engine::Handle<C> for a component type C: a path to an
 //     object of the same template or scene ("." = the root), or null
 //   std::shared_ptr<A> for an asset type A (settings assets, Template, TextAsset): a path under
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -221,6 +223,21 @@ struct Codec<std::vector<T>> {
         }
         // References recorded above point into `tmp`'s elements: keep the same buffer.
         out = std::move(tmp);
+        return true;
+    }
+};
+
+template <class T>
+struct Codec<std::optional<T>> {
+    static std::string Expected() { return Codec<T>::Expected() + " or null"; }
+    static bool Read(const Json& j, std::optional<T>& out, ReadContext& ctx) {
+        if (j.is_null()) {
+            out.reset();
+            return true;
+        }
+        T value{};
+        if (!Codec<T>::Read(j, value, ctx)) return false;
+        out = std::move(value);
         return true;
     }
 };

@@ -4,11 +4,16 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_system.h"
 #include "game/bots/bot_controller.h"
+#include "game/bots/bot_opponents.h"
 #include "game/character/handle_steps.h"
 #include "game/hook/catch_outcome.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
 #include "game/sound/sound_events.h"
+
+#include <glm/trigonometric.hpp>
+
+#include <cmath>
 
 namespace {
 
@@ -46,8 +51,23 @@ void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
     if (engine::SceneObject* hook = Hook.get()) HookStartPos = hook->placement().localPosition();
 
     const BotController* bot = _botController.get();
-    heading_ = bot && bot->IsAlliace ? engine::random::Range(kAlliesMinHeading, kAlliesMaxHeading)
-                                     : engine::random::Range(kEnemyMinHeading, kEnemyMaxHeading);
+    const ThrowTimings timings = Timings();
+    aimed_ = false;
+    // A bot that aims draws whether this throw is aimed only with an opponent in reach; one that
+    // does not draws nothing more than it always has.
+    if (bot && bot->Skill.aims())
+        if (const Opponent target = NearestOpponentWithin(*bot, timings.distance);
+            target.object && engine::random::Range(0.0f, 1.0f) < bot->Skill.aimChance) {
+            const glm::vec3 at = placement().position();
+            const float toTarget = glm::degrees(std::atan2(target.position.x - at.x, target.position.z - at.z));
+            heading_ = engine::random::Normal(toTarget, bot->Skill.aimErrorDegrees);
+            aimed_ = true;
+        }
+    if (!aimed_)
+        heading_ = bot && bot->IsAlliace ? engine::random::Range(kAlliesMinHeading, kAlliesMaxHeading)
+                                         : engine::random::Range(kEnemyMinHeading, kEnemyMaxHeading);
+    windingUp_ = true;
+    const float windUp = bot ? bot->Skill.windUpSeconds.value_or(timings.turn) : timings.turn;
     // The wind-up shows the throw coming while the bot turns (the body's poses read these).
     if (engine::Animator* animator = _animator.get()) {
         animator->SetFloat("Heading", heading_);
@@ -55,7 +75,7 @@ void BotAttackState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDat
     }
     world()
         .System<engine::tween::TweenSystem>()
-        .Rotate(placement(), {0.0f, heading_, 0.0f}, Timings().turn, engine::tween::RotateMode::Shortest)
+        .Rotate(placement(), {0.0f, heading_, 0.0f}, windUp, engine::tween::RotateMode::Shortest)
         .OnComplete(*this, [this, throwId] { DoHook(throwId); });
 }
 
@@ -65,6 +85,7 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> BotAttackState::OnExited() {
 
 void BotAttackState::DoHook(std::uint32_t throwId) {
     if (!IsCurrent(throwId)) return;
+    windingUp_ = false;
     engine::SceneObject* hook = Hook.get();
     SetTrigger(_animator, "Hook");
     if (::HookController* head = HookController.get()) head->CanHook = true;

@@ -1,13 +1,18 @@
 #pragma once
 // BotAttackState: serves BotAttack. The bot turns to a random heading on its side's arc (allies
 // -22..40 degrees, roughly world +Z; enemies 140..200 degrees, roughly world -Z) over
-// GameSettings.BotRotationSpeedToHook seconds, throws its Hook straight ahead along its local Z by
+// GameSettings.BotRotationSpeedToHook seconds (its wind-up), throws its Hook straight ahead along its local Z by
 // GameSettings.HookDistance over StartHookTime seconds and pulls it back over EndHookTime.
 //
 //   miss:  out, back (CanHook stays set on the way back), "Idle", BotMoveTrigger
 //   catch: the head raises SomethingHooked; the throw-out stops where it is and the hook (with the
 //          victim on it) comes home over EndHookTime; then +1 point, the victim knocked out and
 //          detached from the head, the crown for a new leader, BotMoveTrigger
+//
+// A bot whose skill aims (BotController::Skill, game/settings/bot_skill.h) turns instead, with
+// chance AimChance, to the nearest opponent within the hook's reach, off by a normally distributed
+// error of AimErrorDegrees; its turn lasts WindUpSeconds where the skill sets it. Only the heading
+// and the turn's length change: the throw itself is the same.
 //
 // Leaving the state stops none of the tweens; destroying the component stops all of them, without
 // their callbacks (they are owned by it, the turn included). Each throw's callbacks act on their own throw only:
@@ -53,8 +58,11 @@ class BotAttackState : public HookThrower {
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override;
     std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override;
 
-    // The heading drawn at the last entry (degrees).
+    // The heading drawn at the last entry (degrees), whether it was aimed at an opponent, and
+    // whether the bot is still turning to it (the wind-up a player sees coming).
     float lastHeading() const { return heading_; }
+    bool lastThrowAimed() const { return aimed_; }
+    bool windingUp() const { return windingUp_; }
 
     static void RegisterType(engine::data::Registry& r);
 
@@ -80,4 +88,6 @@ class BotAttackState : public HookThrower {
     std::uint32_t throwId_ = 0;                    // counts entries: which throw is current
     std::uint32_t caughtInThrow_ = 0;              // the throw of the last catch
     float heading_ = 0.0f;
+    bool aimed_ = false;
+    bool windingUp_ = false;
 };

@@ -10,6 +10,7 @@
 #include "game/character/nick_name_controller.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
+#include "game/match/match_settings.h"
 
 void BotController::Fire(BotTriggers trigger) {
     // Only a trigger from outside can come this early (a hook touching a bot created in the same
@@ -43,6 +44,13 @@ void BotController::OnStart() {
     moveState_ = engine::HandleTo(GetComponent<::BotMoveState>());
     attackState_ = engine::HandleTo(GetComponent<::BotAttackState>());
     agent_ = engine::HandleTo(GetComponent<engine::NavigationAgent>());
+    {
+        static const GameSettings kDefaults;
+        const auto settings = MatchSettings();
+        const GameRoot* root = GameRoot::Instance();
+        Skill =
+            ResolveBotSkill(settings ? *settings : kDefaults, root ? root->CurrentLevelData.get() : nullptr, IsAlliace);
+    }
     // The root outlives every character of its scene; the handle keeps a bot destroyed earlier
     // (a test, a tool) from being reached.
     if (GameRoot* root = GameRoot::Instance())

@@ -22,6 +22,7 @@
 #include "engine/data/registry.h"
 #include "game/hook/hook_victim.h"
 #include "game/match/spawned_character.h"
+#include "game/settings/bot_skill.h"
 #include "game/settings/settings.h"
 #include "game/statemachine/state_machine.h"
 
@@ -77,6 +78,8 @@ class BotController : public HookVictim, public SpawnedBot {
     // IsHooked (HookVictim): from the capture until the end of the respawn.
     glm::vec3 SpawnPoint{0.0f};  // world position it respawns at (set by the level builder)
     std::shared_ptr<CharacterData> CurrentCharacterData;
+    // How well this bot fights: its side's skill on the level played, decided at its start.
+    BotSkillValues Skill;
 
     // Hands the trigger to the machine (refused triggers are logged, triggers fired during a
     // transition are queued). Before the bot's start there is no machine: the trigger is dropped

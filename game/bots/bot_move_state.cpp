@@ -5,7 +5,9 @@
 #include "engine/navigation/navigation_world.h"
 #include "engine/ui/ui_system.h"
 #include "game/bots/bot_controller.h"
+#include "game/bots/bot_opponents.h"
 #include "game/match/game_root.h"
+#include "game/match/match_settings.h"
 
 #include <glm/geometric.hpp>
 
@@ -40,6 +42,9 @@ class PointClaim {
 }  // namespace
 
 void BotMoveState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    // The first entry comes from the wait for the match's start: no throw to cool down from.
+    enteredAt_ = firstEntry_ ? -1e9 : world().clock().time;
+    firstEntry_ = false;
     StopRoutines();  // a chain left over from an earlier visit
     _moveRoutine = {};
     if (engine::NavigationAgent* agent = _navigationAgent.get()) agent->SetEnabled(true);  // off since a capture
@@ -108,6 +113,37 @@ void BotMoveState::OnFrame() {
     if (!ui) return;
     if (ui->keyDown('1')) ShortMove();
     if (ui->keyDown('2')) LongMove();
+    WatchForOpponents();
+}
+
+void BotMoveState::WatchForOpponents() {
+    BotController* bot = _botController.get();
+    if (!bot || !bot->Skill.aims()) return;  // a bot that does not aim only throws at a chain's end
+    const auto settings = MatchSettings();
+    const Opponent seen = NearestOpponentWithin(*bot, settings ? settings->HookDistance : GameSettings{}.HookDistance);
+    const double now = world().clock().time;
+    if (!seen.object) {
+        inReachSince_ = -1.0;
+        return;
+    }
+    if (inReachSince_ < 0.0) inReachSince_ = now;
+    const auto* machine = bot->stateMachine();
+    if (!machine || machine->currentState() != BotController::BotStates::BotMove) return;
+    if (now - inReachSince_ < bot->Skill.reactionSeconds || !CooledDown()) return;
+    // Stop where it stands and throw: the chain and its move go (their claims are released).
+    StopRoutines();
+    _moveRoutine = {};
+    if (engine::NavigationAgent* agent = _navigationAgent.get()) agent->SetDestination(placement().position());
+    if (engine::Animator* animator = _animator.get()) {
+        animator->ResetTrigger("Walk");
+        animator->SetTrigger("Idle");
+    }
+    bot->Fire(BotController::BotTriggers::BotAttackTrigger);
+}
+
+bool BotMoveState::CooledDown() const {
+    const BotController* bot = _botController.get();
+    return !bot || world().clock().time - enteredAt_ >= bot->Skill.cooldownSeconds;
 }
 
 engine::Routine BotMoveState::DoMove(BotMoveState* self, Plan plan) {
@@ -122,6 +158,8 @@ engine::Routine BotMoveState::DoMove(BotMoveState* self, Plan plan) {
         animator->SetTrigger("Idle");
     }
     co_await engine::WaitSeconds{kPauseBeforeThrow};
+    if (const BotController* bot = self->_botController.get(); bot && bot->Skill.cooldownSeconds > 0.0f)
+        co_await engine::WaitUntil([self] { return self->CooledDown(); });
     if (BotController* bot = self->_botController.get()) bot->Fire(BotController::BotTriggers::BotAttackTrigger);
     co_await engine::NextFrame{};
 }

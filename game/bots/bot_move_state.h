@@ -6,6 +6,11 @@
 // clearance from the points other bots have claimed, claims it, walks to the nearest mesh point
 // within the move's search radius and releases the claim once the agent has stopped.
 //
+// A bot whose skill aims (BotController::Skill) also watches, every frame, for an opponent within
+// the hook's reach: once one has stayed within reach for ReactionSeconds, it stops its chain where
+// it stands and fires BotAttackTrigger at once. A skill's CooldownSeconds hold back every throw
+// until that long after the entry into BotMove (the end of the last throw, or of a respawn).
+//
 // Routines: a chain and its move stop only when this component's routines are stopped (at the next
 // entry, when the bot is caught, through StopRoutines); leaving BotMove stops nothing. A move that
 // is stopped early releases the point it claimed, so that no stale claim keeps every bot away from
@@ -82,6 +87,8 @@ class BotMoveState : public StateComponent {
     // may start a move before the first entry).
     void PrepareReferences();
     void InitMove();
+    void WatchForOpponents();
+    bool CooledDown() const;
     void ShortMove();
     void LongMove();
     bool AreaContains(const glm::vec3& point) const;
@@ -93,4 +100,7 @@ class BotMoveState : public StateComponent {
 
     engine::Handle<BotController> _botController;
     engine::RoutineHandle _moveRoutine;
+    bool firstEntry_ = true;
+    double enteredAt_ = 0.0;      // game time of the last entry after a throw or a respawn
+    double inReachSince_ = -1.0;  // game time an opponent came within reach; negative: none is
 };

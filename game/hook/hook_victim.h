@@ -91,3 +91,13 @@ class HookVictim : public engine::Component {
   private:
     mutable engine::Handle<engine::render::MeshRenderer> bodyRenderer_;
 };
+
+// Whether `victim` can be caught now: it is one (not null), not hooked, and its body (when it has
+// one) is shown. The bots' aim and the simulator's pilot look for opponents with it.
+inline bool IsCatchableNow(const HookVictim* victim) {
+    if (!victim || victim->IsHooked) return false;
+    const engine::SceneObject* body = victim->RootGO.get();
+    return !body || body->activeInHierarchy();
+}
+// The same for the character on `object` (its root), found without looking through its components.
+inline bool IsCatchableNow(const engine::SceneObject& object) { return IsCatchableNow(HookVictim::On(object)); }

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace engine::data {
 class Registry;
@@ -56,6 +57,9 @@ class GameRoot : public ComponentSingleton<GameRoot> {
     std::unique_ptr<Machine> stateMachine;
     std::shared_ptr<LevelData> CurrentLevelData;
     bool GameCanStarted = false;  // set when the countdown ends; never reset within a scene
+    // Every character the level builder spawned (enemies, allies, the player), in spawn order;
+    // fixed once the level is built, so bots look for opponents without searching the world.
+    std::vector<engine::Handle<engine::SceneObject>> Characters;
     engine::Event<> GameFinished;
     engine::Event<std::int32_t> LevelStarted = engine::Event<std::int32_t>::WithNoOpListener();
     engine::Event<bool, std::int32_t, std::int32_t> LevelFinished =

@@ -27,6 +27,17 @@ std::int32_t StoredLevel() {
     return store ? store->GetInt("Level", 0) : 0;
 }
 
+constexpr const char* kTutorialDone = "TutorialDone";
+
+// Whether the tutorial is due: while the stored level is 0; with the designer's switch on, only
+// until it has once been completed (a retry of the first level does not show it again).
+bool TutorialDue() {
+    if (StoredLevel() != 0) return false;
+    const auto settings = ::GameSettings::Instance();
+    const engine::Preferences* store = engine::Services::Find<engine::Preferences>();
+    return !(settings && settings->TutorialStoredAsDone && store && store->GetInt(kTutorialDone, 0) == 1);
+}
+
 // A clone of the record's character at its spawn point, turned by Rotation.y about the
 // vertical axis and upright (the other two angles are ignored).
 engine::SceneObject& Clone(engine::World& world, const CharacterInfo& info) {
@@ -70,6 +81,7 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> LevelBuilderState::OnExited() {
 
 void LevelBuilderState::SpawnBot(const CharacterInfo& info) {
     engine::SceneObject& clone = Clone(world(), info);
+    GameRoot::Instance()->Characters.push_back(clone.handle());
     auto record = NewRecord(GetRandomName(), false);
     SpawnedBot* bot = clone.GetComponent<SpawnedBot>();
     if (!bot) {
@@ -84,6 +96,7 @@ void LevelBuilderState::SpawnBot(const CharacterInfo& info) {
 
 void LevelBuilderState::SpawnPlayer(const CharacterInfo& info) {
     engine::SceneObject& clone = Clone(world(), info);
+    GameRoot::Instance()->Characters.push_back(clone.handle());
     SpawnedPlayer* player = clone.GetComponent<SpawnedPlayer>();
     if (!player) {
         engine::log::Error("level builder: " + clone.name() +
@@ -98,12 +111,13 @@ void LevelBuilderState::SpawnPlayer(const CharacterInfo& info) {
 engine::Routine LevelBuilderState::StartInit() {
     GameRoot& root = *GameRoot::Instance();
     const LevelData& level = *root.CurrentLevelData;
+    root.Characters.reserve(level.Enemies.size() + level.Allies.size() + 1);
     for (const CharacterInfo& enemy : level.Enemies) SpawnBot(enemy);
     for (const CharacterInfo& ally : level.Allies) SpawnBot(ally);
     SpawnPlayer(level.Player);
     root.LeaderBoardController->UpdatePlaces();
 
-    if (StoredLevel() == 0) co_await DoTutorial();
+    if (TutorialDue()) co_await DoTutorial();
     GameRoot::Instance()->Fire(GameRoot::Triggers::LevelInitialized);
 }
 
@@ -121,6 +135,9 @@ engine::Routine LevelBuilderState::DoTutorial() {
         ui = world().FindSystem<engine::ui::UiSystem>();
     }
     if ((panel = TutorialPanel.get())) panel->SetActive(false);
+    if (const auto settings = ::GameSettings::Instance(); settings && settings->TutorialStoredAsDone)
+        if (engine::Preferences* store = engine::Services::Find<engine::Preferences>())
+            (void)store->SetInt(kTutorialDone, 1);  // a store that cannot write shows it again: no harm
     co_await engine::NextFrame{};
 }
 

@@ -7,7 +7,9 @@
 // level (GameRoot::SendLevelStarted), and fires LevelInitialized.
 //
 // Tutorial: while the stored "Level" is 0 (a fresh install; the debug override does not count
-// here, so a tester with the override on still sees it), the tutorial panel is shown and
+// here, so a tester with the override on still sees it) and, with GameSettings'
+// TutorialStoredAsDone, until the preference "TutorialDone" is 1 (stored when the tutorial is
+// completed, so a retry of the first level does not show it again), the tutorial panel is shown and
 // LevelInitialized waits for the first press of the primary pointer that begins while the panel
 // is up (a press that began in the frame the panel appeared counts). Otherwise everything runs
 // inside OnEntered, so the countdown has started when the game root's start-up returns.

@@ -4,6 +4,7 @@
 #include "engine/navigation/navigation_surface.h"
 #include "engine/navigation/navigation_world.h"
 #include "game/match/camera_controller.h"
+#include "game/match/fight_camera.h"
 #include "game/match/game_root.h"
 #include "game/match/nick_names.h"
 #include "game/match/spawned_character.h"
@@ -130,6 +131,7 @@ void RegisterMatchTypes(engine::data::Registry& r) {
     EnemyMovePointsController::RegisterType(r);  // registered with the root that refers to it
     GameRoot::RegisterType(r);
     r.Component<CameraController>("CameraController");
+    FightCamera::RegisterType(r);
     LevelBuilderState::RegisterType(r);
     GameState::RegisterType(r);
     EndGameState::RegisterType(r);

@@ -4,14 +4,9 @@
 // NamedHandle<C>: a component handle that also remembers whether the designer named a target.
 // References are bound only after every field was read and checked, so a limit such as "a
 // renderer whenever a filter is set" can only be checked at load through this flag.
-//
-// Codec<std::optional<T>>: a stored value that may be absent. Leaving the field out or writing
-// null means absent; anything else is read as a T.
 
 #include "engine/core/handle.h"
 #include "engine/data/codecs.h"
-
-#include <optional>
 
 namespace Corvel::Runtime::MeshUtility {
 
@@ -31,21 +26,6 @@ struct Codec<Corvel::Runtime::MeshUtility::NamedHandle<C>> {
     static bool Read(const Json& j, Corvel::Runtime::MeshUtility::NamedHandle<C>& out, ReadContext& ctx) {
         if (!Codec<Handle<C>>::Read(j, out, ctx)) return false;
         out.named = !j.is_null();
-        return true;
-    }
-};
-
-template <class T>
-struct Codec<std::optional<T>> {
-    static std::string Expected() { return Codec<T>::Expected() + " or null"; }
-    static bool Read(const Json& j, std::optional<T>& out, ReadContext& ctx) {
-        if (j.is_null()) {
-            out.reset();
-            return true;
-        }
-        T value{};
-        if (!Codec<T>::Read(j, value, ctx)) return false;
-        out = std::move(value);
         return true;
     }
 };

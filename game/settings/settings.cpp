@@ -2,6 +2,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/random.h"
+#include "game/settings/difficulty_target.h"
 
 using engine::data::Checker;
 using engine::data::Registry;
@@ -39,8 +40,13 @@ void LevelData::RegisterType(Registry& r) {
         .Field("Allies", &LevelData::Allies)
         .Field("Player", &LevelData::Player)
         .Field("LevelTimer", &LevelData::LevelTimer)
+        .Field("Difficulty", &LevelData::Difficulty)
+        .Field("EnemySkill", &LevelData::EnemySkill)
+        .Field("AllySkill", &LevelData::AllySkill)
         .Check([](const LevelData& l, Checker& c) {
             if (l.LevelTimer < 0) c.Fail("/LevelTimer", "a match length of 0 seconds or more");
+            if (l.Difficulty && !(*l.Difficulty >= kMinDifficulty && *l.Difficulty <= kMaxDifficulty))
+                c.Fail("/Difficulty", "a difficulty from 0 (easiest) to 1 (hardest)");
             // The player record is required even when the field is left out.
             if (!l.Player.Character) c.Fail("/Player/Character", "a character template (a path under assets/)");
         });
@@ -83,8 +89,13 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("RespawnDelay", &GameSettings::RespawnDelay)
         .Field("ImpactEffect", &GameSettings::ImpactEffect)
         .Field("DeathEffect", &GameSettings::DeathEffect)
+        .Field("EnemySkill", &GameSettings::EnemySkill)
+        .Field("AllySkill", &GameSettings::AllySkill)
+        .Field("EnemyDifficulty", &GameSettings::EnemyDifficulty)
+        .Field("AllyDifficulty", &GameSettings::AllyDifficulty)
         .Field("MotionEffects", &GameSettings::MotionEffects)
         .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
+        .Field("TutorialStoredAsDone", &GameSettings::TutorialStoredAsDone)
         .Check([](const GameSettings& s, Checker& c) {
             if (!s.LevelSettings) c.Fail("/LevelSettings", "a path to the LevelsSetting asset");
             if (!s.NickNames) c.Fail("/NickNames", "a path to the nick-name text (one name per line)");
@@ -98,6 +109,8 @@ void GameSettings::RegisterType(Registry& r) {
 }
 
 void RegisterSettingsTypes(Registry& r) {
+    RegisterBotSkillTypes(r);
+    RegisterDifficultyTargetTypes(r);
     DebugSettings::RegisterType(r);
     CharacterInfo::RegisterType(r);
     LevelData::RegisterType(r);

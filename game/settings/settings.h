@@ -6,12 +6,14 @@
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 #include "engine/data/text_asset.h"
+#include "game/settings/bot_skill.h"
 #include "game/settings/singleton_settings_asset.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,13 +35,18 @@ struct CharacterInfo {
     static void RegisterType(engine::data::Registry& r);
 };
 
-// One level: the enemies (spawned first), the allies, the player, and the match length.
+// One level: the enemies (spawned first), the allies, the player, the match length, and how
+// well each side's bots fight (bot_skill.h: the fields left out come from Difficulty through the
+// settings asset's curves, else from the settings asset).
 class LevelData {
   public:
     std::vector<CharacterInfo> Enemies;
     std::vector<CharacterInfo> Allies;
     CharacterInfo Player;
-    std::int32_t LevelTimer = 60;  // seconds
+    std::int32_t LevelTimer = 60;     // seconds
+    std::optional<float> Difficulty;  // 0 (easiest) to 1 (hardest); what `tune` sets
+    BotSkill EnemySkill;
+    BotSkill AllySkill;
 
     static void RegisterType(engine::data::Registry& r);
 };
@@ -91,6 +98,12 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     float RespawnDelay = 3.0f;                             // seconds
     std::shared_ptr<engine::data::Template> ImpactEffect;
     std::shared_ptr<engine::data::Template> DeathEffect;
+    // The bots' skill where a level sets none, and the curves a level's Difficulty goes through
+    // (bot_skill.h).
+    BotSkill EnemySkill;
+    BotSkill AllySkill;
+    BotSkillCurve EnemyDifficulty;
+    BotSkillCurve AllyDifficulty;
     // Camera shake and flashes on catches. Off, the camera's position never deviates from its
     // rig and no body flashes (for players who are sensitive to motion).
     bool MotionEffects = true;
@@ -100,6 +113,9 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     // so the hook leaves along it. False: the throw leaves along the facing the walk's turning
     // had reached (a quick flick may leave well off the drag).
     bool ThrowAlongRelease = false;
+    // True: the first level's tutorial, once completed, is stored as done and not shown again.
+    // False: it shows whenever the stored level is 0 (every retry of the first level).
+    bool TutorialStoredAsDone = false;
 
     static void RegisterType(engine::data::Registry& r);
 };

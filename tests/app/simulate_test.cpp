@@ -16,6 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -83,7 +86,7 @@ TEST(Simulate, ALessSkilledPilotScoresLess) {
     engine::log::SetSilent(true);
     auto points = [](float skill) {
         app::MatchSetup setup = ShippedGame();
-        setup.pilotSkill = skill;
+        setup.pilotFigures = app::FiguresForSkill(skill);
         int total = 0;
         for (std::uint64_t i = 0; i < 4; ++i) {
             const auto r = app::PlayMatch(setup, 2, app::MatchSeed(21, i), Scratch("skill"));
@@ -96,6 +99,76 @@ TEST(Simulate, ALessSkilledPilotScoresLess) {
     engine::log::SetSilent(false);
     fs::remove_all(Scratch("skill"));
     EXPECT_LT(weak * 3, full * 2) << "full skill " << full << " points, a quarter " << weak;
+}
+
+// A copy of the shipped assets in `dir`, with `edit` applied to the settings asset and to every
+// level file (comments are dropped).
+void CopyAssetsWith(const fs::path& dir,
+                    const std::function<void(nlohmann::json& settings, nlohmann::json& level)>& edit) {
+    fs::remove_all(dir);
+    fs::copy(GA_ASSETS_DIR, dir, fs::copy_options::recursive);
+    auto rewrite = [](const fs::path& file, const std::function<void(nlohmann::json&)>& change) {
+        std::stringstream text;
+        text << std::ifstream(file).rdbuf();
+        nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
+        change(j);
+        std::ofstream(file) << j.dump(2);
+    };
+    nlohmann::json none;
+    rewrite(dir / "settings/game.json", [&](nlohmann::json& j) { edit(j, none); });
+    for (const auto& entry : fs::directory_iterator(dir / "levels"))
+        rewrite(entry.path(), [&](nlohmann::json& j) { edit(none, j); });
+}
+
+// Designer fields of the bots' skill left out play exactly as the bots always have (random
+// headings, the settings' turn, no cool-down): byte for byte the results of fields that say so,
+// while a skill that aims changes the matches.
+TEST(Simulate, BotSkillLeftOutPlaysAsTheBotsAlwaysHave) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    auto strip = [](nlohmann::json& settings, nlohmann::json& level) {
+        if (settings.is_object())
+            for (const char* f : {"EnemySkill", "AllySkill", "EnemyDifficulty", "AllyDifficulty"}) settings.erase(f);
+        if (level.is_object())
+            for (const char* f : {"EnemySkill", "AllySkill", "Difficulty"}) level.erase(f);
+    };
+    auto with = [&](nlohmann::json skill) {
+        return [=](nlohmann::json& settings, nlohmann::json& level) {
+            strip(settings, level);
+            if (settings.is_object()) {
+                nlohmann::json s = skill;
+                if (s.contains("WindUpSeconds") && s["WindUpSeconds"].is_null())
+                    s["WindUpSeconds"] = settings.value("BotRotationSpeedToHook", 0.3);
+                settings["EnemySkill"] = s;
+                settings["AllySkill"] = s;
+            }
+        };
+    };
+    CopyAssetsWith(Scratch("absent-assets"), strip);
+    CopyAssetsWith(Scratch("neutral-assets"), with({{"AimChance", 0},
+                                                    {"AimErrorDegrees", 12},
+                                                    {"ReactionSeconds", 0.3},
+                                                    {"WindUpSeconds", nullptr},
+                                                    {"CooldownSeconds", 0}}));
+    CopyAssetsWith(Scratch("aiming-assets"), with({{"AimChance", 0.9}, {"AimErrorDegrees", 5}}));
+
+    engine::log::SetSilent(true);
+    auto play = [](const std::string& assets) {
+        app::MatchSetup setup = ShippedGame();
+        setup.common.assetsDir = Scratch(assets);
+        std::vector<app::MatchPlan> plan;
+        for (std::uint64_t i = 0; i < 3; ++i) plan.push_back({2, app::MatchSeed(31, i)});
+        return app::PlayMatches(setup, plan, 3, Scratch("skill-" + assets));
+    };
+    const auto absent = play("absent-assets"), neutral = play("neutral-assets"), aiming = play("aiming-assets");
+    engine::log::SetSilent(false);
+    for (const char* dir : {"absent-assets", "neutral-assets", "aiming-assets"}) fs::remove_all(Scratch(dir));
+    bool changed = false;
+    for (std::size_t i = 0; i < absent.size(); ++i) {
+        EXPECT_TRUE(absent[i].failure.empty()) << absent[i].failure;
+        EXPECT_EQ(app::MatchJson(neutral[i]), app::MatchJson(absent[i]));
+        changed = changed || !(aiming[i] == absent[i]);
+    }
+    EXPECT_TRUE(changed) << "bots that aim play other matches";
 }
 
 // The first level of a new install: the pilot taps the terms of service and the tutorial away.
@@ -193,10 +266,16 @@ TEST(SimulateReport, LinesJsonAndSummary) {
     EXPECT_DOUBLE_EQ(summary[0].knockOutsPerMinute, 7.5);
     EXPECT_DOUBLE_EQ(summary[0].meanFirstScoreSeconds, 4.5) << "of the matches with a score";
     EXPECT_EQ(summary[1].failed, 1);
-    EXPECT_EQ(app::SummaryTable(summary),
-              "level  matches  failed  win rate  mean place  player side  enemies  knock-outs/min  first score (s)\n"
-              "    3        2       0     50.0%        2.00         3.00     4.50            7.50             4.50\n"
-              "    5        1       1      0.0%        0.00         0.00     0.00            0.00                -\n");
+    EXPECT_DOUBLE_EQ(summary[0].enemyScorePerMinute, 4.5);
+    EXPECT_EQ(app::SummaryTable(summary, "casual"),
+              "pilot: casual\n"
+              "level  matches  failed  win rate  mean place  player side  enemies  knock-outs/min  enemies' k-o/min  "
+              "first score (s)\n"
+              "    3        2       0     50.0%        2.00         3.00     4.50            7.50              4.50  "
+              "           4.50\n"
+              "    5        1       1      0.0%        0.00         0.00     0.00            0.00              0.00  "
+              "              -\n");
+    EXPECT_EQ(nlohmann::json::parse(app::SummaryJson(summary, "casual"))["pilot"], "casual");
 }
 
 }  // namespace

@@ -23,21 +23,21 @@ jobs = {d["metadata"]["name"]: d for d in docs if d.get("kind") == "Job"}
 shards = [d for d in jobs.values() if d["spec"].get("completionMode") == "Indexed"]
 if len(shards) != 1:
     fail("expected one Indexed Job for the shards, got %d" % len(shards))
-spec = shards[0]["spec"]
-container = spec["template"]["spec"]["containers"][0]
+indexed = shards[0]["spec"]  # the Job's desired state, in Kubernetes' own field name
+container = indexed["template"]["spec"]["containers"][0]
 command = " ".join(container.get("command", []) + container.get("args", []))
 if not container.get("image", "").startswith("grapple-arena-simulate"):
     fail("the shards do not run the simulator's image: %r" % container.get("image"))
 if "JOB_COMPLETION_INDEX" not in command:
     fail("the shards do not name JOB_COMPLETION_INDEX: " + command)
 count = re.search(r"--shards (\d+)", command)
-if not count or int(count.group(1)) != spec["completions"]:
-    fail("--shards does not match completions (%s): %s" % (spec["completions"], command))
+if not count or int(count.group(1)) != indexed["completions"]:
+    fail("--shards does not match completions (%s): %s" % (indexed["completions"], command))
 merges = [d for d in jobs.values() if "simulate merge" in " ".join(
     d["spec"]["template"]["spec"]["containers"][0].get("args", []))]
 if len(merges) != 1:
     fail("expected one Job that runs simulate merge, got %d" % len(merges))
 env = {e["name"]: e["value"] for e in merges[0]["spec"]["template"]["spec"]["containers"][0].get("env", [])}
-if env.get("SHARDS") != str(spec["completions"]):
-    fail("the merge waits for %s shards, the Indexed Job makes %s" % (env.get("SHARDS"), spec["completions"]))
+if env.get("SHARDS") != str(indexed["completions"]):
+    fail("the merge waits for %s shards, the Indexed Job makes %s" % (env.get("SHARDS"), indexed["completions"]))
 print("PASS")

@@ -2,7 +2,8 @@
 // $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse and keyboard drive it. It
 // starts `play`, clicks the terms dialog's button, waits for the game scene, taps the tutorial
 // away, drags the joystick once the countdown is over and checks a capture of the window for the
-// HUD's joystick under the pointer and for the player's character, holds the right arrow, pauses
+// HUD's joystick under the pointer and for the player's character, holds the right arrow (the
+// aim arrow shows, the joystick does not), pauses
 // and resumes with Escape, then closes the window (exit code 0, the consent stored). Captures are
 // written to OUT_DIR as PPM images for a look when something fails, and the program's own output
 // to OUT_DIR/program.log.
@@ -64,6 +65,21 @@ struct Capture {
                 }
         if (n > 0 && mx) *mx = int(sx / n);
         if (n > 0 && my) *my = int(sy / n);
+        return n;
+    }
+
+    // Pixels below the HUD's top panels (the top fifth) for which `match` holds, and their centre.
+    int CountBelowTopPanels(const std::function<bool(const Rgb&)>& match, int* mx, int* my) const {
+        int n = 0;
+        long sx = 0, sy = 0;
+        for (int y = height / 5; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (match(at(x, y))) {
+                    ++n;
+                    sx += x;
+                    sy += y;
+                }
+        if (n > 0) *mx = int(sx / n), *my = int(sy / n);
         return n;
     }
 
@@ -235,6 +251,10 @@ bool Near(const Rgb& p, Rgb want, int tolerance) {
 // focused button (amber), and the joystick's knob (near-white).
 constexpr Rgb kDialogButton{51, 115, 230}, kLoadingBackground{26, 31, 51}, kPauseFocused{255, 199, 51};
 bool IsKnob(const Rgb& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
+// The aim arrow on the floor: translucent white over the green floor.
+bool IsAim(const Rgb& p) { return !IsKnob(p) && p.r > 150 && p.g > 200 && p.b > 150 && p.g - p.r < 60; }
+// The player's blue body.
+bool IsPlayerBody(const Rgb& p) { return p.b > 150 && p.b - p.r > 120 && p.b - p.g > 60; }
 
 // Pixel counts below were measured at 960x540; the user interface scales with the window.
 double Scale(const Capture& c) { return double(c.width) * double(c.height) / (960.0 * 540.0); }
@@ -314,23 +334,29 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     std::printf("terms dialog button at (%d, %d)\n", bx, by);
     x.Click(window, bx, by);
 
-    // The game scene: neither the dialog nor the loading screen's background left, and the level
-    // built (its player waits for the start). A click that lands while the dialog is still coming
-    // in is lost, so the button is clicked again while it shows.
+    // The game scene: the dialog's button gone from where it was and the loading screen's
+    // background gone, and the level built (its player waits for the start). The button is looked
+    // for where it was, not anywhere: the player's and the allies' blues come close to its colour,
+    // and a blue character in view read as "the dialog is still up". A click that lands while the
+    // dialog is still coming in is lost, so the button is clicked again while it shows there.
+    const int buttonRadius = std::max(4, shot->width * 12 / 960);
+    const auto buttonUp = [&](const Capture& c) {
+        const int blue = c.Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, bx, by, buttonRadius);
+        return blue > 0.6 * 3.14159 * buttonRadius * buttonRadius;
+    };
     const auto gameShown = [&] {
         if (!log.Has("CURRENT STATE PlayerInit")) return false;
         shot = x.Grab(window);
         if (!shot) return false;
         const int w = shot->width, h = shot->height;
-        return shot->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, w / 2, h / 2, w) == 0 &&
+        return !buttonUp(*shot) &&
                shot->Count([](const Rgb& p) { return Near(p, kLoadingBackground, 6); }, w / 2, h / 2, w) < w * h / 4;
     };
     bool game = false;
     for (int click = 1; click <= 8 && !game; ++click) {
         if (click > 1) {
             const auto again = x.Grab(window);
-            if (again && again->Count([](const Rgb& p) { return Near(p, kDialogButton, 12); }, again->width / 2,
-                                      again->height / 2, again->width, &bx, &by) > 200 * Scale(*again)) {
+            if (again && buttonUp(*again)) {
                 std::printf("the terms dialog is still up: clicking its button again\n");
                 x.Click(window, bx, by);
             }
@@ -382,27 +408,33 @@ int Run(const std::string& program, const std::string& data, const std::string& 
                 knobDuring, kx, ky);
     if (!dragged) return Fail("the joystick's knob did not show under the drag, pulled towards it");
 
-    // The keyboard: the right arrow held is the same finger on the joystick, at the middle of its
-    // area (the whole window), pulled to the right.
+    // The keyboard: the right arrow held is the same finger on the joystick, pulled to the right;
+    // the joystick is not drawn for it (it would cover the character), and the aim arrow on the
+    // floor points from the player to the right.
     Driver::Pause(0.3);
     x.Key(XK_Right, true);
     std::optional<Capture> keyboard;
-    int knobKeyboard = 0;
+    int knobKeyboard = 0, aimRight = 0, aimLeft = 0, playerX = 0, playerY = 0;
     const int mx = before->width / 2, my = before->height / 2;
     const bool pushed = WaitFor(
-        "the joystick pushed by the right arrow", kPatience,
+        "the aim arrow pointing right with the right arrow held", kPatience,
         [&] {
             keyboard = x.Grab(window);
             if (!keyboard) return false;
-            knobKeyboard = keyboard->Count(IsKnob, mx, my, reach, &kx, &ky);
-            return knobKeyboard >= 300 * scale && kx > mx;
+            knobKeyboard = keyboard->Count(IsKnob, mx, my, reach);
+            if (keyboard->CountBelowTopPanels(IsPlayerBody, &playerX, &playerY) < 60 * scale) return false;
+            aimRight = keyboard->Count(IsAim, playerX + reach, playerY, reach * 3 / 4);
+            aimLeft = keyboard->Count(IsAim, playerX - reach, playerY, reach * 3 / 4);
+            return knobKeyboard < 100 * scale && aimRight >= 80 * scale && aimRight > 4 * aimLeft;
         },
         [&] { return Describe(keyboard); });
     x.Key(XK_Right, false);
     if (keyboard) keyboard->Save(out + "/5-right-arrow.ppm");
-    std::printf("near-white pixels around the middle with the right arrow held: %d (centre %d, %d)\n", knobKeyboard, kx,
-                ky);
-    if (!pushed) return Fail("the right arrow did not push the joystick to the right");
+    std::printf(
+        "with the right arrow held: %d knob pixels around the middle, aim pixels %d right and %d left of the "
+        "player at (%d, %d)\n",
+        knobKeyboard, aimRight, aimLeft, playerX, playerY);
+    if (!pushed) return Fail("the right arrow did not show the aim arrow to the right, without the joystick");
 
     // Escape: the pause overlay with Resume focused; Escape again takes it away.
     Driver::Pause(0.3);
@@ -425,17 +457,18 @@ int Run(const std::string& program, const std::string& data, const std::string& 
             [&] { return (paused = x.Grab(window)) && focusedShown(*paused) == 0; }, [&] { return Describe(paused); }))
         return Fail("Escape again did not take the pause overlay away");
 
-    // The player's character, which the camera follows: its blue body and its head near the
-    // middle of the window.
+    // The player's character, which the camera frames with the fight: its blue body and its head
+    // on screen.
     const auto playerPixels = [](const Capture& c, bool (*match)(const Rgb&)) {
-        return c.Count(match, c.width / 2, c.height / 2, c.height / 6);
+        int cx = 0, cy = 0;
+        return c.CountBelowTopPanels(match, &cx, &cy);
     };
-    const int body = playerPixels(*during, [](const Rgb& p) { return p.b > 150 && p.b - p.r > 120 && p.b - p.g > 60; });
+    const int body = playerPixels(*during, IsPlayerBody);
     const int head = playerPixels(*during, [](const Rgb& p) {
         return p.r > 200 && p.g > 160 && p.b > 120 && p.r > p.g && p.g > p.b && p.r - p.b > 40 && p.r - p.b < 110;
     });
-    std::printf("player pixels near the middle: %d of its body, %d of its head\n", body, head);
-    if (body < 60 * scale || head < 15 * scale) return Fail("no player character near the middle of the window");
+    std::printf("player pixels: %d of its body, %d of its head\n", body, head);
+    if (body < 60 * scale || head < 15 * scale) return Fail("no player character in the window");
 
     // Closing the window (the window manager's close button: WM_DELETE_WINDOW) ends the game.
     XEvent close{};

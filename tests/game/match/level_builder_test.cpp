@@ -137,4 +137,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TutorialCase{"DebugOverrideAtLevelZeroAfterPlaying", 4, {.Enabled = true, .Level = 0}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tutorial completed once, then the first level retried (the stored level still 0): with the
+// switch on it is stored as done and not shown again; off, it shows again (the original rule).
+class TutorialDone : public MatchWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TutorialDone, ACompletedTutorialComesBackOnARetryOnlyWithTheSwitchOff) {
+    const bool storedAsDone = GetParam();
+    settings->TutorialStoredAsDone = storedAsDone;
+    Build();
+    w.Step();
+    ASSERT_TRUE(tutorial->activeSelf());
+    Press();
+    w.Step(2);
+    ASSERT_TRUE(InState(GameRoot::States::GameState));
+    EXPECT_EQ(store->GetInt("TutorialDone", 0), storedAsDone ? 1 : 0);
+    EXPECT_EQ(store->GetInt("Level", 0), 0);
+
+    // The retry: a fresh game scene on the same device.
+    for (engine::SceneObject* o : w.world.roots()) w.world.Destroy(*o);
+    w.Step();
+    Build();
+    w.Step();
+    EXPECT_EQ(tutorial->activeSelf(), !storedAsDone);
+    EXPECT_EQ(InState(GameRoot::States::GameState), storedAsDone);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, TutorialDone, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "StoredAsDone" : "Off"); });
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "game/settings/settings.h"
 #include "engine/core/random.h"
 #include "engine/data/asset_database.h"
+#include "game/settings/bot_skill.h"
 
 #include "case_name.h"
 #include "scratch_dir.h"
@@ -26,6 +27,47 @@ TEST(LevelsSetting, GetLevelPlaysInOrderThenChoosesAtRandom) {
     std::set<const LevelData*> seen;
     for (int i = 0; i < 200; ++i) seen.insert(levels.GetLevel(3 + i % 5).get());
     EXPECT_EQ(seen.size(), 3u);
+}
+
+// A level's skill comes field by field from the level, else from its Difficulty through the
+// settings' curve, else from the settings' own skill; a field set nowhere plays as bots always did.
+TEST(BotSkill, EachFieldComesFromTheLevelElseTheCurveElseTheSettings) {
+    GameSettings settings;
+    settings.BotRotationSpeedToHook = 0.3f;
+    settings.EnemySkill.AimChance = 0.2f;
+    settings.EnemySkill.CooldownSeconds = 4.0f;
+    settings.EnemyDifficulty.AimChance = {{0.0f, 0.0f}, {1.0f, 0.8f}};
+    settings.EnemyDifficulty.ReactionSeconds = {{0.25f, 1.0f}, {0.75f, 0.5f}};
+    settings.AllySkill.AimErrorDegrees = 7.0f;
+
+    const BotSkillValues none = ResolveBotSkill(GameSettings{}, nullptr, false);
+    EXPECT_FALSE(none.aims());
+    EXPECT_FALSE(none.windUpSeconds) << "the turn stays BotRotationSpeedToHook";
+    EXPECT_EQ(none.cooldownSeconds, 0.0f);
+
+    LevelData level;
+    BotSkillValues v = ResolveBotSkill(settings, &level, false);  // no Difficulty: the settings' skill
+    EXPECT_FLOAT_EQ(v.aimChance, 0.2f);
+    EXPECT_FLOAT_EQ(v.cooldownSeconds, 4.0f);
+    EXPECT_FLOAT_EQ(v.reactionSeconds, 0.0f);
+
+    level.Difficulty = 0.5f;
+    v = ResolveBotSkill(settings, &level, false);
+    EXPECT_FLOAT_EQ(v.aimChance, 0.4f) << "the curve, between its points";
+    EXPECT_FLOAT_EQ(v.reactionSeconds, 0.75f);
+    EXPECT_FLOAT_EQ(v.cooldownSeconds, 4.0f) << "a field the curve does not drive";
+    level.Difficulty = 0.1f;
+    EXPECT_FLOAT_EQ(ResolveBotSkill(settings, &level, false).reactionSeconds, 1.0f) << "flat before the first point";
+
+    level.EnemySkill.AimChance = 0.9f;
+    level.EnemySkill.WindUpSeconds = 0.7f;
+    v = ResolveBotSkill(settings, &level, false);
+    EXPECT_FLOAT_EQ(v.aimChance, 0.9f) << "the level's own field wins";
+    EXPECT_FLOAT_EQ(*v.windUpSeconds, 0.7f);
+
+    const BotSkillValues ally = ResolveBotSkill(settings, &level, true);
+    EXPECT_FALSE(ally.aims()) << "the other side's fields are its own";
+    EXPECT_FLOAT_EQ(ally.aimErrorDegrees, 7.0f);
 }
 
 struct BadSettings {
@@ -81,7 +123,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"SettingsWithoutLevels", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
                     "assets/settings/game.json: /LevelSettings: expected a path to the LevelsSetting asset"},
         BadSettings{"NegativeDuration", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
-                    "assets/settings/game.json: /RespawnDelay: expected a duration of 0 seconds or more"}),
+                    "assets/settings/game.json: /RespawnDelay: expected a duration of 0 seconds or more"},
+        BadSettings{"AimChanceAboveOne", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+                         "EnemySkill": { "AimChance": 1.5 } })",
+                    "assets/levels/bad.json: /EnemySkill/AimChance: expected a value from 0 to 1"},
+        BadSettings{"SkillOfTheWrongType", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+                         "AllySkill": { "ReactionSeconds": "fast" } })",
+                    "assets/levels/bad.json: /AllySkill/ReactionSeconds: expected a number, got \"fast\""},
+        BadSettings{"DifficultyOutOfRange", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+                         "Difficulty": -0.1 })",
+                    "assets/levels/bad.json: /Difficulty: expected a difficulty from 0 (easiest) to 1 (hardest)"},
+        BadSettings{"CurvePointsOutOfOrder", "settings/game.json",
+                    R"({ "type": "GameSettings", "EnemyDifficulty": { "CooldownSeconds": [[0.5, 2], [0.2, 1]] } })",
+                    "assets/settings/game.json: /EnemyDifficulty/CooldownSeconds/1/0: expected a difficulty not "
+                    "below the point before (points in rising order)"},
+        BadSettings{"CurveValueOutOfRange", "settings/game.json",
+                    R"({ "type": "GameSettings", "EnemyDifficulty": { "WindUpSeconds": [[0, 9]] } })",
+                    "assets/settings/game.json: /EnemyDifficulty/WindUpSeconds/0/1: expected a value from 0 to 5 s"}),
     testing_support::CaseName());
 
 }  // namespace

@@ -1,0 +1,208 @@
+#include "game/match/fight_camera.h"
+
+#include "engine/camera/follow_camera_rig.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui_system.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Clip-space point -> normalised device coordinates; false behind the camera.
+bool ToNdc(const glm::mat4& viewProjection, const glm::vec3& p, glm::vec2& ndc) {
+    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+    if (clip.w <= 1e-4f) return false;
+    ndc = glm::vec2(clip) / clip.w;
+    return true;
+}
+
+}  // namespace
+
+void FightCamera::OnStart() {
+    rig_ = GetComponent<engine::FollowCameraRig>();
+    camera_ = GetComponent<engine::render::Camera>();
+    if (rig_ && glm::length(rig_->offset) > 0.0f) {
+        baseDistance_ = glm::length(rig_->offset);
+        direction_ = rig_->offset / baseDistance_;
+    }
+    opponents_.reserve(kMaxOpponents);
+    framed_.reserve(std::size_t(std::max(0, MaxOpponents)) + 1);
+    arrows_.reserve(kMaxOpponents);
+}
+
+bool FightCamera::InPlay(const engine::SceneObject& opponent) const {
+    if (!opponent.activeInHierarchy()) return false;
+    const engine::Placement* body = opponent.placement().Find(BodyPath);
+    return !body || body->object().activeSelf();
+}
+
+void FightCamera::FindOpponents() {
+    if (!opponents_.empty()) return;
+    for (engine::SceneObject* o : world().FindObjectsWithTag("Enemy"))
+        if (opponents_.size() < kMaxOpponents) opponents_.push_back(o->handle());
+}
+
+engine::render::CameraView FightCamera::ViewFrom(const glm::vec3& aim, float distance) const {
+    engine::render::CameraView view = camera_->View();
+    view.position = aim + direction_ * distance;
+    view.rotation = engine::render::CameraView::LookAt(view.position, aim).rotation;
+    return view;
+}
+
+bool FightCamera::Fits(const glm::vec3& aim, float distance, glm::vec2 screen) const {
+    const engine::render::CameraView view = ViewFrom(aim, distance);
+    const glm::mat4 vp = view.Projection(screen.x / screen.y) * view.View();
+    const float right = 1.0f - 2.0f * Margin, bottom = -1.0f + 2.0f * Margin;
+    const float top = 1.0f - 2.0f * (Margin + TopBand);
+    for (const glm::vec3& p : framed_)
+        for (const glm::vec3& q : {p, p + glm::vec3(0.0f, CharacterHeight, 0.0f)}) {
+            glm::vec2 ndc;
+            if (!ToNdc(vp, q, ndc) || std::abs(ndc.x) > right || ndc.y < bottom || ndc.y > top) return false;
+        }
+    return true;
+}
+
+float FightCamera::ApparentHeight(const glm::vec3& feet, float distance, glm::vec2 screen) const {
+    const engine::render::CameraView view = ViewFrom(feet, distance);
+    const glm::mat4 vp = view.Projection(screen.x / screen.y) * view.View();
+    // The character's box (as wide as half its height): its extent up the screen.
+    const float r = CharacterHeight * 0.25f;
+    float lo = 1e9f, hi = -1e9f;
+    for (float x : {-r, r})
+        for (float y : {0.0f, CharacterHeight})
+            for (float z : {-r, r}) {
+                glm::vec2 ndc;
+                if (!ToNdc(vp, feet + glm::vec3(x, y, z), ndc)) return 1.0f;  // the camera is inside it
+                lo = std::min(lo, ndc.y);
+                hi = std::max(hi, ndc.y);
+            }
+    return (hi - lo) * 0.5f;
+}
+
+void FightCamera::OnFrame() {
+    const engine::SceneObject* player = rig_ ? rig_->Follow.get() : nullptr;
+    const auto* ui = world().FindSystem<engine::ui::UiSystem>();
+    if (!player || !camera_ || !ui || !(baseDistance_ > 0.0f)) return;
+    const glm::vec2 screen = ui->screenSize();
+    if (!(screen.x > 0.0f && screen.y > 0.0f)) return;
+    FindOpponents();
+
+    // The player and its nearest opponents in play within reach, as points on the floor.
+    const glm::vec3 at = player->placement().position();
+    framed_.clear();
+    framed_.push_back(at);
+    const std::size_t wanted = std::size_t(std::max(0, MaxOpponents));
+    for (std::size_t n = 0; n < wanted; ++n) {
+        const engine::SceneObject* nearest = nullptr;
+        float best = FrameRadius * FrameRadius;
+        for (const auto& handle : opponents_) {
+            const engine::SceneObject* o = handle.get();
+            if (!o || !InPlay(*o)) continue;
+            const glm::vec3 p = o->placement().position();
+            const float d2 = glm::dot(glm::vec2(p.x - at.x, p.z - at.z), glm::vec2(p.x - at.x, p.z - at.z));
+            if (d2 > best || std::find(framed_.begin(), framed_.end(), p) != framed_.end()) continue;
+            best = d2;
+            nearest = o;
+        }
+        if (!nearest) break;
+        framed_.push_back(nearest->placement().position());
+    }
+    // As far as the player stays MinCharacterHeight tall on screen with the camera aimed at it;
+    // that limit wins over the nearest (a portrait screen's wide vertical angle shrinks
+    // everything).
+    float farthest = baseDistance_ * 4.0f;
+    if (ApparentHeight(at, farthest, screen) < MinCharacterHeight) {
+        float a = 1.0f, b = farthest;
+        for (int i = 0; i < 20; ++i) {
+            const float m = (a + b) * 0.5f;
+            (ApparentHeight(at, m, screen) >= MinCharacterHeight ? a : b) = m;
+        }
+        farthest = a;
+    }
+    const float nearest = std::min(baseDistance_ * MinDistanceScale, farthest);
+
+    // The middle of the framed points; when even the farthest view cannot hold them all, the
+    // farthest opponent is let go (it gets an edge arrow) until it can: the player comes first.
+    glm::vec3 aim = at;
+    for (;;) {
+        glm::vec3 lo = framed_.front(), hi = framed_.front();
+        for (const glm::vec3& p : framed_) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        aim = (lo + hi) * 0.5f;
+        if (framed_.size() == 1 || Fits(aim, farthest, screen)) break;
+        framed_.pop_back();
+    }
+
+    // The nearest distance that frames them all (bisection: farther only shrinks what is seen
+    // towards the middle).
+    float distance = farthest;
+    if (Fits(aim, nearest, screen)) {
+        distance = nearest;
+    } else if (Fits(aim, farthest, screen)) {
+        float a = nearest, b = farthest;
+        for (int i = 0; i < 20; ++i) {
+            const float m = (a + b) * 0.5f;
+            (Fits(aim, m, screen) ? b : a) = m;
+        }
+        distance = b;
+    }
+    targetDistance_ = distance;
+
+    const float dt = world().clock().deltaTime;
+    const float t = !eased_ || !(Smoothing > 0.0f) ? 1.0f : 1.0f - std::exp(-std::max(dt, 0.0f) / Smoothing);
+    aim_ = eased_ ? glm::mix(aim_, aim, t) : aim;
+    distance_ = eased_ ? distance_ + (distance - distance_) * t : distance;
+    eased_ = true;
+    rig_->aimOffset = aim_ - at;
+    rig_->offset = direction_ * distance_;
+}
+
+void FightCamera::OnLateFrame() {
+    arrows_.clear();
+    const auto* ui = world().FindSystem<engine::ui::UiSystem>();
+    if (!camera_ || !ui || !eased_) return;
+    const glm::vec2 screen = ui->screenSize();
+    if (!(screen.x > 0.0f && screen.y > 0.0f)) return;
+    const engine::render::CameraView view = camera_->View();
+    const glm::mat4 vp = view.Projection(screen.x / screen.y) * view.View();
+    const float inset = 1.0f - 2.0f * Margin;
+    for (const auto& handle : opponents_) {
+        const engine::SceneObject* o = handle.get();
+        if (!o || !InPlay(*o)) continue;
+        const glm::vec3 middle = o->placement().position() + glm::vec3(0.0f, CharacterHeight * 0.5f, 0.0f);
+        glm::vec2 ndc;
+        const glm::vec4 clip = vp * glm::vec4(middle, 1.0f);
+        if (clip.w > 1e-4f) {
+            ndc = glm::vec2(clip) / clip.w;
+            if (std::abs(ndc.x) <= 1.0f && std::abs(ndc.y) <= 1.0f) continue;  // on screen
+        } else {
+            ndc = -glm::vec2(clip) * 1e3f;  // behind: the way is mirrored
+        }
+        if (arrows_.size() == arrows_.capacity()) break;
+        // Scale the way to the point onto the inset rectangle's edge.
+        const float scale = inset / std::max(std::abs(ndc.x), std::abs(ndc.y));
+        const glm::vec2 edge = ndc * scale;
+        glm::vec2 way = ndc * glm::vec2(screen.x, screen.y);
+        way = glm::length(way) > 0.0f ? glm::normalize(way) : glm::vec2(0.0f, 1.0f);
+        arrows_.push_back({(edge * 0.5f + 0.5f) * screen, way});
+    }
+}
+
+void FightCamera::RegisterType(engine::data::Registry& r) {
+    r.Component<FightCamera>("FightCamera")
+        .Field("FrameRadius", &FightCamera::FrameRadius)
+        .Field("MaxOpponents", &FightCamera::MaxOpponents)
+        .Field("Margin", &FightCamera::Margin)
+        .Field("TopBand", &FightCamera::TopBand)
+        .Field("CharacterHeight", &FightCamera::CharacterHeight)
+        .Field("MinCharacterHeight", &FightCamera::MinCharacterHeight)
+        .Field("MinDistanceScale", &FightCamera::MinDistanceScale)
+        .Field("Smoothing", &FightCamera::Smoothing)
+        .Field("BodyPath", &FightCamera::BodyPath);
+}
