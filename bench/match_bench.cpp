@@ -8,6 +8,8 @@
 
 #include "alloc_counter.h"
 #include "engine/core/log.h"
+#include "engine/navigation/navigation_surface.h"
+#include "engine/navigation/navigation_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_context.h"
 #include "engine/render/render_scene.h"
@@ -179,9 +181,23 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError(level.error().message.c_str());
         return;
     }
-    Crowd(*level.value(), static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(state.range(0));
+    Crowd(*level.value(), n);
     engine::World& world = *match.world();
+    // The shipped arena's crowd holds a few hundred agents: once the game scene is up, rebuild it
+    // with room for every character (the mesh is the one already built).
+    bool roomy = false;
     while (match.Step() && !Playing()) {
+        if (roomy) continue;
+        if (auto* surface = world.FindObjectOfType<engine::NavigationSurface>()) {
+            roomy = true;
+            if (surface->maxAgents >= n) continue;
+            surface->maxAgents = n + 16;
+            if (auto built = world.System<engine::NavigationWorld>().BuildFromScene(); !built) {
+                state.SkipWithError(built.error().message.c_str());
+                return;
+            }
+        }
     }
     // Ten seconds of play, so that the crowd has thrown, caught, knocked out and respawned (a
     // respawn takes two seconds) a few rounds over and every buffer is at its size.

@@ -248,7 +248,10 @@ void CatchFeedback::UpdateArrow() {
     engine::SceneObject* catcher = catcher_.get();
     engine::render::Camera* camera = engine::render::Camera::Main(world());
     auto* ui = world().FindSystem<engine::ui::UiSystem>();
-    if (!arrowRect_) arrowRect_ = engine::HandleTo(label->GetComponent<engine::ui::UiRect>());
+    if (!arrowRect_) {
+        arrowRect_ = engine::HandleTo(label->GetComponent<engine::ui::UiRect>());
+        arrowCanvas_ = engine::HandleTo(label->object().GetComponentInParent<engine::ui::Canvas>());
+    }
     engine::ui::UiRect* rect = arrowRect_.get();
     if (!catcher || !camera || !ui || !rect) {
         if (label->color().a > 0.0f) label->SetColor(WithAlpha(label->color(), 0.0f));
@@ -260,12 +263,8 @@ void CatchFeedback::UpdateArrow() {
     if (p.z <= 0.0f) dir = -dir;  // behind the camera
     if (glm::length(dir) < 1e-3f) dir = {0.0f, 1.0f};
     // To the edge of the screen, `arrowMargin` inside it, along the way to the catcher.
-    float scale = 1.0f;
-    for (engine::Placement* at = &label->placement(); at; at = at->parent())
-        if (auto* canvas = at->object().GetComponent<engine::ui::Canvas>()) {
-            scale = canvas->scaleFactor();
-            break;
-        }
+    const engine::ui::Canvas* canvas = arrowCanvas_.get();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     const glm::vec2 half = screen * 0.5f / scale - glm::vec2(arrowMargin);
     const glm::vec2 d = dir / scale;
     const float t = std::min(std::abs(d.x) > 1e-3f ? half.x / std::abs(d.x) : 1e9f,

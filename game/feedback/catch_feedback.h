@@ -29,6 +29,9 @@
 namespace engine::render {
 class MeshRenderer;
 }
+namespace engine::ui {
+class Canvas;
+}
 
 class CatchFeedback : public engine::Component {
   public:
@@ -95,6 +98,7 @@ class CatchFeedback : public engine::Component {
     std::vector<Rising> rising_;                                    // one per plusOnes entry
     std::vector<engine::Handle<engine::ui::Label>> plusOneLabels_;  // the labels of plusOnes, found at the start
     engine::Handle<engine::ui::UiRect> arrowRect_;                  // arrow's rectangle, found once
+    engine::Handle<engine::ui::Canvas> arrowCanvas_;                // and the canvas it is drawn on
     std::size_t nextRising_ = 0;
     std::array<Flash, 8> flashes_{};
     std::size_t nextFlash_ = 0;
