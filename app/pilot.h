@@ -101,7 +101,7 @@ class Pilot {
     std::size_t knownObjects_ = 0;     // the world's object count when the match was looked at
     std::size_t knownCharacters_ = 0;  // and the root's character count
     engine::Handle<engine::SceneObject> player_;
-    std::vector<Enemy> enemies_;    // in the world's order of objects
+    std::vector<Enemy> enemies_;     // in the world's order of objects
     std::vector<Thrower> throwers_;  // the enemies among the root's characters, in its order
 };
 
