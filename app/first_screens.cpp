@@ -5,8 +5,18 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
 #include "game/match/game_root.h"
+#include "game/startup/home_screen.h"
 
 namespace app {
+namespace {
+
+// Where a tap lands on `button`, in screen pixels.
+glm::vec2 TapPoint(const engine::ui::Button& button) {
+    const auto* canvas = button.object().GetComponentInParent<engine::ui::Canvas>();
+    return engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr, button.placement().position());
+}
+
+}  // namespace
 
 Nimbo::Analytics::TermsOfServiceDialog* TermsDialogLookup::Find(engine::World& world) {
     if (!dialog_ && world.objects().size() != objects_) {
@@ -20,11 +30,14 @@ Nimbo::Analytics::TermsOfServiceDialog* TermsDialogLookup::Find(engine::World& w
 WaitingScreen FindWaitingScreen(engine::World& world, TermsDialogLookup& lookup) {
     if (auto* terms = lookup.Find(world); terms && terms->shown()) {
         WaitingScreen waiting{FirstScreen::TermsDialog, std::nullopt};
-        if (const engine::ui::Button* close = terms->CloseButton.get()) {
-            const auto* canvas = close->object().GetComponentInParent<engine::ui::Canvas>();
-            waiting.tapAt = engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr,
-                                                           close->placement().position());
-        }
+        if (const engine::ui::Button* close = terms->CloseButton.get()) waiting.tapAt = TapPoint(*close);
+        return waiting;
+    }
+    // The home scene's Play button is the object named "Play" (it holds nothing but the screen).
+    if (world.FindObjectOfType<HomeScreen>()) {
+        WaitingScreen waiting{FirstScreen::HomeScreen, std::nullopt};
+        if (const engine::SceneObject* play = world.Find("Play"))
+            if (const auto* button = play->GetComponent<engine::ui::Button>()) waiting.tapAt = TapPoint(*button);
         return waiting;
     }
     // The tutorial is shown until the first tap, before the countdown.
@@ -35,6 +48,8 @@ WaitingScreen FindWaitingScreen(engine::World& world, TermsDialogLookup& lookup)
 
 const char* Describe(FirstScreen screen) {
     switch (screen) {
+        case FirstScreen::HomeScreen:
+            return "the home screen";
         case FirstScreen::TermsDialog:
             return "the terms dialog";
         case FirstScreen::Tutorial:
@@ -46,7 +61,16 @@ const char* Describe(FirstScreen screen) {
 }
 
 const char* PassOption(FirstScreen screen) {
-    return screen == FirstScreen::TermsDialog ? "--accept-terms" : "--skip-tutorial";
+    switch (screen) {
+        case FirstScreen::HomeScreen:
+            return "--press-play";
+        case FirstScreen::TermsDialog:
+            return "--accept-terms";
+        case FirstScreen::Tutorial:
+        case FirstScreen::None:
+            break;
+    }
+    return "--skip-tutorial";
 }
 
 FirstScreen FirstScreenPass::BeforeFrame(engine::World& world) {
