@@ -18,23 +18,33 @@ glm::vec2 TapPoint(const engine::ui::Button& button) {
 
 }  // namespace
 
-Nimbo::Analytics::TermsOfServiceDialog* TermsDialogLookup::Find(engine::World& world) {
-    if (!dialog_ && world.objects().size() != objects_) {
-        objects_ = world.objects().size();
-        // Shown or not: it waits, hidden, under the ads object from the start-up scene on.
-        dialog_ = engine::HandleTo(world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(true));
-    }
+void WaitingScreenLookup::Refresh(engine::World& world) {
+    if (world.objects().size() == objects_) return;
+    objects_ = world.objects().size();
+    // Shown or not: the dialog waits, hidden, under the ads object from the start-up scene on.
+    if (!dialog_) dialog_ = engine::HandleTo(world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(true));
+    if (!home_) home_ = engine::HandleTo(world.FindObjectOfType<HomeScreen>(true));
+}
+
+Nimbo::Analytics::TermsOfServiceDialog* WaitingScreenLookup::Terms(engine::World& world) {
+    Refresh(world);
     return dialog_.get();
 }
 
-WaitingScreen FindWaitingScreen(engine::World& world, TermsDialogLookup& lookup) {
-    if (auto* terms = lookup.Find(world); terms && terms->shown()) {
+HomeScreen* WaitingScreenLookup::Home(engine::World& world) {
+    Refresh(world);
+    HomeScreen* home = home_.get();
+    return home && !home->object().destroyRequested() && home->object().activeInHierarchy() ? home : nullptr;
+}
+
+WaitingScreen FindWaitingScreen(engine::World& world, WaitingScreenLookup& screens) {
+    if (auto* terms = screens.Terms(world); terms && terms->shown()) {
         WaitingScreen waiting{FirstScreen::TermsDialog, std::nullopt};
         if (const engine::ui::Button* close = terms->CloseButton.get()) waiting.tapAt = TapPoint(*close);
         return waiting;
     }
     // The home scene's Play button is the object named "Play" (it holds nothing but the screen).
-    if (world.FindObjectOfType<HomeScreen>()) {
+    if (screens.Home(world)) {
         WaitingScreen waiting{FirstScreen::HomeScreen, std::nullopt};
         if (const engine::SceneObject* play = world.Find("Play"))
             if (const auto* button = play->GetComponent<engine::ui::Button>()) waiting.tapAt = TapPoint(*button);
@@ -78,7 +88,7 @@ FirstScreen FirstScreenPass::BeforeFrame(engine::World& world) {
         tap_.Lift(world);
         return FirstScreen::None;
     }
-    const WaitingScreen found = FindWaitingScreen(world, terms_);
+    const WaitingScreen found = FindWaitingScreen(world, screens_);
     if (pass_.Passes(found.screen) && found.tapAt) {
         tap_.Press(world, *found.tapAt);
         return FirstScreen::None;

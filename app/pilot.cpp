@@ -33,7 +33,7 @@ bool Pilot::DismissScreens(engine::World& world) {
         tap_.Lift(world);
         return true;
     }
-    const WaitingScreen waiting = FindWaitingScreen(world, terms_);
+    const WaitingScreen waiting = FindWaitingScreen(world, screens_);
     if (!waiting.tapAt) return false;
     if (holding_) Release(world);
     tap_.Press(world, *waiting.tapAt);

@@ -15,7 +15,7 @@
 // first level's tutorial); the idle pilot does nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
 // exactly; it allocates nothing once it runs, and it never scans the world in play: it keeps
-// handles to the player, the enemies and the terms dialog, looked for again only when the
+// handles to the player, the enemies and the screens it taps away, looked for again only when the
 // world's objects changed.
 
 #include "engine/core/handle.h"
@@ -96,7 +96,7 @@ class Pilot {
     float dodgeSeconds_ = 0.0f;
     int throws_ = 0;
     ScreenTap tap_{kFinger};
-    TermsDialogLookup terms_;
+    WaitingScreenLookup screens_;
     const GameRoot* knownRoot_ = nullptr;
     std::size_t knownObjects_ = 0;     // the world's object count when the match was looked at
     std::size_t knownCharacters_ = 0;  // and the root's character count
