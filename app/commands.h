@@ -41,6 +41,8 @@ struct CommonOptions {
 inline constexpr const char* kBakesFolder = "bakes";
 // With `bake`, also writes the scenes' navigation bakes into the assets (see kBakesFolder).
 int Validate(const CommonOptions& options, bool bake = false);
+// `validate --fields`: every registered designer field with what it accepts.
+int ListFields();
 
 struct RunSceneOptions {
     std::string scene;  // path under the assets folder
@@ -102,6 +104,7 @@ struct TuneOptions {
     bool write = false;            // rewrite the level files in the assets folder
     std::filesystem::path out = "tune-proposal";  // else the changed level files go here
     bool check = false;                           // measure the levels as they are, change nothing
+    std::filesystem::path report;                 // an HTML page of the run (see tune_report.h); empty: none
 };
 int Tune(const CommonOptions& options, const TuneOptions& tune);
 

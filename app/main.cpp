@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     validate->add_flag("--bake", bake,
                        "Also write the navigation meshes of the scenes into the assets' bakes/ folder (stale "
                        "bakes there are removed), so that a game starts without building them");
+    bool listFields = false;
+    validate->add_flag("--fields", listFields,
+                       "List every designer field of every type with what it accepts (ranges, kinds, required), "
+                       "and load nothing");
 
     app::RunSceneOptions run;
     auto* runScene = cli.add_subcommand("run-scene", "Load a scene headless and step frames");
@@ -249,6 +253,9 @@ int main(int argc, char** argv) {
         ->default_str(tuneOptions.out.string());
     tune->add_flag("--check", tuneOptions.check,
                    "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
+    opt::AddPath(*tune, "--report", tuneOptions.report,
+                 "Also write the run as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
 
     // Each command's own options come first in its help, then these.
     for (CLI::App* command : {runScene, play, screenshot, simulate, tune})
@@ -283,6 +290,7 @@ int main(int argc, char** argv) {
     RegisterAllTypes(engine::data::Registry::Global());
 
     if (*validate) {
+        if (listFields) return app::ListFields();
         if (!validateDir.empty()) common.assetsDir = validateDir;
         return app::Validate(common, bake);
     }

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "engine/core/path_text.h"
 #include "engine/data/asset_database.h"
 #include "engine/navigation/navigation_mesh.h"
 
@@ -11,7 +12,7 @@ namespace app {
 
 int Validate(const CommonOptions& options, bool bake) {
     if (!std::filesystem::is_directory(options.assetsDir)) {
-        std::fprintf(stderr, "%s: expected an assets folder\n", options.assetsDir.string().c_str());
+        std::fprintf(stderr, "%s: expected an assets folder\n", engine::PathText(options.assetsDir).c_str());
         return kExitBadInput;
     }
     // Baking: every navigation mesh the checks build is written into the bakes folder (a good
@@ -53,6 +54,11 @@ int Validate(const CommonOptions& options, bool bake) {
         for (const auto& name : used) std::printf("%s: baked\n", (bakes / name).string().c_str());
     }
     std::printf("assets are valid%s\n", warned.c_str());
+    return kExitOk;
+}
+
+int ListFields() {
+    for (const auto& line : engine::data::Registry::Global().FieldReference()) std::printf("%s\n", line.c_str());
     return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/bots/bot_controller.h"
 #include "game/match/game_root.h"
+#include "game/settings/object_kinds.h"
 #include "game/sound/sound_events.h"
 
 void BotRespawnState::OnCreated() {
@@ -37,5 +38,6 @@ engine::Routine BotRespawnState::DoRespawn(BotRespawnState* self) {
 }
 
 void BotRespawnState::RegisterType(engine::data::Registry& r) {
-    r.Component<BotRespawnState>("BotRespawnState").Field("SpawnEffect", &BotRespawnState::SpawnEffect);
+    r.Component<BotRespawnState>("BotRespawnState")
+        .Field("SpawnEffect", &BotRespawnState::SpawnEffect, object_kinds::kEffect);
 }
