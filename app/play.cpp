@@ -6,6 +6,7 @@
 #include "engine/render/window.h"
 #include "screen_ui.h"
 #include "session.h"
+#include "settings_screen_host.h"
 #include "sound_output.h"
 #include "stop_signal.h"
 
@@ -76,12 +77,27 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     // Sound and haptics; offscreen frames run faster than real time, so nothing is heard there.
     SoundOutput sound(world, session.value()->assets(), session.value()->preferences(),
                       {.openDevice = !play.offscreen, .startMuted = play.mute, .audioDriver = {}});
+    // The player's settings apply at once: sound, vibration and the desktop keys here, the rest
+    // where the game draws (it reads them from the store).
+    PlayerSettingsStore& settings = session.value()->playerSettings();
+    BindKeys(w.input(), settings.current().keys);
+    const engine::SubscriptionId applied = settings.changed.Subscribe([&](const PlayerSettings& chosen) {
+        sound.Apply(chosen.audio);
+        BindKeys(w.input(), chosen.keys);
+    });
+    SettingsScreenHost settingsScreen(world, session.value()->assets(), /*keyboard=*/true);
+    engine::ServiceScope<SettingsScreen> settingsScope(settingsScreen);
     bool quit = false;
     DesktopControls controls(world, w.input(),
                              {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); },
                               .quit = [&quit] { quit = true; },
                               .now = {},
-                              .toggleMute = [&sound] { sound.ToggleMute(); }});
+                              .toggleMute = [&] {
+                                  PlayerSettings chosen = settings.current();
+                                  chosen.audio.muted = !sound.muted();  // `--mute` is not stored until M
+                                  (void)settings.Set(chosen);
+                              }});
+    controls.SetSettingsScreen(&settingsScreen);
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
     // Real time on a display; fixed frames offscreen, where nobody watches the clock.
     // Window events come first in every frame: a focus loss pauses game time before it ticks.
@@ -95,6 +111,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
         return !closed && !quit && !StopRequested();
     });
     w.DetachFrom(world);
+    settings.changed.Unsubscribe(applied);
     world.Quit();
     return kExitOk;
 }

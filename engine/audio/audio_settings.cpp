@@ -8,7 +8,8 @@ AudioSettings ReadAudioSettings(Preferences& p) {
     const AudioSettings defaults;
     AudioSettings s;
     s.effectsVolume = ReadCheckedInt(p, kEffectsVolumeKey, 0, 100, defaults.effectsVolume, "a volume from 0 to 100");
-    s.interfaceVolume = ReadCheckedInt(p, kInterfaceVolumeKey, 0, 100, defaults.interfaceVolume, "a volume from 0 to 100");
+    s.interfaceVolume =
+        ReadCheckedInt(p, kInterfaceVolumeKey, 0, 100, defaults.interfaceVolume, "a volume from 0 to 100");
     s.muted = ReadCheckedInt(p, kMutedKey, 0, 1, defaults.muted ? 1 : 0, "0 or 1") == 1;
     s.vibration = ReadCheckedInt(p, kVibrationKey, 0, 1, defaults.vibration ? 1 : 0, "0 or 1") == 1;
     return s;

@@ -138,8 +138,14 @@ TEST(KeyRemapping, AKeyInUseIsSwappedAndReservedKeysAreRefused) {
     const KeyBindings d;  // W S A D P
     const Case cases[] = {
         {KeyAction::Up, 82, BindOutcome::Bound, {{82, keycode::kS, keycode::kA, keycode::kD, keycode::kP}}},
-        {KeyAction::Up, keycode::kS, BindOutcome::Swapped, {{keycode::kS, keycode::kW, keycode::kA, keycode::kD, keycode::kP}}},
-        {KeyAction::Pause, keycode::kA, BindOutcome::Swapped, {{keycode::kW, keycode::kS, keycode::kP, keycode::kD, keycode::kA}}},
+        {KeyAction::Up,
+         keycode::kS,
+         BindOutcome::Swapped,
+         {{keycode::kS, keycode::kW, keycode::kA, keycode::kD, keycode::kP}}},
+        {KeyAction::Pause,
+         keycode::kA,
+         BindOutcome::Swapped,
+         {{keycode::kW, keycode::kS, keycode::kP, keycode::kD, keycode::kA}}},
         {KeyAction::Left, keycode::kA, BindOutcome::Bound, d},  // its own key again
         {KeyAction::Left, keycode::kEscape, BindOutcome::Reserved, d},
         {KeyAction::Right, keycode::kF11, BindOutcome::Reserved, d},
