@@ -158,7 +158,7 @@ void DesktopControls::Choose(PauseOverlay::Choice choice) {
             if (settings_) settings_->Open();
             return;
         case PauseOverlay::Choice::Quit:
-            if (actions_.quit) actions_.quit();
+            QuitChosen();
             return;
     }
 }
@@ -195,6 +195,14 @@ void DesktopControls::OnSettingsKey(Key key) {
             return;
         default:
             return;  // the game's keys wait until the screen is closed
+    }
+}
+
+void DesktopControls::QuitChosen() {
+    if (actions_.home && actions_.home()) {
+        Resume();
+    } else if (actions_.quit) {
+        actions_.quit();
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "engine/ui/canvas_requirement.h"
 #include "game/ads/ads_events.h"
+#include "game/startup/home_screen.h"
 #include "game/startup/loading_screen_logic.h"
 #include "game/startup/settings_menu.h"
 #include "game/startup/test.h"
 
 void RegisterStartupTypes(engine::data::Registry& r) {
+    HomeScreen::RegisterType(r);
     LoadingScreenLogic::RegisterType(r);
     Test::RegisterType(r);
     SettingsMenu::RegisterType(r);
