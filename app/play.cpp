@@ -4,6 +4,7 @@
 #include "engine/core/frame_driver.h"
 #include "engine/core/log.h"
 #include "engine/render/window.h"
+#include "engine/ui/ui_system.h"
 #include "screen_ui.h"
 #include "session.h"
 #include "settings_screen_host.h"
@@ -86,9 +87,11 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     // where the game draws (it reads them from the store).
     PlayerSettingsStore& settings = session.value()->playerSettings();
     BindKeys(w.input(), settings.current().keys);
+    world.System<engine::ui::UiSystem>().SetTextScale(settings.current().textScale());
     const engine::SubscriptionId applied = settings.changed.Subscribe([&](const PlayerSettings& chosen) {
         sound.Apply(chosen.audio);
         BindKeys(w.input(), chosen.keys);
+        world.System<engine::ui::UiSystem>().SetTextScale(chosen.textScale());
     });
     SettingsScreenHost settingsScreen(world, session.value()->assets(), /*keyboard=*/true);
     engine::ServiceScope<SettingsScreen> settingsScope(settingsScreen);
@@ -101,11 +104,12 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
                               .quit = [&quit] { quit = true; },
                               .home = [&] { return goHome = home && world.currentSceneIndex() != *home; },
                               .now = {},
-                              .toggleMute = [&] {
-                                  PlayerSettings chosen = settings.current();
-                                  chosen.audio.muted = !sound.muted();  // `--mute` is not stored until M
-                                  (void)settings.Set(chosen);
-                              }});
+                              .toggleMute =
+                                  [&] {
+                                      PlayerSettings chosen = settings.current();
+                                      chosen.audio.muted = !sound.muted();  // `--mute` is not stored until M
+                                      (void)settings.Set(chosen);
+                                  }});
     controls.SetSettingsScreen(&settingsScreen);
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
     // Real time on a display; fixed frames offscreen, where nobody watches the clock.

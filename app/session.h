@@ -1,9 +1,9 @@
 #pragma once
 // Session: everything a running game needs around its world: the designer data (checked in full
 // before anything plays), the device's preferences and analytics stores and the application's
-// services (network reachability, ad mediation) and the player's settings registered as services, the seeded random source,
-// and the world with the build's scene loader. The program's run
-// commands and the headless match tests share it.
+// services (network reachability, ad mediation) and the player's settings registered as services, the seeded random
+// source, and the world with the build's scene loader. The program's run commands and the headless match tests share
+// it.
 
 #include "commands.h"
 #include "engine/core/preferences.h"

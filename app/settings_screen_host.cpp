@@ -38,7 +38,8 @@ void SettingsScreenHost::Open() {
     engine::SceneObject& root = engine::data::Instantiate(world_, *screen.value());
     SettingsMenu* m = root.GetComponent<SettingsMenu>();
     if (!m) {
-        engine::log::Warn(std::string("settings screen: ") + kSettingsScreenTemplate + ": expected a SettingsMenu on its root");
+        engine::log::Warn(std::string("settings screen: ") + kSettingsScreenTemplate +
+                          ": expected a SettingsMenu on its root");
         world_.Destroy(root);
         return;
     }

@@ -42,7 +42,8 @@ namespace engine::render {
 
 // Keys by their position on the keyboard (SDL scancodes, the keyboard's USB usage numbers).
 struct KeyBindings {
-    std::array<int, 4> directions{SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_A, SDL_SCANCODE_D};  // up down left right
+    std::array<int, 4> directions{SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_A,
+                                  SDL_SCANCODE_D};  // up down left right
     int pause = SDL_SCANCODE_P;
 };
 

@@ -26,6 +26,8 @@ MeshPtr BuildPrimitive(PrimitiveKind kind, const glm::vec3& s) {
             return primitives::Cone(s.x, s.y);
         case PrimitiveKind::Ring:
             return primitives::Ring(s.x, s.z);
+        case PrimitiveKind::TriangleRing:
+            return primitives::Ring(s.x, s.z, 3);
     }
     return nullptr;
 }

@@ -14,12 +14,14 @@
 
 namespace engine::render {
 
-enum class PrimitiveKind { None, Box, Plane, Sphere, Capsule, Cylinder, Cone, Ring };
+enum class PrimitiveKind { None, Box, Plane, Sphere, Capsule, Cylinder, Cone, Ring, TriangleRing };
 
 struct MeshPart {
     PrimitiveKind primitive = PrimitiveKind::Box;
     // Metres: Box = (x, y, z); Plane = (x, -, z); Sphere = (radius, -, -);
-    // Capsule, Cylinder, Cone = (radius, height, -); Ring = (inner radius, -, outer radius).
+    // Capsule, Cylinder, Cone = (radius, height, -); Ring = (inner radius, -, outer radius);
+    // TriangleRing: a ring of three sides (a triangle's outline, its corner towards +Z), radii to
+    // its corners.
     glm::vec3 size{1.0f};
     glm::vec3 position{0.0f};  // of the part's centre, in the mesh's space
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/text_layout.h"
+
 #include "engine/core/placement.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/line_renderer.h"
@@ -370,16 +372,10 @@ void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size
 }
 
 void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max) {
-    const float size = text.pixelHeight;
-    const float width = font_->MeasureWidth(chars, size);
+    const TextPlacement placed = PlaceText(*font_, text, chars, min, max, glm::vec2(float(width_), float(height_)));
+    const float size = placed.pixelHeight;
     const float scale = size / font_->bakePixelHeight();
-    const float ascent = font_->ascent() * scale, descent = font_->descent() * scale;
-    float x = min.x;
-    if (text.align == TextAlign::Center) x = (min.x + max.x - width) * 0.5f;
-    if (text.align == TextAlign::Right) x = max.x - width;
-    float baseline = min.y + descent;
-    if (text.valign == TextVAlign::Middle) baseline = (min.y + max.y) * 0.5f - (ascent - descent) * 0.5f;
-    if (text.valign == TextVAlign::Top) baseline = max.y - ascent;
+    const float x = placed.origin.x, baseline = placed.origin.y;
     std::uint8_t color[4];
     if (text.outline.w > 0.0f) {
         // An outline of about a fourteenth of the size (at least 1.5 pixels), as far as the

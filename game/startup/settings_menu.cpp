@@ -73,9 +73,7 @@ void SettingsMenu::ShowKeys(bool shown) {
     if (engine::SceneObject* keys = KeysGroup.get()) keys->SetActive(shown);
 }
 
-std::string SettingsMenu::KeyName(int code) const {
-    return keyName_ ? keyName_(code) : "key " + std::to_string(code);
-}
+std::string SettingsMenu::KeyName(int code) const { return keyName_ ? keyName_(code) : "key " + std::to_string(code); }
 
 void SettingsMenu::AwaitKey(KeyAction action) {
     awaiting_ = action;

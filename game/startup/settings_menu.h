@@ -36,8 +36,8 @@ class SettingsMenu : public engine::Component {
     engine::Handle<engine::ui::Label> EffectsValue, InterfaceValue, MuteValue, VibrationValue, ColourBlindValue,
         TextSizeValue, ReducedMotionValue;
     engine::Handle<engine::ui::Label> KeyUpValue, KeyDownValue, KeyLeftValue, KeyRightValue, KeyPauseValue;
-    engine::Handle<engine::ui::Label> Status;        // what a key choice is waiting for, or why it was refused
-    engine::Handle<engine::SceneObject> KeysGroup;   // the key rows: shown where there is a keyboard
+    engine::Handle<engine::ui::Label> Status;       // what a key choice is waiting for, or why it was refused
+    engine::Handle<engine::SceneObject> KeysGroup;  // the key rows: shown where there is a keyboard
 
     // The operations the buttons are bound to.
     void EffectsDown() { StepVolume(&engine::audio::AudioSettings::effectsVolume, -10); }

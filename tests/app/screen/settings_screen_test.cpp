@@ -77,7 +77,7 @@ class SettingsScreenPlay : public ::testing::Test {
                 return SDLK_DOWN;
             default:
                 return scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z ? SDLK_a + (scancode - SDL_SCANCODE_A)
-                                                                                 : SDLK_UNKNOWN;
+                                                                                : SDLK_UNKNOWN;
         }
     }
     void Key(SDL_Scancode scancode, bool down) {
