@@ -43,7 +43,7 @@ struct RunSceneOptions {
     std::string scene;  // path under the assets folder
     int frames = 600;
     float dt = kFrameSeconds;
-    ScreensToPass pass;  // --accept-terms, --skip-tutorial
+    ScreensToPass pass;  // --press-play, --accept-terms, --skip-tutorial
 };
 int RunScene(const CommonOptions& options, const RunSceneOptions& run);
 
@@ -53,7 +53,7 @@ struct ScreenshotOptions {
     int frames = 50;  // frames stepped before the one drawn
     float dt = kFrameSeconds;
     int width = 1280, height = 720;
-    ScreensToPass pass;  // --accept-terms, --skip-tutorial
+    ScreensToPass pass;  // --press-play, --accept-terms, --skip-tutorial
     // A level in play instead of a scene: the match of seed `replay` (default: the common
     // seed), played by the scripted pilot as in simulate, drawn `at` seconds after the countdown.
     std::optional<int> level;
@@ -99,6 +99,7 @@ struct TuneOptions {
     bool write = false;            // rewrite the level files in the assets folder
     std::filesystem::path out = "tune-proposal";  // else the changed level files go here
     bool check = false;                           // measure the levels as they are, change nothing
+    std::filesystem::path report;                 // an HTML page of the run (see tune_report.h); empty: none
 };
 int Tune(const CommonOptions& options, const TuneOptions& tune);
 

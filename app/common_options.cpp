@@ -88,10 +88,12 @@ void AddCommonOptions(CLI::App& app, CommonOptions& common, Talk& talk, CommonSc
             ->group(kCommonGroup);
         app.add_flag("--offline", common.offline, "Treat the network as unreachable")->group(kCommonGroup);
     }
+    // Only the commands that play a scene on the data folder keep a log file.
+    const std::string verbose = "Also show the information lines (state changes, analytics) on the terminal";
     app.add_flag("-v,--verbose", talk.verbose,
-                 std::string("Also show the information lines (state changes, analytics) on the terminal; they "
-                             "always go to ") +
-                     kLogFileName + " in the data folder")
+                 scope.game ? verbose + "; play, run-scene and screenshot always write them to " + kLogFileName +
+                                  " in the data folder"
+                            : verbose)
         ->group(kCommonGroup);
     app.add_flag("-q,--quiet", talk.quiet, "Show only errors")->group(kCommonGroup);
     if (!scope.adService) {

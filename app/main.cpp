@@ -35,8 +35,9 @@ engine::Result<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::pair<int, int>{int(width.value()), int(height.value())};
 }
 
-// --accept-terms and --skip-tutorial: what a developer's run taps away.
+// --press-play, --accept-terms and --skip-tutorial: what a developer's run taps away.
 void AddScreenPassFlags(CLI::App& command, app::ScreensToPass& pass) {
+    command.add_flag("--press-play", pass.homeScreen, "Press the home screen's Play button, as a player would");
     command.add_flag("--accept-terms", pass.termsDialog,
                      "Close the terms dialog of a new install with its button, as a player would");
     command.add_flag("--skip-tutorial", pass.tutorial, "Tap the first level's tutorial away, as a player would");
@@ -190,6 +191,9 @@ int main(int argc, char** argv) {
     app::MergeOptions merge;
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");
+    // It reads only the shard files: none of the program's options or variables apply.
+    mergeCommand->footer("");
+    mergeCommand->set_help_all_flag();
     mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
     mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
     opt::AddPath(*mergeCommand, "--report", merge.report,
@@ -239,6 +243,9 @@ int main(int argc, char** argv) {
         ->default_str(tuneOptions.out.string());
     tune->add_flag("--check", tuneOptions.check,
                    "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
+    opt::AddPath(*tune, "--report", tuneOptions.report,
+                 "Also write the run as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
 
     // Each command's own options come first in its help, then these.
     for (CLI::App* command : {runScene, play, screenshot, simulate, tune})

@@ -32,6 +32,9 @@ for row in "${cases[@]}"; do
     grep -q 'GRAPPLE_ARENA_ADS_ACCOUNT_KEY' <<<"$all" && shown=yes
   [ "$shown" = "$ads" ] || fail "$name --help-all: the ad service's group shown: expected $ads"
 done
+# simulate merge reads only its shard files: no environment, nothing more under --help-all.
+help="$("$program" simulate merge --help)"
+grep -qE 'Environment:|--help-all' <<<"$help" && fail "simulate merge --help names what does not apply to it"
 # The program lists its commands before its options.
 help="$("$program" --help)"
 [ "$(line_of "$help" '^Commands:')" -lt "$(line_of "$help" '^Options:')" ] || fail "the program's commands come after its options"
