@@ -10,6 +10,12 @@
 // value that is not a 32-bit whole number (a text, a fraction, a larger number) is reported,
 // reads as absent, and is written back as it was, so that nothing in the file is lost, until a
 // SetInt of its key replaces it.
+//
+// A writer killed between creating its temporary and renaming it leaves the temporary behind
+// ("<file>.<pid>.XXXXXX", the writer's process id in its name). Opening the store removes every
+// temporary of its file whose writer is gone, or that is older than a minute (also those of
+// older versions, "<file>.XXXXXX", which carry no process id): at most the temporaries of
+// writers still running remain.
 
 #include <filesystem>
 #include <initializer_list>
@@ -44,6 +50,7 @@ class Preferences {
 
   private:
     bool Write();
+    void RemoveStaleTemporaries() const;
 
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> values_;

@@ -1,6 +1,7 @@
 #include "game/settings/player_settings.h"
 
 #include "engine/core/log.h"
+#include "engine/core/path_text.h"
 
 #include <algorithm>
 #include <string>
@@ -16,7 +17,7 @@ bool ReadFlag(engine::Preferences& p, const char* key, bool fallback) {
 }
 
 std::string Where(const engine::Preferences& p, std::string_view key) {
-    return "preferences file " + p.file().string() + ": /" + std::string(key);
+    return "preferences file " + engine::PathText(p.file()) + ": /" + std::string(key);
 }
 
 KeyBindings ReadKeys(engine::Preferences& p) {
