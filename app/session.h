@@ -15,6 +15,7 @@
 #include "engine/services/application_services.h"
 #include "game/settings/player_settings_store.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class Session {
     // its build index, so that loads by index from the game (back to the start-up scene) find the
     // same scenes; any other scene is built directly. The scene exists when this returns.
     engine::Result<void> Start(const std::string& scenePath);
+    // Called with the build index of every scene about to be built, before its objects are made
+    // (the replay recorder seeds each match here). One at a time; empty: none.
+    void SetBeforeSceneLoad(std::function<void(int buildIndex)> hook) { beforeSceneLoad_ = std::move(hook); }
 
     engine::World& world() { return world_; }
     engine::data::AssetDatabase& assets() { return db_; }
@@ -69,6 +73,7 @@ class Session {
     PlayerSettingsStore playerSettings_;
     engine::ServiceScope<PlayerSettingsStore> playerSettingsScope_;
     std::unique_ptr<engine::ApplicationServices> services_;  // made once the data is known good
+    std::function<void(int)> beforeSceneLoad_;
     engine::World world_;  // last: its components are destroyed while the services still exist
 };
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -42,6 +43,8 @@ class Preferences {
     // Stores several values with one write, so that they reach the file together or not at all.
     bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     void DeleteKey(std::string_view key);
+    // Every stored value, by key in key order (a copy: for a record of the device's state).
+    std::vector<std::pair<std::string, int>> Entries() const { return {values_.begin(), values_.end()}; }
 
     const std::filesystem::path& file() const { return file_; }
 
