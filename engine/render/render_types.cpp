@@ -32,7 +32,12 @@ void RegisterRenderTypes(engine::data::Registry& r) {
         .Field("position", &MeshPart::position)
         .Field("rotation", &MeshPart::rotation)
         .Field("joint", &MeshPart::joint)
-        .Check([](const MeshPart& p, engine::data::Checker& c) { CheckSize(p.size, "/size", c); });
+        .Field("segments", &MeshPart::segments)
+        .Check([](const MeshPart& p, engine::data::Checker& c) {
+            CheckSize(p.size, "/size", c);
+            if (p.segments != 0 && (p.segments < kMinPartSegments || p.segments > kMaxPartSegments))
+                c.Fail("/segments", "0 (the primitive's own) or 3 to 64 sides");
+        });
     r.Component<MeshFilter>("MeshFilter")
         .Field("primitive", &MeshFilter::primitive)
         .Field("primitiveSize", &MeshFilter::primitiveSize)
