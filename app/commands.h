@@ -19,6 +19,13 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 // The preference the game stores the next level in (the game root reads and writes it).
 inline constexpr const char* kLevelPreference = "Level";
 
+// The information log of the commands that play (play, run-scene, screenshot), in the data folder.
+inline constexpr const char* kLogFileName = "grapple-arena.log";
+
+// What the terminal shows: warnings, errors and the command's own lines (normal); also the
+// information lines (-v); only errors (-q). simulate's and validate's reports are shown whatever.
+enum class Verbosity { Normal, Verbose, Quiet };
+
 struct CommonOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;  // preferences and analytics; empty: the user's data folder
@@ -27,6 +34,7 @@ struct CommonOptions {
     std::optional<float> adsFill;     // --ads-fill: share of ad loads that get an ad, 0..1
     std::optional<float> adsLatency;  // --ads-latency: seconds from an ad load request to its answer
     bool offline = false;             // --offline: the network reads as unreachable
+    Verbosity verbosity = Verbosity::Normal;
 };
 
 int Validate(const CommonOptions& options);
@@ -35,7 +43,7 @@ struct RunSceneOptions {
     std::string scene;  // path under the assets folder
     int frames = 600;
     float dt = kFrameSeconds;
-    ScreensToPass pass;  // --accept-terms, --skip-tutorial
+    ScreensToPass pass;  // --press-play, --accept-terms, --skip-tutorial
 };
 int RunScene(const CommonOptions& options, const RunSceneOptions& run);
 
@@ -45,7 +53,7 @@ struct ScreenshotOptions {
     int frames = 50;  // frames stepped before the one drawn
     float dt = kFrameSeconds;
     int width = 1280, height = 720;
-    ScreensToPass pass;  // --accept-terms, --skip-tutorial
+    ScreensToPass pass;  // --press-play, --accept-terms, --skip-tutorial
     // A level in play instead of a scene: the match of seed `replay` (default: the common
     // seed), played by the scripted pilot as in simulate, drawn `at` seconds after the countdown.
     std::optional<int> level;

@@ -142,9 +142,17 @@ void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
     if (const auto chosen = overlay_.HandlePointer(e, ui_.screenSize())) {
         if (*chosen == PauseOverlay::Choice::Resume) {
             Resume();
-        } else if (actions_.quit) {
-            actions_.quit();
+        } else {
+            QuitChosen();
         }
+    }
+}
+
+void DesktopControls::QuitChosen() {
+    if (actions_.home && actions_.home()) {
+        Resume();
+    } else if (actions_.quit) {
+        actions_.quit();
     }
 }
 
@@ -212,8 +220,8 @@ void DesktopControls::Confirm() {
     if (paused()) {
         if (overlay_.focused() == PauseOverlay::Choice::Resume) {
             Resume();
-        } else if (actions_.quit) {
-            actions_.quit();
+        } else {
+            QuitChosen();
         }
         return;
     }

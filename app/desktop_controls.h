@@ -18,7 +18,9 @@
 //                   Return), its d-pad moves as the arrows, Start pauses as Escape
 //   1, 2            reach the user interface as the digit keys (the bots' development keys)
 //   Escape          pauses: held pointers and keys are let go, game time stops and the pause
-//                   overlay shows; Escape again (or its Resume) resumes, its Quit quits. The
+//                   overlay shows; Escape again (or its Resume) resumes, its Quit goes back to
+//                   the home screen (Actions::home), or ends the program where there is no
+//                   home screen to go back to (on the home screen itself). The
 //                   on-screen pause button (pause_button.h, shown while the scene's joystick is
 //                   active: in a match) does the same for mouse and touch
 //   F11, Alt+Return toggle fullscreen
@@ -55,7 +57,10 @@ class DesktopControls {
   public:
     struct Actions {
         std::function<void()> toggleFullscreen;
-        std::function<void()> quit;  // the overlay's Quit
+        std::function<void()> quit;  // ends the program
+        // The overlay's Quit: back to the home screen, resumed; returns false where that is no
+        // way out (on the home screen, or none in the build), and Quit then ends the program.
+        std::function<bool()> home;
         // Seconds on a steady clock, for the keyboard stick's diagonal grace; unset: the
         // system's steady clock.
         std::function<double()> now;
@@ -94,6 +99,7 @@ class DesktopControls {
     // it under; it would cover the character).
     void HideJoystickBase();
     void Confirm();
+    void QuitChosen();
     void MoveFocus(int steps);
     bool ArrowsDriveTheStick();
     // The scene's joystick when it is active (a match in play), else none. Looked up again

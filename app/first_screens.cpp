@@ -5,17 +5,30 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
 #include "game/match/game_root.h"
+#include "game/startup/home_screen.h"
 
 namespace app {
+namespace {
+
+// Where a tap lands on `button`, in screen pixels.
+glm::vec2 TapPoint(const engine::ui::Button& button) {
+    const auto* canvas = button.object().GetComponentInParent<engine::ui::Canvas>();
+    return engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr, button.placement().position());
+}
+
+}  // namespace
 
 WaitingScreen FindWaitingScreen(engine::World& world) {
     if (auto* terms = world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(); terms && terms->shown()) {
         WaitingScreen waiting{FirstScreen::TermsDialog, std::nullopt};
-        if (const engine::ui::Button* close = terms->CloseButton.get()) {
-            const auto* canvas = close->object().GetComponentInParent<engine::ui::Canvas>();
-            waiting.tapAt = engine::ui::WorldToScreenPoint(canvas ? canvas->conversionCamera() : nullptr,
-                                                           close->placement().position());
-        }
+        if (const engine::ui::Button* close = terms->CloseButton.get()) waiting.tapAt = TapPoint(*close);
+        return waiting;
+    }
+    // The home scene's Play button is the object named "Play" (it holds nothing but the screen).
+    if (world.FindObjectOfType<HomeScreen>()) {
+        WaitingScreen waiting{FirstScreen::HomeScreen, std::nullopt};
+        if (const engine::SceneObject* play = world.Find("Play"))
+            if (const auto* button = play->GetComponent<engine::ui::Button>()) waiting.tapAt = TapPoint(*button);
         return waiting;
     }
     // The tutorial is shown until the first tap, before the countdown.
@@ -26,6 +39,8 @@ WaitingScreen FindWaitingScreen(engine::World& world) {
 
 const char* Describe(FirstScreen screen) {
     switch (screen) {
+        case FirstScreen::HomeScreen:
+            return "the home screen";
         case FirstScreen::TermsDialog:
             return "the terms dialog";
         case FirstScreen::Tutorial:
@@ -37,7 +52,16 @@ const char* Describe(FirstScreen screen) {
 }
 
 const char* PassOption(FirstScreen screen) {
-    return screen == FirstScreen::TermsDialog ? "--accept-terms" : "--skip-tutorial";
+    switch (screen) {
+        case FirstScreen::HomeScreen:
+            return "--press-play";
+        case FirstScreen::TermsDialog:
+            return "--accept-terms";
+        case FirstScreen::Tutorial:
+        case FirstScreen::None:
+            break;
+    }
+    return "--skip-tutorial";
 }
 
 FirstScreen FirstScreenPass::BeforeFrame(engine::World& world) {

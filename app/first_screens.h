@@ -1,8 +1,9 @@
 #pragma once
-// The screens that stand between a new install and play and wait for a tap: the terms of
-// service dialog (over the loading screen, until its button is pressed) and the first level's
-// tutorial (until a tap anywhere). The pilot taps them away; run-scene and screenshot do when
-// asked (--accept-terms, --skip-tutorial) and otherwise say what waits.
+// The screens that stand between a player and play and wait for a tap: the home screen (until
+// its Play button is pressed), the terms of service dialog of a new install (over the loading
+// screen, until its button is pressed) and the first level's tutorial (until a tap anywhere).
+// The pilot taps them away; run-scene and screenshot do when asked (--press-play,
+// --accept-terms, --skip-tutorial) and otherwise say what waits.
 
 #include "engine/core/world.h"
 
@@ -13,19 +14,19 @@
 
 namespace app {
 
-enum class FirstScreen { None, TermsDialog, Tutorial };
+enum class FirstScreen { None, HomeScreen, TermsDialog, Tutorial };
 
 struct WaitingScreen {
     FirstScreen screen = FirstScreen::None;
     // Where a tap closes it, in screen pixels; none when nothing in the scene can (a terms
-    // dialog without its button).
+    // dialog without its button, a home screen without its Play button).
     std::optional<glm::vec2> tapAt;
 };
 
 // What waits for a tap in `world` now (the terms dialog first, as it covers everything).
 WaitingScreen FindWaitingScreen(engine::World& world);
 
-// "the terms dialog", "the tutorial".
+// "the home screen", "the terms dialog", "the tutorial".
 const char* Describe(FirstScreen screen);
 
 // A tap with one finger, as a player's: down on one frame, up on the next, through the world's
@@ -43,12 +44,14 @@ class ScreenTap {
     glm::vec2 at_{0.0f};
 };
 
-// Which of them a developer's run taps away (--accept-terms, --skip-tutorial).
+// Which of them a developer's run taps away (--press-play, --accept-terms, --skip-tutorial).
 struct ScreensToPass {
+    bool homeScreen = false;
     bool termsDialog = false;
     bool tutorial = false;
     bool Passes(FirstScreen screen) const {
-        return (screen == FirstScreen::TermsDialog && termsDialog) || (screen == FirstScreen::Tutorial && tutorial);
+        return (screen == FirstScreen::HomeScreen && homeScreen) ||
+               (screen == FirstScreen::TermsDialog && termsDialog) || (screen == FirstScreen::Tutorial && tutorial);
     }
 };
 
@@ -71,7 +74,7 @@ class FirstScreenPass {
     std::int64_t since_ = 0;
 };
 
-// The option that goes past `screen`: "--accept-terms" or "--skip-tutorial".
+// The option that goes past `screen`: "--press-play", "--accept-terms" or "--skip-tutorial".
 const char* PassOption(FirstScreen screen);
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include "asset_location.h"
 #include "commands.h"
+#include "common_options.h"
+#include "engine/core/log.h"
 #include "option_checks.h"
 #include "pilot_profile.h"
 #include "register_types.h"
@@ -22,48 +24,6 @@ namespace opt = app::options;
 constexpr int kMaxWhole = 2147483647;
 constexpr opt::NumberRange kFrameSecondsRange{0.0, 1.0, /*aboveMin=*/true};
 
-constexpr const char* kEnvironmentHelp =
-    "Environment:\n"
-    "  GRAPPLE_ARENA_ASSETS               the assets folder (as --assets; --assets wins)\n"
-    "  GRAPPLE_ARENA_ADS_FILL             the local ad service's fill rate, 0 to 1 (--ads-fill wins)\n"
-    "  GRAPPLE_ARENA_ADS_LATENCY          seconds from an ad load request to its answer (--ads-latency wins)\n"
-    "  GRAPPLE_ARENA_ADS_SEED             the local ad service's random seed\n"
-    "  GRAPPLE_ARENA_ADS_CONSENT          whether the ad service asks for consent (the terms dialog)\n"
-    "  GRAPPLE_ARENA_ADS_ACCOUNT_KEY      the ad account's key (never printed)\n"
-    "  GRAPPLE_ARENA_ADS_INTERSTITIAL_UNIT, GRAPPLE_ARENA_ADS_REWARDED_UNIT  the ad units\n"
-    "  GRAPPLE_ARENA_ADS_TEST_DEVICES     the ad service's test devices\n"
-    "  GRAPPLE_ARENA_OFFLINE              1, true or yes: the network reads as unreachable (as --offline)\n"
-    "  XDG_DATA_HOME                      the default data folder is $XDG_DATA_HOME/grapple-arena\n";
-constexpr const char* kAssetsEnvironmentHelp =
-    "Environment:\n"
-    "  GRAPPLE_ARENA_ASSETS  the assets folder (as --assets; --assets wins)\n";
-
-// The options every command takes, on `app`: on the program before its command and on each
-// command, bound to the same values, so that they may come on either side of the command and
-// each command's help lists them.
-void AddCommonOptions(CLI::App& app, app::CommonOptions& common) {
-    opt::AddPath(app, "--assets", common.assetsDir,
-                 "Folder of the designer data (default: installed beside the program)")
-        ->envname("GRAPPLE_ARENA_ASSETS")
-        ->check(CLI::ExistingDirectory);
-    opt::AddPath(app, "--data-dir", common.dataDir,
-                 "Folder for preferences and analytics.jsonl (default: $XDG_DATA_HOME/grapple-arena, "
-                 "else ~/.local/share/grapple-arena)")
-        ->type_name("DIR");
-    opt::AddWholeNumber(
-        app, "--seed", common.seed, 0, kMaxWhole,
-        "Seed of the random source (0 to 2147483647; `play` draws a fresh one at each launch unless given)")
-        ->type_name("N")
-        ->default_str(std::to_string(app::CommonOptions{}.seed));
-    opt::AddNumber(app, "--ads-fill", common.adsFill, {0.0, 1.0},
-                   "Share of ad loads that get an ad, 0 to 1, local ad service (default: the settings asset)")
-        ->type_name("F");
-    opt::AddNumber(app, "--ads-latency", common.adsLatency, {0.0, 3600.0},
-                   "Seconds from an ad load request to its answer, 0 to 3600 (default: the settings asset)")
-        ->type_name("S");
-    app.add_flag("--offline", common.offline, "Treat the network as unreachable");
-}
-
 // --window WxH: a width of 160 to 8192 and a height of 120 to 8192 pixels.
 engine::Result<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     const auto x = text.find('x');
@@ -75,8 +35,9 @@ engine::Result<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::pair<int, int>{int(width.value()), int(height.value())};
 }
 
-// --accept-terms and --skip-tutorial: what a developer's run taps away.
+// --press-play, --accept-terms and --skip-tutorial: what a developer's run taps away.
 void AddScreenPassFlags(CLI::App& command, app::ScreensToPass& pass) {
+    command.add_flag("--press-play", pass.homeScreen, "Press the home screen's Play button, as a player would");
     command.add_flag("--accept-terms", pass.termsDialog,
                      "Close the terms dialog of a new install with its button, as a player would");
     command.add_flag("--skip-tutorial", pass.tutorial, "Tap the first level's tutorial away, as a player would");
@@ -96,17 +57,17 @@ int main(int argc, char** argv) {
     cli.require_subcommand(0, 1);
     cli.fallthrough();  // common options may also follow the command
     cli.set_version_flag("--version", std::string("grapple-arena ") + GA_VERSION);
-    cli.footer(kEnvironmentHelp);
+    opt::UseHelpLayout(cli);
 
     app::CommonOptions common;
     common.assetsDir = app::AssetsBesideProgram();
-    AddCommonOptions(cli, common);
+    opt::Talk talk;
+    opt::AddCommonOptions(cli, common, talk);
 
     auto* validate = cli.add_subcommand("validate", "Load every asset, template and scene and print every error");
     std::string validateDir;
     opt::AddText(*validate, "ASSETS_DIR", validateDir, "Assets folder (default: --assets, else the game's)")
         ->check(CLI::ExistingDirectory);
-    validate->footer(kAssetsEnvironmentHelp);
 
     app::RunSceneOptions run;
     auto* runScene = cli.add_subcommand("run-scene", "Load a scene headless and step frames");
@@ -230,6 +191,9 @@ int main(int argc, char** argv) {
     app::MergeOptions merge;
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");
+    // It reads only the shard files: none of the program's options or variables apply.
+    mergeCommand->footer("");
+    mergeCommand->set_help_all_flag();
     mergeCommand->add_option("FILE", merge.files, "The shards' JSON lines, one file each")->required();
     mergeCommand->add_flag("--json", merge.json, "One JSON object per match, then a summary object");
     opt::AddPath(*mergeCommand, "--report", merge.report,
@@ -249,7 +213,6 @@ int main(int argc, char** argv) {
                        ? std::string()
                        : "expected a file name ending in .wav (the only format written), got \"" + path + "\"";
         });
-    sound->footer(kAssetsEnvironmentHelp);
 
     app::TuneOptions tuneOptions;
     auto* tune = cli.add_subcommand(
@@ -281,12 +244,11 @@ int main(int argc, char** argv) {
     tune->add_flag("--check", tuneOptions.check,
                    "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
 
-    for (CLI::App* command : {runScene, play, screenshot, simulate, tune}) {
-        AddCommonOptions(*command, common);
-        command->footer(kEnvironmentHelp);
-    }
-    AddCommonOptions(*validate, common);
-    AddCommonOptions(*sound, common);
+    // Each command's own options come first in its help, then these.
+    for (CLI::App* command : {runScene, play, screenshot, simulate, tune})
+        opt::AddCommonOptions(*command, common, talk);
+    for (CLI::App* command : {validate, sound})
+        opt::AddCommonOptions(*command, common, talk, {.game = false, .adService = false});
 
     if (auto empty = opt::EmptyAssignment(argc, argv)) {
         std::fprintf(stderr, "%s\n", empty->c_str());
@@ -298,6 +260,19 @@ int main(int argc, char** argv) {
         const int code = cli.exit(e);
         return code == 0 ? 0 : app::kExitBadInput;
     }
+
+    if (talk.verbose && talk.quiet) {
+        std::fprintf(stderr, "-v and -q: expected one of them, got both\n");
+        return app::kExitBadInput;
+    }
+    common.verbosity = talk.verbose ? app::Verbosity::Verbose
+                       : talk.quiet ? app::Verbosity::Quiet
+                                    : app::Verbosity::Normal;
+    // Information lines reach the terminal only when asked for; the commands that play also keep
+    // them in a log file.
+    engine::log::SetTerminalLevel(talk.verbose ? engine::log::Level::Info
+                                  : talk.quiet ? engine::log::Level::Error
+                                               : engine::log::Level::Warning);
 
     RegisterAllTypes(engine::data::Registry::Global());
 

@@ -10,6 +10,7 @@
 #include "stop_signal.h"
 
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -36,6 +37,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
         std::fprintf(stderr, "%s\n", session.error().message.c_str());
         return kExitBadInput;
     }
+    session.value()->KeepLogFile();
     engine::World& world = session.value()->world();
     engine::log::Info("play: seed " + std::to_string(options.seed));
     // Stored as if the player had reached it, so the next run goes on from there too.
@@ -44,14 +46,17 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
                      session.value()->preferences().file().string().c_str());
         return kExitRuntime;
     }
-    // From the start-up scene (build index 0).
+    // From the home screen, or the start-up scene (build index 0) in a build without one or
+    // when a level was asked for (straight into its match).
     auto build = session.value()->assets().buildSettings();
     if (!build || build.value()->scenes.empty()) {
         std::fprintf(stderr, "%s\n",
                      build ? "build.json: /scenes: expected the start-up scene" : build.error().message.c_str());
         return kExitBadInput;
     }
-    if (auto started = session.value()->Start(build.value()->scenes.front()); !started) {
+    const std::optional<int> home = HomeSceneIndex(*build.value());
+    const std::size_t first = home && !play.level ? std::size_t(*home) : 0;
+    if (auto started = session.value()->Start(build.value()->scenes[first]); !started) {
         std::fprintf(stderr, "%s\n", started.error().message.c_str());
         return kExitBadInput;
     }
@@ -77,9 +82,13 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     SoundOutput sound(world, session.value()->assets(), session.value()->preferences(),
                       {.openDevice = !play.offscreen, .startMuted = play.mute, .audioDriver = {}});
     bool quit = false;
+    // Back home from the pause overlay: loaded between the window's events and the next frame,
+    // not from inside an event's handling.
+    bool goHome = false;
     DesktopControls controls(world, w.input(),
                              {.toggleFullscreen = [&w] { w.SetFullscreen(!w.fullscreen()); },
                               .quit = [&quit] { quit = true; },
+                              .home = [&] { return goHome = home && world.currentSceneIndex() != *home; },
                               .now = {},
                               .toggleMute = [&sound] { sound.ToggleMute(); }});
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
@@ -91,6 +100,10 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
          .maxFrames = play.frames});
     driver.Run(world, [&] {
         const bool closed = w.PumpEvents(world.clock());
+        if (goHome) {
+            goHome = false;
+            world.LoadScene(*home);
+        }
         controls.Tick();
         return !closed && !quit && !StopRequested();
     });

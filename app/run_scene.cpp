@@ -16,6 +16,7 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
         std::fprintf(stderr, "%s\n", session.error().message.c_str());
         return kExitBadInput;
     }
+    session.value()->KeepLogFile();
     engine::World& world = session.value()->world();
     if (auto started = session.value()->Start(run.scene); !started) {
         std::fprintf(stderr, "%s\n", started.error().message.c_str());
@@ -26,13 +27,16 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
     FirstScreenPass screens(run.pass);
     // Each scene change is reported, so a headless run shows the start-up scene handing over, and
     // so is a screen that waits for a tap nobody gives.
+    const bool say = options.verbosity != Verbosity::Quiet;
     int scene = world.currentSceneIndex();
     const auto frames = driver.Run(world, [&] {
         if (world.currentSceneIndex() != scene) {
             scene = world.currentSceneIndex();
-            std::printf("run-scene: frame %lld: scene %d loaded\n", static_cast<long long>(world.frameCount()), scene);
+            if (say)
+                std::printf("run-scene: frame %lld: scene %d loaded\n", static_cast<long long>(world.frameCount()),
+                            scene);
         }
-        if (const FirstScreen waits = screens.BeforeFrame(world); waits != FirstScreen::None)
+        if (const FirstScreen waits = screens.BeforeFrame(world); waits != FirstScreen::None && say)
             std::printf("run-scene: frame %lld: %s waits for a tap (%s goes past it)\n",
                         static_cast<long long>(world.frameCount()), Describe(waits), PassOption(waits));
         std::fflush(stdout);
@@ -42,8 +46,9 @@ int RunScene(const CommonOptions& options, const RunSceneOptions& run) {
     if (screens.waiting() != FirstScreen::None)
         waiting = std::string(", waiting for a tap on ") + Describe(screens.waiting()) + " since frame " +
                   std::to_string(screens.waitingSinceFrame());
-    std::printf("run-scene: %lld frames, %.2f s of game time, scene %d%s; %s\n", static_cast<long long>(frames),
-                world.clock().time, world.currentSceneIndex(), waiting.c_str(), DescribeMatch(world).c_str());
+    if (say)
+        std::printf("run-scene: %lld frames, %.2f s of game time, scene %d%s; %s\n", static_cast<long long>(frames),
+                    world.clock().time, world.currentSceneIndex(), waiting.c_str(), DescribeMatch(world).c_str());
     world.Quit();
     return kExitOk;
 }

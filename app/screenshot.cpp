@@ -29,8 +29,9 @@ engine::Result<std::unique_ptr<engine::render::Window>> OpenOffscreen(const Scre
 
 // Draws the frame that `tick` runs into the window and saves it; prints the picture's line with
 // what it shows.
-int DrawAndSave(engine::render::Window& w, engine::World& world, const ScreenshotOptions& shot,
-                const std::function<void()>& tick, const std::function<std::string()>& what) {
+int DrawAndSave(engine::render::Window& w, engine::World& world, const CommonOptions& options,
+                const ScreenshotOptions& shot, const std::function<void()>& tick,
+                const std::function<std::string()>& what) {
     // The user interface is laid out for the picture's size.
     world.System<engine::ui::UiSystem>().SetScreenSize(glm::vec2(w.drawableSize()));
     w.AttachTo(world);
@@ -42,8 +43,9 @@ int DrawAndSave(engine::render::Window& w, engine::World& world, const Screensho
         std::fprintf(stderr, "screenshot: %s\n", saved.error().message.c_str());
         return kExitRuntime;
     }
-    std::printf("%s: %dx%d, %s; %s; %s\n", shot.out.c_str(), w.drawableSize().x, w.drawableSize().y,
-                w.glVersion().c_str(), what().c_str(), DescribeMatch(world).c_str());
+    if (options.verbosity != Verbosity::Quiet)
+        std::printf("%s: %dx%d, %s; %s; %s\n", shot.out.c_str(), w.drawableSize().x, w.drawableSize().y,
+                    w.glVersion().c_str(), what().c_str(), DescribeMatch(world).c_str());
     return kExitOk;
 }
 
@@ -53,6 +55,7 @@ int ScreenshotOfScene(const CommonOptions& options, const ScreenshotOptions& sho
         std::fprintf(stderr, "%s\n", session.error().message.c_str());
         return kExitBadInput;
     }
+    session.value()->KeepLogFile();
     engine::World& world = session.value()->world();
     if (auto started = session.value()->Start(shot.scene); !started) {
         std::fprintf(stderr, "%s\n", started.error().message.c_str());
@@ -80,7 +83,7 @@ int ScreenshotOfScene(const CommonOptions& options, const ScreenshotOptions& sho
         return text;
     };
     const int code = DrawAndSave(
-        *window.value(), world, shot, [&] { world.Tick(shot.dt); }, what);
+        *window.value(), world, options, shot, [&] { world.Tick(shot.dt); }, what);
     world.Quit();
     return code;
 }
@@ -136,7 +139,7 @@ int ScreenshotOfLevel(const CommonOptions& options, const ScreenshotOptions& sho
                 return std::string(text);
             };
             code = DrawAndSave(
-                *window.value(), *match.world(), shot, [&] { match.Step(); }, what);
+                *window.value(), *match.world(), options, shot, [&] { match.Step(); }, what);
         }
     }
     std::error_code ec;

@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/services/service_settings.h"
 #include "game/ads/ads_settings.h"
@@ -29,7 +30,8 @@ engine::Result<engine::ServicesConfig> ServicesConfigFor(engine::data::AssetData
 }  // namespace
 
 Session::Session(const CommonOptions& options, const std::filesystem::path& dataDir)
-    : db_(options.assetsDir),
+    : dataDir_(dataDir),
+      db_(options.assetsDir),
       preferences_(dataDir / "preferences.json"),
       analytics_(dataDir),
       preferencesScope_(preferences_),
@@ -44,6 +46,14 @@ Session::~Session() {
     // Whatever the game reported and did not send yet (up to its quit handlers) reaches the disk;
     // preferences are written as they are set.
     (void)analytics_.SendNow();
+    if (keepsLogFile_) engine::log::CloseFile();
+}
+
+void Session::KeepLogFile() {
+    if (auto opened = engine::log::OpenFile(dataDir_ / kLogFileName); !opened)
+        engine::log::Warn(opened.error().message);
+    else
+        keepsLogFile_ = true;
 }
 
 engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& options) {
@@ -57,6 +67,7 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
         for (const auto& e : errors) text += (text.empty() ? "" : "\n") + e;
         return engine::Error{text};
     }
+    for (const auto& w : session->db_.warnings()) engine::log::Warn(w);
     auto config = ServicesConfigFor(session->db_, options);
     if (!config) return config.error();
     // The ad account's environment overrides are checked with the other variables: a bad one
@@ -66,6 +77,12 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
     session->services_ = std::make_unique<engine::ApplicationServices>(config.value());
     session->services_->AttachTo(session->world_);
     return session;
+}
+
+std::optional<int> HomeSceneIndex(const engine::data::BuildSettings& build) {
+    for (std::size_t i = 0; i < build.scenes.size(); ++i)
+        if (build.scenes[i] == kHomeScenePath) return static_cast<int>(i);
+    return std::nullopt;
 }
 
 engine::Result<void> Session::Start(const std::string& scenePath) {

@@ -15,9 +15,16 @@
 #include "engine/services/application_services.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace app {
+
+// The home screen's scene, where `play` opens and the pause overlay's Quit leads from a match.
+inline constexpr const char* kHomeScenePath = "scenes/home.json";
+// Its build index; none when the build does not list it (then `play` opens on the start-up
+// scene and Quit ends the program).
+std::optional<int> HomeSceneIndex(const engine::data::BuildSettings& build);
 
 class Session {
   public:
@@ -39,10 +46,18 @@ class Session {
     engine::Preferences& preferences() { return preferences_; }
     engine::AnalyticsService& analytics() { return analytics_; }
     engine::ApplicationServices& services() { return *services_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+
+    // From now on every log line also goes to kLogFileName in the data folder (which starts
+    // empty: it holds this run's lines), until the session ends. A file that cannot be written is
+    // one warning; the run goes on.
+    void KeepLogFile();
 
   private:
     Session(const CommonOptions& options, const std::filesystem::path& dataDir);
 
+    std::filesystem::path dataDir_;
+    bool keepsLogFile_ = false;
     engine::data::AssetDatabase db_;
     engine::Preferences preferences_;
     engine::AnalyticsService analytics_;

@@ -21,13 +21,29 @@ double Round2(double v) {
     return static_cast<double>(static_cast<long long>(v * 100.0 + (v < 0 ? -0.5 : 0.5))) / 100.0;
 }
 
+// What each column of the summary table means, printed under it.
+constexpr const char* kSummaryLegend =
+    "\n"
+    "failed            matches that broke a rule of the game or never ended (left out of the other columns)\n"
+    "win rate          matches the player won: first place with at least one point\n"
+    "mean place        the player's place at the end, 1 = first\n"
+    "player side       mean score of the player and the allies together\n"
+    "enemies           mean score of the enemies together\n"
+    "knock-outs/min    knock-outs (of either side) per minute of play\n"
+    "enemies' k-o/min  knock-outs scored by the enemies per minute of play\n"
+    "first score (s)   mean seconds from the countdown's end to the match's first point (-: nobody scored)\n";
+
 }  // namespace
 
 std::string MatchLine(const MatchResult& r) {
-    const std::string head = Format("level %d  seed %llu  ", r.level, static_cast<unsigned long long>(r.seed));
-    if (!r.failure.empty()) return head + "FAILED: " + r.failure;
-    return head + Format("%-4s  place %d  score %d-%d  knock-outs %d", r.won ? "win" : "loss", r.place,
-                         r.playerSideScore, r.enemyScore, r.knockOuts);
+    const auto seed = static_cast<unsigned long long>(r.seed);
+    const std::string head = Format("level %d  seed %llu  ", r.level, seed);
+    const std::string replay = Format("  (replay: --level %d --replay %llu)", r.level, seed);
+    if (!r.failure.empty()) return head + "FAILED: " + r.failure + replay;
+    return head +
+           Format("%-4s  place %d  score %d-%d  knock-outs %d", r.won ? "win" : "loss", r.place, r.playerSideScore,
+                  r.enemyScore, r.knockOuts) +
+           replay;
 }
 
 std::string MatchJson(const MatchResult& r) {
@@ -104,7 +120,7 @@ std::string SummaryTable(const std::vector<LevelSummary>& summary, const std::st
                       l.enemyScorePerMinute);
         out += l.meanFirstScoreSeconds >= 0.0 ? Format("%15.2f\n", l.meanFirstScoreSeconds) : Format("%15s\n", "-");
     }
-    return out;
+    return out + kSummaryLegend;
 }
 
 std::string SummaryJson(const std::vector<LevelSummary>& summary, const std::string& pilot) {

@@ -9,8 +9,9 @@
 
 namespace app {
 
-// "level 3  seed 42  win   place 1  score 5-3  knock-outs 8", or "... FAILED: why". Levels are
-// shown counted from 1.
+// "level 3  seed 42  win   place 1  score 5-3  knock-outs 8  (replay: --level 3 --replay 42)", or
+// "... FAILED: why  (replay: ...)": the options that play the match again, to paste after
+// `simulate`. Levels are counted from 0, as `play --level`.
 std::string MatchLine(const MatchResult& r);
 std::string MatchJson(const MatchResult& r);
 
@@ -29,6 +30,7 @@ struct LevelSummary {
 // In level order.
 std::vector<LevelSummary> Summarise(const std::vector<MatchResult>& results);
 // `pilot` names who played ("casual", "skill 1", "idle"): the table's first line, the JSON's "pilot".
+// The table: its pilot line, a row per level, then what each column means.
 std::string SummaryTable(const std::vector<LevelSummary>& summary, const std::string& pilot);
 std::string SummaryJson(const std::vector<LevelSummary>& summary, const std::string& pilot);
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-14 libclang-rt-14-dev
-  libsdl2-dev libgles-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
+  libsdl2-dev libasound2-dev libgles-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libglm-dev libstb-dev fonts-dejavu-core
   libbullet-dev librecast-dev
   nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev

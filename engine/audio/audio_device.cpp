@@ -1,5 +1,6 @@
 #include "engine/audio/audio_device.h"
 
+#include "engine/audio/alsa_messages.h"
 #include "engine/audio/synth.h"
 
 #include <SDL.h>
@@ -14,6 +15,7 @@ void Callback(void* mixer, Uint8* stream, int bytes) {
 }  // namespace
 
 Result<std::unique_ptr<AudioDevice>> AudioDevice::Open(Mixer& mixer, const std::string& driver) {
+    SendAlsaMessagesToTheLog();
     // The hint outranks the environment variable; it is read when the subsystem starts.
     if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     const int started = SDL_InitSubSystem(SDL_INIT_AUDIO);

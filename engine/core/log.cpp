@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -9,22 +10,37 @@
 namespace engine::log {
 namespace {
 
-std::shared_ptr<spdlog::logger>& Logger() {
-    static std::shared_ptr<spdlog::logger> logger = [] {
+// The logger's sinks: the terminal first, then the file when open, then a capture when live.
+struct Destinations {
+    std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::sinks::sink> terminal;
+    std::shared_ptr<spdlog::sinks::sink> file;
+    spdlog::level::level_enum terminalLevel = spdlog::level::trace;
+    bool silent = false;
+    int quietCaptures = 0;
+};
+
+Destinations& Get() {
+    static Destinations d = [] {
+        Destinations made;
         auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        // Info lines are the game's own texts: print them bare. Warnings and errors get a tag.
+        // Info lines are the game's own texts: print them bare. Warnings and errors carry their tag.
         console->set_pattern("%^%v%$");
-        auto l = std::make_shared<spdlog::logger>("info", console);
-        l->set_level(spdlog::level::info);
-        return l;
+        made.terminal = console;
+        made.logger = std::make_shared<spdlog::logger>("info", console);
+        made.logger->set_level(spdlog::level::info);
+        return made;
     }();
-    return logger;
+    return d;
 }
 
-// Info lines are heard while any sink lets them through (the console unless silenced, captures).
-void UpdateHeard() {
+// Sets each sink's level from the state, then whether Info lines are heard by any.
+void Apply() {
+    Destinations& d = Get();
+    d.terminal->set_level(d.silent || d.quietCaptures > 0 ? spdlog::level::off : d.terminalLevel);
+    if (d.file) d.file->set_level(d.silent ? spdlog::level::off : spdlog::level::trace);
     bool heard = false;
-    for (const auto& sink : Logger()->sinks()) heard = heard || sink->should_log(spdlog::level::info);
+    for (const auto& sink : d.logger->sinks()) heard = heard || sink->should_log(spdlog::level::info);
     detail::gInfoHeard.store(heard, std::memory_order_relaxed);
 }
 
@@ -43,29 +59,63 @@ struct Capture::Sink final : spdlog::sinks::base_sink<std::mutex> {
 };
 
 void Info(std::string_view line) {
-    if (InfoHeard()) Logger()->info("{}", line);
+    if (InfoHeard()) Get().logger->info("{}", line);
 }
-void Warn(std::string_view line) { Logger()->warn("warning: {}", line); }
-void Error(std::string_view line) { Logger()->error("error: {}", line); }
+void Warn(std::string_view line) { Get().logger->warn("warning: {}", line); }
+void Error(std::string_view line) { Get().logger->error("error: {}", line); }
+
+void SetTerminalLevel(Level level) {
+    constexpr spdlog::level::level_enum kLevels[] = {spdlog::level::trace, spdlog::level::warn, spdlog::level::err,
+                                                     spdlog::level::off};
+    Get().terminalLevel = kLevels[static_cast<int>(level)];
+    Apply();
+}
+
+Result<void> OpenFile(const std::filesystem::path& file) {
+    CloseFile();
+    std::shared_ptr<spdlog::sinks::sink> sink;
+    try {
+        sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), /*truncate=*/true);
+    } catch (const spdlog::spdlog_ex& e) {
+        return engine::Error{file.string() + ": cannot write the log file: " + e.what()};
+    }
+    sink->set_pattern("[%H:%M:%S.%e] %v");
+    Destinations& d = Get();
+    d.file = sink;
+    d.logger->sinks().insert(d.logger->sinks().begin() + 1, sink);
+    d.logger->flush_on(spdlog::level::trace);  // a line is on disk as soon as it is written
+    Apply();
+    return {};
+}
+
+void CloseFile() {
+    Destinations& d = Get();
+    if (!d.file) return;
+    auto& sinks = d.logger->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), d.file), sinks.end());
+    d.file.reset();
+    d.logger->flush_on(spdlog::level::off);
+    Apply();
+}
 
 void SetSilent(bool silent) {
-    auto& sinks = Logger()->sinks();
-    if (!sinks.empty()) sinks.front()->set_level(silent ? spdlog::level::off : spdlog::level::trace);
-    UpdateHeard();
+    Get().silent = silent;
+    Apply();
 }
 
-Capture::Capture(bool quiet) : sink_(std::make_shared<Sink>()) {
-    auto& sinks = Logger()->sinks();
-    if (quiet && !sinks.empty()) sinks.front()->set_level(spdlog::level::off);
-    sinks.push_back(sink_);
-    UpdateHeard();
+Capture::Capture(bool quiet) : sink_(std::make_shared<Sink>()), quiet_(quiet) {
+    Destinations& d = Get();
+    d.quietCaptures += quiet;
+    d.logger->sinks().push_back(sink_);
+    Apply();
 }
 
 Capture::~Capture() {
-    auto& sinks = Logger()->sinks();
+    Destinations& d = Get();
+    auto& sinks = d.logger->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-    if (!sinks.empty()) sinks.front()->set_level(spdlog::level::trace);
-    UpdateHeard();
+    d.quietCaptures -= quiet_;
+    Apply();
 }
 
 std::vector<std::string> Capture::lines() const {

@@ -13,6 +13,9 @@ namespace {
 
 thread_local AssetDatabase* tCurrent = nullptr;  // one world per thread
 
+// Why a reference failed when the referred file has errors of its own.
+constexpr const char* kOwnErrors = "it has errors of its own, reported for that file";
+
 constexpr int kMaxTreeDepth = 64;
 constexpr std::size_t kMaxPathLength = 1024;
 constexpr std::size_t kMaxReferenceChain = 64;
@@ -116,8 +119,7 @@ Result<std::filesystem::path> AssetDatabase::Resolve(std::string_view path) cons
 
 std::string AssetDatabase::WhyNotLoadable(std::string_view path, const Error& error) const {
     const std::string key = Normalise(path);
-    if (auto it = entries_.find(key); it != entries_.end() && !it->second.value)
-        return "it has errors of its own, reported for that file";
+    if (auto it = entries_.find(key); it != entries_.end() && !it->second.value) return kOwnErrors;
     // A fault of the reference itself (no such file, outside the folder, a cycle, a wrong
     // type): its one line, without the file name the reference already shows.
     const std::string& m = error.message;
@@ -127,6 +129,15 @@ std::string AssetDatabase::WhyNotLoadable(std::string_view path, const Error& er
         if (rest != std::string::npos) return firstLine.substr(rest + 2);
     }
     return firstLine;
+}
+
+void AssetDatabase::FailReference(ReadContext& ctx, std::string_view path, std::string_view what,
+                                  std::string_view shown, const Error& error) {
+    const std::string why = WhyNotLoadable(path, error);
+    ctx.FailMessage("expected a path to " + std::string(what) + ", got " + std::string(shown) + " (" + why + ")");
+    if (why == kOwnErrors && !loadingStack_.empty())
+        followOns_.push_back({ctx.errors().back(), loadingStack_.back(), Normalise(path),
+                              ctx.file() + ": " + (ctx.pointer().empty() ? "/" : ctx.pointer()), std::string(shown)});
 }
 
 Result<std::shared_ptr<void>> AssetDatabase::LoadUntyped(std::string_view path, std::type_index type) {
@@ -162,8 +173,13 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
 
     auto resolved = Resolve(key);
     if (!resolved) return Error{display + ": /: " + resolved.error().message};
+    // A fault of the reference, not of a file: every reference to it says so (nothing is kept).
+    if (std::error_code ec;
+        std::filesystem::symlink_status(resolved.value(), ec).type() == std::filesystem::file_type::not_found)
+        return Error{display + " does not exist"};
 
     loading_.insert(key);
+    loadingStack_.push_back(key);
     Entry entry;
     std::vector<std::string> errors;
     const auto ext = resolved.value().extension().string();
@@ -189,6 +205,8 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
             const Json& j = doc.value();
             ReadContext ctx(display, errors, this, registry_);
             ctx.SetMaskValues(mayHoldSecret);
+            std::vector<std::string> warnings;
+            ctx.SetWarnings(&warnings);
             std::string type;
             if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
                 ReadContext::Scope s(ctx, "type");
@@ -246,8 +264,7 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
                         if (!ReadValue(j["scenes"][i], path, ctx)) continue;
                         auto scene = LoadFile(Normalise(path), typeid(Scene));
                         if (!scene) {
-                            ctx.FailMessage("expected a path to a loadable scene, got " + Quote(path) + " (" +
-                                            WhyNotLoadable(path, scene.error()) + ")");
+                            FailReference(ctx, path, "a loadable scene", Quote(path), scene.error());
                             continue;
                         }
                         b->scenes.push_back(Normalise(path));
@@ -276,11 +293,14 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
                     if (info->ReadObject(value.get(), j, ctx, {"type"})) entry.value = value;
                 }
             }
+            for (auto& w : warnings)
+                if (warned_.insert(w).second) warnings_.push_back(std::move(w));
         }
     } else {
         errors.push_back(display + ": /: expected a .json or .txt asset");
     }
     loading_.erase(key);
+    loadingStack_.pop_back();
 
     if (entry.value && expected != typeid(void) && expected != entry.type) {
         // Keep the loaded asset for whoever wants its real type; this reference is wrong.
@@ -311,8 +331,7 @@ bool AssetDatabase::ParseNode(const Json& j, TemplateNode& node, ReadContext& ct
         if (ReadValue(j["template"], path, ctx)) {
             auto t = LoadFile(Normalise(path), typeid(Template));
             if (!t)
-                ctx.FailMessage("expected a path to a loadable template, got " + Quote(path) + " (" +
-                                WhyNotLoadable(path, t.error()) + ")");
+                FailReference(ctx, path, "a loadable template", Quote(path), t.error());
             else
                 node = std::static_pointer_cast<Template>(t.value())->root;  // validated in its own file
         }
@@ -470,20 +489,70 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
         if (ec) walkErrors.push_back(shown + ": /: expected a readable folder (" + ec.message() + ")");
     }
     std::sort(keys.begin(), keys.end());
-    std::vector<std::string> errors;
-    for (auto& key : keys) {
-        auto r = LoadFile(key, typeid(void));
-        if (!r) {
-            std::istringstream lines(r.error().message);
-            for (std::string line; std::getline(lines, line);)
-                if (std::find(errors.begin(), errors.end(), line) == errors.end()) errors.push_back(line);
-        }
-    }
+    // A file refused before it is read (outside the folder, say) keeps no entry: its error is here.
+    std::map<std::string, std::string> refused;
+    for (auto& key : keys)
+        if (auto r = LoadFile(key, typeid(void)); !r && !entries_.count(key)) refused[key] = r.error().message;
+    std::vector<std::string> errors = GroupFollowOns(keys, refused);
     std::sort(walkErrors.begin(), walkErrors.end());
     errors.insert(errors.end(), walkErrors.begin(), walkErrors.end());
     if (std::find(keys.begin(), keys.end(), "build.json") == keys.end())
         errors.push_back(rootName + "/build.json: /: expected the build settings (scenes by build index)");
     return errors;
+}
+
+std::vector<std::string> AssetDatabase::GroupFollowOns(const std::vector<std::string>& keys,
+                                                       const std::map<std::string, std::string>& refused) const {
+    std::map<std::string_view, const FollowOn*> followOnOf;        // by line
+    std::multimap<std::string_view, const FollowOn*> referrersOf;  // by referred key, in order
+    for (const FollowOn& f : followOns_) {
+        followOnOf.emplace(f.line, &f);
+        referrersOf.emplace(f.referred, &f);
+    }
+    const auto linesOf = [&](const std::string& key) {
+        std::vector<std::string> lines;
+        const auto it = entries_.find(key);
+        const auto r = refused.find(key);
+        if (r == refused.end() && (it == entries_.end() || it->second.value)) return lines;
+        std::istringstream in(r != refused.end() ? r->second : it->second.error);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    const auto hasOwnErrors = [&](const std::string& key) {
+        for (const std::string& line : linesOf(key))
+            if (!followOnOf.count(line)) return true;
+        return false;
+    };
+
+    std::vector<std::string> out;
+    std::set<std::string> shown;  // each line once
+    for (const std::string& key : keys) {
+        bool any = false;
+        for (const std::string& line : linesOf(key))
+            if (!followOnOf.count(line) && shown.insert(line).second) {
+                out.push_back(line);
+                any = true;
+            }
+        if (!any) continue;
+        // What fails because this file does, then what fails because those do, as long as they
+        // have no errors of their own (those are shown under their own).
+        std::vector<std::string> failing{key};
+        std::set<std::string> visited{key};
+        for (std::size_t i = 0; i < failing.size(); ++i) {
+            const auto [first, last] = referrersOf.equal_range(failing[i]);
+            for (auto it = first; it != last; ++it) {
+                const FollowOn& f = *it->second;
+                if (!shown.insert(f.line).second) continue;
+                out.push_back("  so " + f.where + " fails too (it refers to " + f.shown + ")");
+                if (visited.insert(f.referrer).second && !hasOwnErrors(f.referrer)) failing.push_back(f.referrer);
+            }
+        }
+    }
+    // Whatever follows from a file outside the walk (none in a folder that loads at all).
+    for (const std::string& key : keys)
+        for (const std::string& line : linesOf(key))
+            if (shown.insert(line).second) out.push_back(line);
+    return out;
 }
 
 Result<std::shared_ptr<BuildSettings>> AssetDatabase::buildSettings() { return Load<BuildSettings>("build.json"); }

@@ -64,9 +64,16 @@ class AssetDatabase {
     std::string PathOf(const void* asset) const;
 
     // Loads every JSON and text file under the root (what `validate` does) and returns every
-    // error line found, in path order. Scenes of the build settings are checked for the
-    // components the registry requires of them.
+    // error line found, in path order, each fault once. An error that only follows from another
+    // file's errors (a reference to a file that failed) comes right under the errors it follows
+    // from, as "  so <file>: <pointer> fails too (it refers to ...)": lines starting with two
+    // spaces (IsFollowOn) are not faults of their own. Scenes of the build settings are checked
+    // for the components the registry requires of them.
     std::vector<std::string> LoadEverything();
+    static bool IsFollowOn(std::string_view line) { return line.rfind("  ", 0) == 0; }
+    // The warnings found by the loads so far (a field that nothing reads set in a file), each
+    // once, in the order found: "<file>: <json pointer>: read by nothing: remove it".
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
     // The build settings (assets/build.json) and the scene with a given build index.
     Result<std::shared_ptr<BuildSettings>> buildSettings();
@@ -78,6 +85,11 @@ class AssetDatabase {
     // the reference's own fault (no such file, a wrong type, ...), or that the file has errors
     // of its own (reported against that file, not repeated here).
     std::string WhyNotLoadable(std::string_view path, const Error& error) const;
+    // Records in `ctx` the one line of a reference to `path` that failed with `error`:
+    // "<file>: <pointer>: expected a path to <what>, got <shown> (<why>)". When the referred
+    // file's own errors are why, the line follows from them: LoadEverything shows it under them.
+    void FailReference(ReadContext& ctx, std::string_view path, std::string_view what, std::string_view shown,
+                       const Error& error);
 
     // Resolves a path under the root; refuses anything outside it.
     Result<std::filesystem::path> Resolve(std::string_view path) const;
@@ -102,9 +114,26 @@ class AssetDatabase {
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
     Registry& registry_;
+    // A reference's error line that follows from the referred file's own errors.
+    struct FollowOn {
+        std::string line;      // as recorded in the referring file's errors
+        std::string referrer;  // the key of the file that holds the reference
+        std::string referred;  // the key of the file that failed
+        std::string where;     // "<file>: <pointer>" of the reference
+        std::string shown;     // the path as the line shows it
+    };
+    // The error lines of the failed files in `keys` (those `refused` before they were read keep
+    // their error there), each follow-on under what it follows from.
+    std::vector<std::string> GroupFollowOns(const std::vector<std::string>& keys,
+                                            const std::map<std::string, std::string>& refused) const;
+
     std::map<std::string, Entry> entries_;
     std::vector<std::string> loadOrder_;
-    std::set<std::string> loading_;  // detects reference cycles
+    std::set<std::string> loading_;          // detects reference cycles
+    std::vector<std::string> loadingStack_;  // the files being loaded, innermost last
+    std::vector<FollowOn> followOns_;
+    std::vector<std::string> warnings_;
+    std::set<std::string> warned_;  // warnings_, to show each once
 };
 
 }  // namespace engine::data

@@ -80,6 +80,10 @@ class ReadContext {
     bool Fail(std::string_view expected, const Json& got);
     // Records "<file>: <pointer>: <message>" and returns false.
     bool FailMessage(std::string_view message);
+    // Records the warning "<file>: <pointer>: <message>" where warnings are collected (see
+    // SetWarnings); elsewhere (building a scene to play) it is dropped.
+    void Warn(std::string_view message);
+    void SetWarnings(std::vector<std::string>* warnings) { warnings_ = warnings; }
 
     // References are collected only while a tree is being built or validated.
     void CollectReferences(std::vector<PendingReference>* refs) { refs_ = refs; }
@@ -103,6 +107,7 @@ class ReadContext {
     AssetDatabase* assets_;
     Registry* registry_;
     std::vector<PendingReference>* refs_ = nullptr;
+    std::vector<std::string>* warnings_ = nullptr;
     bool maskValues_ = false;
 };
 

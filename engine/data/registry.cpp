@@ -70,6 +70,11 @@ bool ReadContext::Fail(std::string_view expected, const Json& got) {
     return false;
 }
 
+void ReadContext::Warn(std::string_view message) {
+    if (warnings_)
+        warnings_->push_back(file_ + ": " + (pointer_.empty() ? "/" : pointer_) + ": " + std::string(message));
+}
+
 bool ReadContext::FailMessage(std::string_view message) {
     errors_->push_back(file_ + ": " + (pointer_.empty() ? "/" : pointer_) + ": " + std::string(message));
     return false;
@@ -83,9 +88,8 @@ std::shared_ptr<void> ReadContext::LoadAsset(std::string_view path, std::type_in
     auto r = assets_->LoadUntyped(path, type);
     if (!r) {
         // The asset's own errors are reported against its own file; here we say who referred to it.
-        FailMessage("expected a path to a loadable " + std::string(typeName) + " asset, got " +
-                    (maskValues_ ? DescribeMasked(Json(std::string(path))) : Quote(path)) + " (" +
-                    assets_->WhyNotLoadable(path, r.error()) + ")");
+        assets_->FailReference(*this, path, "a loadable " + std::string(typeName) + " asset",
+                               maskValues_ ? DescribeMasked(Json(std::string(path))) : Quote(path), r.error());
         return nullptr;
     }
     return r.value();
@@ -106,6 +110,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 std::string TypeInfo::FieldList() const {
     std::string out;
     for (auto& f : fields) {
+        if (f.readByNothing) continue;  // accepted, never offered
         if (!out.empty()) out += ", ";
         out += f.name;
     }
@@ -140,6 +145,7 @@ bool TypeInfo::ReadObject(void* target, const Json& object, ReadContext& ctx,
             ctx.FailMessage("unknown field of " + name + "; expected one of: " + FieldList());
             continue;
         }
+        if (f->readByNothing) ctx.Warn("read by nothing: remove it");
         f->read(target, value, ctx);
     }
     if (ctx.errorCount() != before) return false;

@@ -22,7 +22,8 @@
 //
 // Field names are the names designers write in JSON. Fields not written keep the value the
 // C++ default constructor gave. An unknown field is an error, and so is a value of the wrong
-// type or one that a Check refuses.
+// type or one that a Check refuses. A field nothing reads is registered as such (UnreadField):
+// setting it is a warning.
 
 #include "engine/core/scene_object.h"
 #include "engine/data/codecs.h"
@@ -59,6 +60,8 @@ struct FieldInfo {
     std::string name;
     std::string expected;
     std::function<bool(void* object, const Json& value, ReadContext& ctx)> read;
+    // Kept for data written before nothing read it: loading it is a warning, not an error.
+    bool readByNothing = false;
 };
 
 struct TypeInfo {
@@ -105,6 +108,16 @@ class TypeBuilder {
                  T* t = static_cast<T*>(object);
                  return Codec<M>::Read(value, static_cast<C&>(*t).*member, ctx);
              }});
+        return *this;
+    }
+
+    // A field that the game declares but no code reads: data that sets it still loads, with a
+    // warning naming the file and the field ("read by nothing: remove it").
+    template <class C, class M>
+    requires std::is_base_of_v<C, T> TypeBuilder& UnreadField(std::string name, M C::*member) {
+        if (!info_) return *this;
+        Field(std::move(name), member);
+        info_->fields.back().readByNothing = true;
         return *this;
     }
 

@@ -6,6 +6,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 namespace engine::render {
 
 namespace {
@@ -37,11 +41,38 @@ bool TryContext(SDL_Window*& window, SDL_GLContext& context, const WindowOptions
     return true;
 }
 
+// Whether a Wayland display could be reached: its socket is $WAYLAND_DISPLAY when that is a
+// path, else under $XDG_RUNTIME_DIR (which must be a folder).
+bool WaylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (display && display[0] == '/') return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return runtime && runtime[0] != '\0' && std::filesystem::is_directory(runtime, ec);
+}
+
+// The video drivers to try, in SDL's order, when nobody chose one: all but Wayland where it
+// cannot be reached (trying it only prints the Wayland library's complaint about
+// XDG_RUNTIME_DIR before our own line). Empty: SDL's own choice.
+std::string DriversToTry() {
+    if (std::getenv("SDL_VIDEODRIVER") || WaylandReachable()) return {};
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string name = SDL_GetVideoDriver(i);
+        if (name != "wayland") drivers += (drivers.empty() ? "" : ",") + name;
+    }
+    return drivers;
+}
+
 Result<void> StartVideo(bool offscreen) {
     // A touch must not come back a second time as a mouse click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    } else if (const std::string drivers = DriversToTry(); !drivers.empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return Error{std::string(offscreen ? "window: cannot start the video system: " : "no display: ") +
                      SDL_GetError()};

@@ -178,7 +178,7 @@ void BotAttackState::RegisterType(engine::data::Registry& r) {
         .Field("HookAnimator", &BotAttackState::HookAnimator)
         .Field("HookController", &HookThrower::HookController)
         .Field("Hook", &BotAttackState::Hook)
-        .Field("HookDistance", &BotAttackState::HookDistance)
+        .UnreadField("HookDistance", &BotAttackState::HookDistance)
         .Field("HookFlyEffect", &BotAttackState::HookFlyEffect)
         .Field("CrownGO", &BotAttackState::CrownGO);
 }

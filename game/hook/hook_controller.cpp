@@ -124,9 +124,9 @@ void HookController::Capture(HookVictim& victim, HookThrower* thrower) {
 void HookController::RegisterType(engine::data::Registry& r) {
     r.Component<HookController>("HookController")
         .Field("RopeRenderer", &HookController::RopeRenderer)
-        .Field("canCheck", &HookController::canCheck)
-        .Field("maxDistanceRay", &HookController::maxDistanceRay)
+        .UnreadField("canCheck", &HookController::canCheck)
+        .UnreadField("maxDistanceRay", &HookController::maxDistanceRay)
         .Field("_playerAttackState", &HookController::_playerAttackState)
         .Field("_botAttackState", &HookController::_botAttackState)
-        .Field("IsBot", &HookController::IsBot);
+        .UnreadField("IsBot", &HookController::IsBot);
 }

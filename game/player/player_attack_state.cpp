@@ -144,7 +144,7 @@ void PlayerAttackState::RegisterType(engine::data::Registry& r) {
         .Field("HookAnimator", &PlayerAttackState::HookAnimator)
         .Field("HookController", &PlayerAttackState::HookController)
         .Field("Hook", &PlayerAttackState::Hook)
-        .Field("HookDistance", &PlayerAttackState::HookDistance)
+        .UnreadField("HookDistance", &PlayerAttackState::HookDistance)
         .Field("playerAnimator", &PlayerAttackState::playerAnimator)
         .Field("HookFlyEffect", &PlayerAttackState::HookFlyEffect)
         .Field("CrownGO", &PlayerAttackState::CrownGO);

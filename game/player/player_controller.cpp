@@ -99,7 +99,7 @@ void PlayerController::RegisterType(engine::data::Registry& r) {
         .OwnObjectField("PlayerHookedState", &PlayerController::PlayerHookedState)
         .OwnObjectField("PlayerInitState", &PlayerController::PlayerInitState)
         .OwnObjectField("PlayerRespawnState", &PlayerController::PlayerRespawnState)
-        .Field("PlayerHealth", &PlayerController::PlayerHealth)
+        .UnreadField("PlayerHealth", &PlayerController::PlayerHealth)
         .Field("RootGO", &PlayerController::RootGO)
         .Field("HookController", &PlayerController::HookController);
 }

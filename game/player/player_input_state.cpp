@@ -88,6 +88,6 @@ void PlayerInputState::OnFrame() {
 void PlayerInputState::RegisterType(engine::data::Registry& r) {
     r.Component<PlayerInputState>("PlayerInputState")
         .Field("_joystick", &PlayerInputState::_joystick)
-        .Field("MoveSpeed", &PlayerInputState::MoveSpeed)
+        .UnreadField("MoveSpeed", &PlayerInputState::MoveSpeed)
         .Field("playerAnimator", &PlayerInputState::playerAnimator);
 }

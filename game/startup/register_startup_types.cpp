@@ -2,10 +2,12 @@
 
 #include "engine/ui/canvas_requirement.h"
 #include "game/ads/ads_events.h"
+#include "game/startup/home_screen.h"
 #include "game/startup/loading_screen_logic.h"
 #include "game/startup/test.h"
 
 void RegisterStartupTypes(engine::data::Registry& r) {
+    HomeScreen::RegisterType(r);
     LoadingScreenLogic::RegisterType(r);
     Test::RegisterType(r);
     r.RequireInScene(0, "LoadingScreenLogic", "it loads the game scene");

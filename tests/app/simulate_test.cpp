@@ -212,10 +212,13 @@ TEST(SimulateReport, LinesJsonAndSummary) {
     app::MatchResult win{3, 42, "", true, 1, 5, 3, 8, 60.0, 4.5};
     app::MatchResult loss{3, 43, "", false, 3, 1, 6, 7, 60.0, -1.0};
     app::MatchResult broken{5, 44, "frame 9 (0.15 s into the match): 2 crowns are visible (at most one may be)"};
-    EXPECT_EQ(app::MatchLine(win), "level 3  seed 42  win   place 1  score 5-3  knock-outs 8");
-    EXPECT_EQ(app::MatchLine(loss), "level 3  seed 43  loss  place 3  score 1-6  knock-outs 7");
+    EXPECT_EQ(app::MatchLine(win),
+              "level 3  seed 42  win   place 1  score 5-3  knock-outs 8  (replay: --level 3 --replay 42)");
+    EXPECT_EQ(app::MatchLine(loss),
+              "level 3  seed 43  loss  place 3  score 1-6  knock-outs 7  (replay: --level 3 --replay 43)");
     EXPECT_EQ(app::MatchLine(broken),
-              "level 5  seed 44  FAILED: frame 9 (0.15 s into the match): 2 crowns are visible (at most one may be)");
+              "level 5  seed 44  FAILED: frame 9 (0.15 s into the match): 2 crowns are visible (at most one may be)"
+              "  (replay: --level 5 --replay 44)");
     EXPECT_EQ(app::MatchJson(win), R"({"level":3,"seed":42,"result":"win","place":1,"score":{"player_side":5,)"
                                    R"("enemies":3},"knock_outs":8,"seconds":60.0,"first_score_seconds":4.5})");
     EXPECT_EQ(nlohmann::json::parse(app::MatchJson(broken))["error"], broken.failure);
@@ -231,7 +234,8 @@ TEST(SimulateReport, LinesJsonAndSummary) {
     EXPECT_DOUBLE_EQ(summary[0].meanFirstScoreSeconds, 4.5) << "of the matches with a score";
     EXPECT_EQ(summary[1].failed, 1);
     EXPECT_DOUBLE_EQ(summary[0].enemyScorePerMinute, 4.5);
-    EXPECT_EQ(app::SummaryTable(summary, "casual"),
+    const std::string table = app::SummaryTable(summary, "casual");
+    EXPECT_EQ(table.substr(0, table.find("\n\n") + 1),
               "pilot: casual\n"
               "level  matches  failed  win rate  mean place  player side  enemies  knock-outs/min  enemies' k-o/min  "
               "first score (s)\n"
@@ -239,6 +243,10 @@ TEST(SimulateReport, LinesJsonAndSummary) {
               "           4.50\n"
               "    5        1       1      0.0%        0.00         0.00     0.00            0.00              0.00  "
               "              -\n");
+    // Under it, what each column means, one line each.
+    for (const char* column : {"failed", "win rate", "mean place", "player side", "enemies", "knock-outs/min",
+                               "enemies' k-o/min", "first score (s)"})
+        EXPECT_NE(table.find(std::string("\n") + column + "  "), std::string::npos) << column;
     EXPECT_EQ(nlohmann::json::parse(app::SummaryJson(summary, "casual"))["pilot"], "casual");
 }
 

@@ -34,7 +34,8 @@ struct DesktopControlsTest : ::testing::Test {
     UiRect* base = nullptr;
     engine::ui::Button* button = nullptr;
     engine::SceneObject* root = nullptr;
-    int clicks = 0, fullscreenToggles = 0, quits = 0, muteToggles = 0;
+    int clicks = 0, fullscreenToggles = 0, quits = 0, muteToggles = 0, homes = 0;
+    bool homeShown = false;  // where the overlay's Quit goes home: false, it ends the program
     std::unique_ptr<app::DesktopControls> controls;
     double now = 0.0;  // the keyboard stick's clock: a frame's length per frame
 
@@ -53,6 +54,7 @@ struct DesktopControlsTest : ::testing::Test {
             t.world, input,
             app::DesktopControls::Actions{.toggleFullscreen = [this] { ++fullscreenToggles; },
                                           .quit = [this] { ++quits; },
+                                          .home = [this] { return homeShown ? false : (++homes, true); },
                                           .now = [this] { return now; },
                                           .toggleMute = [this] { ++muteToggles; }});
     }
@@ -478,6 +480,14 @@ TEST_F(DesktopControlsTest, TheOverlaysButtonsResumeAndQuitByPointerAndByKeyboar
     Press(SDLK_ESCAPE);
     click(app::PauseOverlay::Choice::Resume);
     EXPECT_FALSE(controls->paused());
+    Press(SDLK_ESCAPE);
+    click(app::PauseOverlay::Choice::Quit);
+    EXPECT_EQ(homes, 1) << "from a match, Quit goes back to the home screen";
+    EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(controls->paused()) << "and the home screen is not paused";
+    EXPECT_EQ(t.world.clock().timeScale, 1.0f);
+
+    homeShown = true;  // on the home screen Quit ends the program
     Press(SDLK_ESCAPE);
     click(app::PauseOverlay::Choice::Quit);
     EXPECT_EQ(quits, 1);

@@ -32,7 +32,7 @@ class DesktopPlay : public ::testing::Test {
         controls = std::make_unique<app::DesktopControls>(
             world, input,
             app::DesktopControls::Actions{
-                .toggleFullscreen = {}, .quit = {}, .now = [this] { return now; }, .toggleMute = {}});
+                .toggleFullscreen = {}, .quit = {}, .home = {}, .now = [this] { return now; }, .toggleMute = {}});
     }
     void TearDown() override { controls.reset(); }
 

@@ -1,12 +1,11 @@
 // window_smoke PROGRAM DATA_DIR OUT_DIR: the real program in a real window on the X display in
 // $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse and keyboard drive it. It
-// starts `play`, clicks the terms dialog's button, waits for the game scene, taps the tutorial
-// away, drags the joystick once the countdown is over and checks a capture of the window for the
-// HUD's joystick under the pointer and for the player's character, holds the right arrow (the
-// aim arrow shows, the joystick does not), pauses
-// and resumes with Escape, then closes the window (exit code 0, the consent stored). Captures are
-// written to OUT_DIR as PPM images for a look when something fails, and the program's own output
-// to OUT_DIR/program.log.
+// starts `play`, clicks Play on the home screen, clicks the terms dialog's button, waits for the game scene, taps the
+// tutorial away, drags the joystick once the countdown is over and checks a capture of the window for the HUD's
+// joystick under the pointer and for the player's character, holds the right arrow (the aim arrow shows, the joystick
+// does not), pauses and resumes with Escape, pauses with the on-screen pause button and quits to the home screen, then
+// closes the window (exit code 0, the consent stored). Captures are written to OUT_DIR as PPM images for a look when
+// something fails, and the program's own output to OUT_DIR/program.log.
 //
 // It never assumes how fast the machine is: every step waits for what the program shows (a
 // capture of the window) or says (its information log: "CURRENT STATE PlayerInput" once the
@@ -250,6 +249,8 @@ bool Near(const Rgb& p, Rgb want, int tolerance) {
 // The terms dialog's button (blue), the loading screen's background, the pause overlay's
 // focused button (amber), and the joystick's knob (near-white).
 constexpr Rgb kDialogButton{51, 115, 230}, kLoadingBackground{26, 31, 51}, kPauseFocused{255, 199, 51};
+// The home screen's Play button (green).
+constexpr Rgb kPlayButton{51, 178, 77};
 bool IsKnob(const Rgb& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
 // The aim arrow on the floor: translucent white over the green floor.
 bool IsAim(const Rgb& p) { return !IsKnob(p) && p.r > 150 && p.g > 200 && p.b > 150 && p.g - p.r < 60; }
@@ -317,10 +318,35 @@ int Run(const std::string& program, const std::string& data, const std::string& 
         return Fail("no window named \"Grapple Arena\"");
     std::printf("window 0x%lx\n", window);
 
-    // First run: the terms dialog shows over the loading screen. Click its button.
+    // The home screen: click its big green Play button.
     std::optional<Capture> shot;
     const auto lastShot = [&] { return Describe(shot) + "; the program's last line " + log.LastLine(); };
     int bx = 0, by = 0;
+    const auto playShown = [&](const Capture& c, int* x, int* y) {
+        return c.Count([](const Rgb& p) { return Near(p, kPlayButton, 12); }, c.width / 2, c.height / 2, c.width, x,
+                       y) > 2000 * Scale(c);
+    };
+    const bool home = WaitFor(
+        "the home screen's Play button", kPatience,
+        [&] {
+            shot = x.Grab(window);
+            return shot && playShown(*shot, &bx, &by);
+        },
+        lastShot);
+    if (shot) shot->Save(out + "/0-home.ppm");
+    if (!home) return Fail("the home screen's Play button did not show");
+    std::printf("Play at (%d, %d)\n", bx, by);
+    // A click that lands before the window takes input is lost: clicked again while it shows.
+    bool left = false;
+    for (int click = 1; click <= 5 && !left; ++click) {
+        x.Click(window, bx, by);
+        left = WaitFor(
+            "the home screen to go after clicking Play", kPatience / 5,
+            [&] { return (shot = x.Grab(window)) && !playShown(*shot, nullptr, nullptr); }, lastShot);
+    }
+    if (!left) return Fail("clicking Play did not leave the home screen");
+
+    // First run: the terms dialog shows over the loading screen. Click its button.
     const bool dialog = WaitFor(
         "the terms dialog's button", kPatience,
         [&] {
@@ -469,6 +495,28 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     });
     std::printf("player pixels: %d of its body, %d of its head\n", body, head);
     if (body < 60 * scale || head < 15 * scale) return Fail("no player character in the window");
+
+    // The pause button (top middle) by mouse: the overlay; its Quit (under Resume) leads back to
+    // the home screen. Sizes as the program lays them out: the button 8.5% of the shorter side
+    // (at least 44 pixels) and its margin 0.3 of that; the overlay's buttons scaled from a
+    // 720-pixel shorter side, Quit's centre 144 units below the middle.
+    const int w = before->width, h = before->height;
+    const double side = std::max(44.0, std::min(w, h) * 0.085);
+    x.Click(window, w / 2, int(side * 0.3 + side / 2));
+    if (!WaitFor(
+            "the pause overlay after clicking the pause button", kPatience,
+            [&] { return (paused = x.Grab(window)) && focusedShown(*paused) > 500 * scale; },
+            [&] { return Describe(paused); }))
+        return Fail("clicking the pause button did not show the pause overlay");
+    paused->Save(out + "/7-pause-button.ppm");
+    x.Click(window, w / 2, int(h * 0.5 + 144.0 * std::min(w, h) / 720.0));
+    std::optional<Capture> back;
+    if (!WaitFor(
+            "the home screen after Quit on the pause overlay", kPatience,
+            [&] { return (back = x.Grab(window)) && playShown(*back, nullptr, nullptr); },
+            [&] { return Describe(back); }))
+        return Fail("Quit on the pause overlay did not lead back to the home screen");
+    back->Save(out + "/8-home-again.ppm");
 
     // Closing the window (the window manager's close button: WM_DELETE_WINDOW) ends the game.
     XEvent close{};

@@ -1,7 +1,9 @@
 // The audio device on SDL's disk driver: the mixer runs on SDL's audio thread (under
-// ThreadSanitizer in the tsan preset) and what it mixed lands in a file.
+// ThreadSanitizer in the tsan preset) and what it mixed lands in a file. On ALSA without a usable
+// device: ALSA's own complaints reach the log, not the terminal.
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/log.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +62,28 @@ TEST(AudioDeviceInThreads, TheDiskDriverRecordsTheMix) {
     for (std::size_t i = 2 * startedAt; i < 2 * (startedAt + 4800); ++i) after = std::max(after, std::abs(samples[i]));
     EXPECT_EQ(before, 0.0f);
     EXPECT_GT(after, 0.3f);
+    fs::remove_all(dir);
+}
+
+// An empty ALSA configuration defines no "default" device: ALSA says so through its error
+// handler, which would write "ALSA lib ..." to standard error.
+TEST(AudioDevice, AlsasComplaintsGoToTheLogNotTheTerminal) {
+    const fs::path dir = testing_support::ScratchDir("audio-device-alsa");
+    fs::create_directories(dir);
+    const fs::path config = dir / "empty.conf";
+    std::ofstream(config).flush();
+    ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+    Mixer mixer;
+    engine::log::Capture log;
+    testing::internal::CaptureStderr();
+    auto device = AudioDevice::Open(mixer, "alsa");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(device) << "an empty configuration has no device to open";
+    EXPECT_EQ(terminal.find("ALSA lib"), std::string::npos) << terminal;
+    bool heard = false;
+    for (const std::string& line : log.lines())
+        heard = heard || (line.starts_with("audio: ALSA: ") && line.find("Unknown PCM default") != std::string::npos);
+    EXPECT_TRUE(heard) << "ALSA's complaint is not in the log";
     fs::remove_all(dir);
 }
 

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <glm/geometric.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -57,6 +61,43 @@ TEST(Log, SilencedLinesReachOnlyACapture) {
     }
     engine::log::SetSilent(false);
     EXPECT_TRUE(engine::log::InfoHeard());
+}
+
+// What reaches the terminal at each level, while the log file hears every line.
+TEST(Log, TheTerminalHearsItsLevelAndUpAndTheFileEveryLine) {
+    struct Case {
+        engine::log::Level level;
+        const char* terminal;
+    };
+    const Case cases[] = {
+        {engine::log::Level::Info, "CURRENT STATE GameState\nwarning: slow disk\nerror: bad data\n"},
+        {engine::log::Level::Warning, "warning: slow disk\nerror: bad data\n"},
+        {engine::log::Level::Error, "error: bad data\n"},
+        {engine::log::Level::Off, ""},
+    };
+    const auto file = std::filesystem::temp_directory_path() / ("ga-log-test-" + std::to_string(::getpid())) / "a.log";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.level));
+        ASSERT_TRUE(engine::log::OpenFile(file));
+        engine::log::SetTerminalLevel(c.level);
+        EXPECT_TRUE(engine::log::InfoHeard());  // the file hears them
+        testing::internal::CaptureStderr();
+        engine::log::Info("CURRENT STATE GameState");
+        engine::log::Warn("slow disk");
+        engine::log::Error("bad data");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.terminal);
+        // Each line is on disk at once, after a time stamp; a new file starts empty.
+        std::ifstream in(file);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line.substr(line.find("] ") + 2));
+        EXPECT_EQ(lines,
+                  (std::vector<std::string>{"CURRENT STATE GameState", "warning: slow disk", "error: bad data"}));
+        engine::log::CloseFile();
+        EXPECT_EQ(engine::log::InfoHeard(), c.level == engine::log::Level::Info);
+    }
+    engine::log::SetTerminalLevel(engine::log::Level::Info);
+    EXPECT_FALSE(engine::log::OpenFile(file.parent_path() / "a.log" / "under-a-file.log"));
+    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST(Event, ListenersRunInSubscriptionOrderAndMayUnsubscribeWhileRaised) {

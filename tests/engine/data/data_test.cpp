@@ -35,10 +35,12 @@ struct Tuning {
 struct Settings {
     int levelTimer = 60;
     std::vector<Tuning> tunings;
+    int legacy = 0;  // read by nothing
     static void RegisterType(Registry& r) {
         r.Asset<Settings>("TestSettings")
             .Field("LevelTimer", &Settings::levelTimer)
             .Field("Tunings", &Settings::tunings)
+            .UnreadField("Legacy", &Settings::legacy)
             .Check([](const Settings& s, engine::data::Checker& c) {
                 if (s.levelTimer < 0) c.Fail("/LevelTimer", "a level time of 0 seconds or more");
             });
@@ -48,7 +50,10 @@ struct Settings {
 class Hook : public engine::Component {
   public:
     float range = 0;
-    static void RegisterType(Registry& r) { r.Component<Hook>("Hook").Field("range", &Hook::range); }
+    bool isBot = false;  // read by nothing
+    static void RegisterType(Registry& r) {
+        r.Component<Hook>("Hook").Field("range", &Hook::range).UnreadField("IsBot", &Hook::isBot);
+    }
 };
 
 class Body : public engine::Component {
@@ -377,18 +382,90 @@ TEST_F(DataTest, AFileReferringToABrokenFileSaysSoInOneShortLine) {
     Write("settings/game.json", R"({"type": "TestSettings", "LevelTimer": -1, "Tunings": [{"speed": "x"}]})");
     Write("t.json",
           R"({"type": "Template", "root": {"components": [{"type": "Body", "settings": "settings/game.json"}]}})");
+    AssetDatabase db(root);
+    auto t = db.Load<engine::data::Template>("t.json");
+    ASSERT_FALSE(t);
+    EXPECT_EQ(t.error().message,
+              "assets/t.json: /root/components/0/settings: expected a path to a loadable TestSettings asset, got "
+              "\"settings/game.json\" (it has errors of its own, reported for that file)");
+}
+
+// A field nothing reads still loads (data written for it keeps working), with one warning per
+// place that sets it, in asset files and in templates alike; its value is still checked.
+TEST_F(DataTest, AFieldNothingReadsIsAWarningWhereverItIsSet) {
+    Write("s.json", R"({"type": "TestSettings", "Legacy": 3})");
+    Write("t.json", R"({"type": "Template", "root": {"components": [{"type": "Hook", "IsBot": true}]}})");
     Write("u.json", R"({"type": "Template", "root": {"template": "t.json"}})");
+    Write("bad.json", R"({"type": "TestSettings", "Legacy": "three"})");
     AssetDatabase db(root);
     auto errors = db.LoadEverything();
     std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
-    EXPECT_EQ(errors,
-              (std::vector<std::string>{
-                  "assets/settings/game.json: /Tunings/0/speed: expected a number, got \"x\"",
-                  "assets/t.json: /root/components/0/settings: expected a path to a loadable TestSettings asset, got "
-                  "\"settings/game.json\" (it has errors of its own, reported for that file)",
-                  "assets/u.json: /root/template: expected a path to a loadable template, got \"t.json\" (it has "
-                  "errors of its own, reported for that file)"}));
+    EXPECT_EQ(errors, (std::vector<std::string>{"assets/bad.json: /Legacy: expected a whole number, got \"three\""}));
+    EXPECT_EQ(db.warnings(),
+              (std::vector<std::string>{"assets/bad.json: /Legacy: read by nothing: remove it",
+                                        "assets/s.json: /Legacy: read by nothing: remove it",
+                                        "assets/t.json: /root/components/0/IsBot: read by nothing: remove it"}));
+    EXPECT_EQ(db.Load<Settings>("s.json").value()->legacy, 3);
 }
+
+// validate's order: each fault, then right under it what fails only because of it (a reference
+// to a failed file, and so on up the chain), so that the lines starting at the margin are the
+// faults to mend. A missing file is the fault of every reference to it.
+struct GroupingCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> lines;
+};
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.name; }
+
+class ErrorGrouping : public DataTest, public testing::WithParamInterface<GroupingCase> {};
+
+TEST_P(ErrorGrouping, FaultsComeFirstWithWhatFollowsUnderThem) {
+    for (const auto& [path, text] : GetParam().files) Write(path, text);
+    AssetDatabase db(root);
+    auto errors = db.LoadEverything();
+    std::erase_if(
+        errors, [](const std::string& e) { return e.find("build.json: /: expected the build") != std::string::npos; });
+    EXPECT_EQ(errors, GetParam().lines);
+}
+
+const std::string kUsesSettings =
+    R"({"type": "Template", "root": {"components": [{"type": "Body", "settings": "settings/game.json"}]}})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Data, ErrorGrouping,
+    testing::Values(
+        GroupingCase{"AChainUnderItsFault",
+                     {{"settings/game.json", R"({"type": "TestSettings", "Tunings": [{"speed": "x"}]})"},
+                      {"a.json", kUsesSettings},
+                      {"u.json", R"({"type": "Template", "root": {"template": "a.json"}})"}},
+                     {"assets/settings/game.json: /Tunings/0/speed: expected a number, got \"x\"",
+                      "  so assets/a.json: /root/components/0/settings fails too (it refers to \"settings/game.json\")",
+                      "  so assets/u.json: /root/template fails too (it refers to \"a.json\")"}},
+        GroupingCase{
+            "AMissingFileIsOneLineAtItsReference",
+            {{"a.json", R"({"type": "Template", "root": {"components": [{"type": "Body", "spawn": "gone.json"}]}})"},
+             {"u.json", R"({"type": "Template", "root": {"template": "a.json"}})"}},
+            {"assets/a.json: /root/components/0/spawn: expected a path to a loadable Template asset, got "
+             "\"gone.json\" (assets/gone.json does not exist)",
+             "  so assets/u.json: /root/template fails too (it refers to \"a.json\")"}},
+        // A file with faults of its own shows them where they belong; what it refers to that
+        // failed is under that file's fault.
+        GroupingCase{"ThreeFaultsEachWithItsOwn",
+                     {{"settings/game.json", R"({"type": "TestSettings", "LevelTimer": "long"})"},
+                      {"a.json", kUsesSettings},
+                      {"b.json", R"({"type": "Template", "root": {"template": "a.json", "colour": 1}})"},
+                      {"c.json", R"({"type": "Template", "root": {"template": "b.json"}})"},
+                      {"d.json", R"({"type": "Template", "root": {"template": "missing.json"}})"}},
+                     {"assets/b.json: /root/colour: unknown field of an object; expected one of: name, tag, layer, "
+                      "active, position, rotation, scale, components, children, template",
+                      "  so assets/c.json: /root/template fails too (it refers to \"b.json\")",
+                      "assets/d.json: /root/template: expected a path to a loadable template, got \"missing.json\" "
+                      "(assets/missing.json does not exist)",
+                      "assets/settings/game.json: /LevelTimer: expected a whole number, got \"long\"",
+                      "  so assets/a.json: /root/components/0/settings fails too (it refers to \"settings/game.json\")",
+                      "  so assets/b.json: /root/template fails too (it refers to \"a.json\")"}}),
+    testing_support::CaseName());
 
 TEST_F(DataTest, AChainOfReferencesIsBounded) {
     constexpr int kFiles = 100;  // each template includes the next
