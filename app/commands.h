@@ -38,6 +38,8 @@ struct CommonOptions {
 };
 
 int Validate(const CommonOptions& options);
+// `validate --fields`: every registered designer field with what it accepts.
+int ListFields();
 
 struct RunSceneOptions {
     std::string scene;  // path under the assets folder
@@ -99,6 +101,7 @@ struct TuneOptions {
     bool write = false;            // rewrite the level files in the assets folder
     std::filesystem::path out = "tune-proposal";  // else the changed level files go here
     bool check = false;                           // measure the levels as they are, change nothing
+    std::filesystem::path report;                 // an HTML page of the run (see tune_report.h); empty: none
 };
 int Tune(const CommonOptions& options, const TuneOptions& tune);
 

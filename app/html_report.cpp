@@ -1,5 +1,6 @@
 #include "html_report.h"
 
+#include "html_report_parts.h"
 #include "simulate_report.h"
 
 #include <unistd.h>
@@ -14,44 +15,15 @@
 namespace app {
 namespace {
 
-// Told apart without colour: each series has its own marker and dash as well. The colours are a
-// palette that stays distinct for the common kinds of colour blindness.
-constexpr const char* kColours[] = {"#0072b2", "#e69f00", "#009e73", "#cc79a7", "#56b4e9", "#d55e00"};
-constexpr const char* kDashes[] = {"", "7 4", "2 3", "9 3 2 3", "4 2", "12 4"};
+using report::Escape;
+using report::Format;
+using report::kColours;
+using report::kDashes;
+using report::kStyles;
+
 enum class Marker { Circle, Square, Triangle, Diamond };
-constexpr int kStyles = 6;
 
 constexpr double kWidth = 720, kHeight = 300, kLeft = 64, kRight = 220, kTop = 34, kBottom = 52;
-
-std::string Format(const char* format, auto... args) {
-    char text[512];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                out += c;
-        }
-    return out;
-}
 
 std::string MarkerShape(Marker m, double x, double y, const std::string& attributes) {
     switch (m) {
@@ -260,10 +232,39 @@ svg { background: #fafafa; border: 1px solid #dddddd; }
 .band { opacity: 0.18; stroke: none; }
 .target { fill: #777777; opacity: 0.22; stroke: none; }
 .point { stroke: #ffffff; stroke-width: 1; }
+table.trials { border-collapse: collapse; font-size: 13px; }
+table.trials th, table.trials td { border: 1px solid #dddddd; padding: 2px 8px; text-align: right; }
+tr.chosen td { font-weight: bold; }
+.trial-path { fill: none; stroke: #888888; stroke-width: 1; stroke-dasharray: 3 3; }
+.whisker { stroke-width: 1.5; }
 pre { background: #f4f4f4; padding: 10px; font-size: 13px; overflow-x: auto; }
 )";
 
 }  // namespace
+
+std::string report::Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    return out;
+}
 
 std::pair<double, double> WilsonInterval(int wins, int n) {
     if (n <= 0) return {0.0, 1.0};
@@ -275,7 +276,7 @@ std::pair<double, double> WilsonInterval(int wins, int n) {
 }
 
 std::string HtmlReport(const ReportHeader& header, const std::vector<ReportSeries>& series,
-                       const std::vector<ReportTarget>& targets) {
+                       const ReportTuning& tuning) {
     std::vector<int> levels;
     for (const ReportSeries& s : series)
         for (const MatchResult& r : s.results)
@@ -344,7 +345,7 @@ std::string HtmlReport(const ReportHeader& header, const std::vector<ReportSerie
     page += "</dl>";
     page += "<h2>Win rate</h2><div class=\"charts\">" +
             LineChart("win-rate", "Win rate per level (band: 95% interval)", "win rate (%)", 100.0, levels, win,
-                      targets, 100.0) +
+                      tuning.targets, 100.0) +
             "</div>";
     page += "<h2>Scores</h2><div class=\"charts\">" +
             LineChart("scores", "Mean score per level", "points per match", NiceMax(scoreMax), levels, scores) +
@@ -356,6 +357,8 @@ std::string HtmlReport(const ReportHeader& header, const std::vector<ReportSerie
                       levels, firstScore) +
             "</div>";
     page += "<h2>The player's place</h2>" + PlaceHistograms(levels, series);
+    page += TrialsSection(tuning.trials, tuning.targets);
+    if (!tuning.table.empty()) page += "<h2>Tuning</h2><pre>" + Escape(tuning.table) + "</pre>";
     for (const ReportSeries& s : series)
         page += "<h2>Table" + (series.size() > 1 ? ": " + Escape(s.name) : std::string()) + "</h2><pre>" +
                 Escape(SummaryTable(Summarise(s.results), s.name)) + "</pre>";

@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     std::string validateDir;
     opt::AddText(*validate, "ASSETS_DIR", validateDir, "Assets folder (default: --assets, else the game's)")
         ->check(CLI::ExistingDirectory);
+    bool listFields = false;
+    validate->add_flag("--fields", listFields,
+                       "List every designer field of every type with what it accepts (ranges, kinds, required), "
+                       "and load nothing");
 
     app::RunSceneOptions run;
     auto* runScene = cli.add_subcommand("run-scene", "Load a scene headless and step frames");
@@ -243,6 +247,9 @@ int main(int argc, char** argv) {
         ->default_str(tuneOptions.out.string());
     tune->add_flag("--check", tuneOptions.check,
                    "Measure the levels as they are against the target; change nothing (exit 1 on a miss)");
+    opt::AddPath(*tune, "--report", tuneOptions.report,
+                 "Also write the run as a page with charts for a browser (self-contained HTML)")
+        ->type_name("FILE.html");
 
     // Each command's own options come first in its help, then these.
     for (CLI::App* command : {runScene, play, screenshot, simulate, tune})
@@ -277,6 +284,7 @@ int main(int argc, char** argv) {
     RegisterAllTypes(engine::data::Registry::Global());
 
     if (*validate) {
+        if (listFields) return app::ListFields();
         if (!validateDir.empty()) common.assetsDir = validateDir;
         return app::Validate(common);
     }

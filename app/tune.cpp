@@ -2,6 +2,8 @@
 // measures the levels as they are against it. See commands.h and README.
 
 #include "commands.h"
+#include "data_hash.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/data/asset_database.h"
 #include "game/settings/difficulty_target.h"
@@ -9,28 +11,23 @@
 #include "level_file_edit.h"
 #include "pilot_profile.h"
 #include "simulated_match.h"
+#include "tune_report.h"
 #include "tune_search.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace app {
 namespace {
-
-struct LevelReport {
-    int level = 0;
-    double target = 0.0, tolerance = 0.0;
-    TuneResult result;
-    bool idleChecked = false;
-    TuneTry idle;
-    double enemyPerMinute = 0.0;  // the bots' side's knock-outs per minute, at the difficulty found
-};
 
 // "[#####.......] level 3 of 20, try 2, 140 matches" on standard error, redrawn in place.
 void DrawProgress(int done, int total, int level, int tries, int matches) {
@@ -88,6 +85,11 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
         return kExitBadInput;
     }
 
+    const engine::data::FieldInfo* difficultyField =
+        engine::data::Registry::Global().FindAsset(typeid(LevelData))->FindField("Difficulty");
+    GA_ASSERT(difficultyField && difficultyField->range, "a level's Difficulty is registered with its range");
+    const engine::data::Range difficultyRange = *difficultyField->range;
+
     MatchSetup setup;
     setup.common = options;
     setup.common.offline = true;
@@ -96,15 +98,23 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
     setup.pilotName = target.Profile;
     const int jobs = tune.jobs > 0 ? tune.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const bool progress = ::isatty(::fileno(stderr)) != 0;
-    const auto dataRoot = std::filesystem::temp_directory_path() / ("ga-tune-" + std::to_string(::getpid()));
+    const bool keep = !tune.report.empty();  // every match's result, for the page
+    std::error_code tempError;
+    const auto temporary = std::filesystem::temp_directory_path(tempError);
+    if (tempError) {
+        std::fprintf(stderr, "tune: no folder for the matches' device data (TMPDIR): %s\n",
+                     tempError.message().c_str());
+        return kExitBadInput;
+    }
+    const auto dataRoot = temporary / ("ga-tune-" + std::to_string(::getpid()));
 
     const int first = tune.level ? *tune.level : 0;
     const int last = tune.level ? *tune.level : levels.Count() - 1;
-    std::vector<LevelReport> reports;
+    std::vector<TunedLevel> reports;
     int failedMatches = 0;
     engine::log::SetSilent(true);
     for (int level = first; level <= last; ++level) {
-        LevelReport report;
+        TunedLevel report;
         report.level = level;
         report.target = target.Levels[static_cast<std::size_t>(level)].WinRate;
         report.tolerance = target.ToleranceOf(static_cast<std::size_t>(level));
@@ -112,13 +122,14 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
         // Per difficulty tried: the bots' side's knock-outs and the minutes played.
         std::map<float, std::pair<double, double>> enemyScore;
         int tries = 0, matches = 0;
+        std::vector<MatchResult> played;  // of the try under way, kept for the report page
         auto play = [&](MatchSetup s, float difficulty, bool override, int from, int count) {
             if (override) s.difficulty = difficulty;
             std::vector<MatchPlan> plan;
             for (int k = from; k < from + count; ++k)
                 plan.push_back({level, MatchSeed(levelSeed, static_cast<std::uint64_t>(k))});
             int wins = 0;
-            PlayMatches(s, plan, jobs, dataRoot, [&](std::size_t, const MatchResult& r) {
+            auto results = PlayMatches(s, plan, jobs, dataRoot, [&](std::size_t, const MatchResult& r) {
                 if (!r.failure.empty()) {
                     ++failedMatches;
                     std::fprintf(stderr, "\r\033[Ktune: level %d seed %llu: %s\n", level,
@@ -133,7 +144,13 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
                 ++matches;
                 if (progress) DrawProgress(level - first, last - first + 1, level, tries + 1, matches);
             });
+            if (keep && s.pilot == PilotKind::Scripted)
+                played.insert(played.end(), std::make_move_iterator(results.begin()),
+                              std::make_move_iterator(results.end()));
             return wins;
+        };
+        auto keepTry = [&] {
+            if (keep) report.tryMatches.push_back(std::exchange(played, {}));
         };
 
         const LevelData& data = *levels[level];
@@ -142,12 +159,19 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
         search.tolerance = report.tolerance;
         search.roundMatches = std::min(tune.roundMatches, tune.maxMatches);
         search.maxMatches = tune.maxMatches;
-        search.start = data.Difficulty.value_or(0.5f);
+        // Only ever a Difficulty the level files accept: the search keeps inside the field's range.
+        search.min = static_cast<float>(difficultyRange.min);
+        search.max = static_cast<float>(difficultyRange.max);
+        search.start = std::clamp(data.Difficulty.value_or(0.5f), search.min, search.max);
         const float current = data.Difficulty.value_or(-1.0f);
         if (tune.check) {
             // The level as it is: one try, the designer data untouched.
             const TuneTry t = Measure([&](float d, int from, int count) { return play(setup, d, false, from, count); },
                                       current, search);
+            if (keep) {
+                keepTry();
+                report.before = report.tryMatches.front();
+            }
             report.result.tries = {t};
             report.result.best = t;
             report.result.matches = t.matches;
@@ -157,8 +181,23 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
             report.result.outcome =
                 off <= report.tolerance + search.z * t.error() ? TuneOutcome::Reached : TuneOutcome::Missed;
         } else {
-            report.result = TuneLevel([&](float d, int from, int count) { return play(setup, d, true, from, count); },
-                                      search, [&](const TuneTry&) { ++tries; });
+            report.result =
+                TuneLevel([&](float d, int from, int count) { return play(setup, d, true, from, count); }, search,
+                          [&](const TuneTry&) {
+                              ++tries;
+                              keepTry();
+                          });
+            // The page's "before": the first try when it played the file's own value, else the
+            // level as it is, measured alike.
+            if (keep) {
+                if (data.Difficulty && report.result.tries.front().difficulty == *data.Difficulty) {
+                    report.before = report.tryMatches.front();
+                } else {
+                    Measure([&](float d, int from, int count) { return play(setup, d, false, from, count); }, current,
+                            search);
+                    report.before = std::exchange(played, {});
+                }
+            }
         }
         if (const auto it = enemyScore.find(report.result.best.difficulty);
             it != enemyScore.end() && it->second.second > 0.0)
@@ -183,37 +222,43 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
     std::error_code ec;
     std::filesystem::remove_all(dataRoot, ec);
 
-    // The report, per level.
-    std::printf("profile: %s (%s)\n", target.Profile.c_str(), tune.check ? "the levels as they are" : "tuned");
-    std::printf("level  target   tol  difficulty  win rate  error  matches  enemies' k-o/min  idle wins  outcome\n");
-    bool missed = failedMatches > 0;
-    for (const LevelReport& r : reports) {
-        const TuneTry& b = r.result.best;
-        std::string idle = "-";
-        bool idleMissed = false;
-        if (r.idleChecked) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.1f%%", r.idle.rate() * 100.0);
-            idle = text;
-            idleMissed = r.idle.rate() > *target.IdleWinRateAtMost + 1e-9;
-        }
-        const char* outcome = idleMissed ? "idle wins too often" : OutcomeName(r.result.outcome);
-        missed = missed || idleMissed || r.result.outcome != TuneOutcome::Reached;
-        char difficulty[16];
-        if (b.difficulty < 0.0f)
-            std::snprintf(difficulty, sizeof difficulty, "-");
-        else
-            std::snprintf(difficulty, sizeof difficulty, "%.3f", static_cast<double>(b.difficulty));
-        std::printf("%5d  %5.1f%%  %4.1f  %10s  %7.1f%%  %5.1f  %7d  %16.2f  %9s  %s\n", r.level, r.target * 100.0,
-                    r.tolerance * 100.0, difficulty, b.rate() * 100.0, b.error() * 100.0, r.result.matches,
-                    r.enemyPerMinute, idle.c_str(), outcome);
-    }
+    // The table, per level, and the page.
+    const TuneTable table = MakeTuneTable(target.Profile, tune.check, reports, target.IdleWinRateAtMost);
+    std::fputs(table.text.c_str(), stdout);
+    bool missed = table.missed || failedMatches > 0;
     if (failedMatches > 0) std::fprintf(stderr, "tune: %d matches failed\n", failedMatches);
 
+    if (!tune.report.empty()) {
+        ReportHeader page;
+        page.title = tune.check ? "Difficulty check report" : "Tuning report";
+        const auto dataHash = DesignerDataHash(options.assetsDir);
+        char when[32] = "";
+        const std::time_t now = std::time(nullptr);
+        std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S UTC", std::gmtime(&now));
+        page.facts = {{"game version", GA_VERSION},
+                      {"designer data", dataHash ? *dataHash : dataHash.error().message},
+                      {"target", tune.target.string()},
+                      {"profile", target.Profile},
+                      {"seed", std::to_string(options.seed)},
+                      {"most matches per try", std::to_string(tune.maxMatches)},
+                      {"matches per round", std::to_string(std::min(tune.roundMatches, tune.maxMatches))},
+                      {"run", tune.check ? "check: the levels as they are" : "search"},
+                      {"date", when}};
+        if (auto error =
+                WriteHtmlReport(tune.report, TunePage(page, target.Profile, tune.check, reports, table.text))) {
+            std::fprintf(stderr, "tune: --report: %s\n", error->c_str());
+            return kExitRuntime;
+        }
+    }
+
     // The proposed change: the level files with their Difficulty, into --out or over the originals.
-    if (!tune.check) {
+    // Not after failed matches: their rates say nothing about the levels (every match failing
+    // reads as a level never won), and a value found from them would replace the designers' own.
+    if (!tune.check && failedMatches > 0) {
+        std::fprintf(stderr, "tune: no level file %s, since matches failed\n", tune.write ? "rewritten" : "proposed");
+    } else if (!tune.check) {
         int changed = 0;
-        for (const LevelReport& r : reports) {
+        for (const TunedLevel& r : reports) {
             const auto& data = levels[r.level];
             const float found = r.result.best.difficulty;
             if (data->Difficulty && std::abs(*data->Difficulty - found) < 5e-4f) continue;

@@ -14,6 +14,14 @@ bool Within(const TuneTry& t, const TuneSettings& s) {
     return t.error() <= s.tolerance / 2.0 || t.matches >= s.maxMatches;
 }
 
+// The exact quotient of two whole numbers in double, then narrowed: the float that the decimal
+// text of the same value reads back as.
+float Rounded(float d, const TuneSettings& s) {
+    if (s.decimals < 0) return d;
+    const double scale = std::pow(10.0, s.decimals);
+    return std::clamp(static_cast<float>(std::round(static_cast<double>(d) * scale) / scale), s.min, s.max);
+}
+
 }  // namespace
 
 double TuneTry::error() const {
@@ -38,7 +46,7 @@ TuneResult TuneLevel(const PlayRound& play, const TuneSettings& s,
                      const std::function<void(const TuneTry&)>& progress) {
     TuneResult result;
     std::optional<TuneTry> easier, harder;  // the bracket: a try won too often, one won too rarely
-    float d = std::clamp(s.start, s.min, s.max);
+    float d = Rounded(std::clamp(s.start, s.min, s.max), s);
     auto finish = [&](TuneOutcome outcome) {
         result.outcome = outcome;
         // Unreachable: the end of the range, the nearest the level comes.
@@ -68,7 +76,7 @@ TuneResult TuneLevel(const PlayRound& play, const TuneSettings& s,
             if (hi - lo < 0.005f) break;  // the rate jumps across the target here
             const double span = easier->rate() - harder->rate();
             const double f = span > 0.0 ? (easier->rate() - s.target) / span : 0.5;
-            d = lo + static_cast<float>(std::clamp(f, 0.15, 0.85)) * (hi - lo);
+            d = Rounded(lo + static_cast<float>(std::clamp(f, 0.15, 0.85)) * (hi - lo), s);
         } else {
             d = easier ? s.max : s.min;
         }

@@ -23,6 +23,11 @@ struct TuneSettings {
     double tolerance = 0.05;
     float start = 0.5f;  // the first difficulty tried
     float min = 0.0f, max = 1.0f;
+    // Every difficulty tried is rounded to this many decimals (the precision the level files keep,
+    // and to the same float a level file's text reads back as), so the value written is exactly
+    // the value measured: a difference in the last digit replays every match differently, and a fit
+    // to digits rounded away would not hold in the file. Below 0: tried as computed.
+    int decimals = 3;
     int roundMatches = 20;  // matches per round of a try
     int maxMatches = 200;   // per try
     int maxTries = 8;

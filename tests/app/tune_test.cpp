@@ -8,6 +8,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,28 @@ TEST(TuneSearch, ATryStopsAsSoonAsItsErrorDecidesIt) {
         0.5f, s);
     EXPECT_LE(half.error(), 0.05);
     EXPECT_LT(half.matches, s.maxMatches);
+}
+
+TEST(TuneSearch, EveryDifficultyTriedIsTheValueItsLevelFileWillHold) {
+    // A level file keeps three decimals; the loader reads them as a double narrowed to a float.
+    // A try at a value with more digits would measure matches the written file never plays.
+    std::vector<float> tried;
+    app::TuneSettings s;
+    s.target = 0.62;
+    s.tolerance = 0.02;
+    s.start = 0.123456f;
+    app::TuneLevel(
+        [&](float d, int first, int count) {
+            tried.push_back(d);
+            return Play(d, first, count);
+        },
+        s);
+    ASSERT_GT(tried.size(), 2u) << "the search should narrow a bracket";
+    for (float d : tried) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", static_cast<double>(d));
+        EXPECT_EQ(static_cast<float>(std::strtod(text, nullptr)), d) << text;
+    }
 }
 
 struct EditCase {
