@@ -40,7 +40,8 @@ enum class Key {
     FocusNext,
     FocusPrevious,
     Throw,
-    ToggleMute
+    ToggleMute,
+    SaveClip  // C: the result screen's Save clip
 };
 inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 
