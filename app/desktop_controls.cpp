@@ -5,6 +5,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
 #include "game/joystick/floating_joystick.h"
+#include "game/match/save_clip_button.h"
 #include "screen_ui.h"
 
 #include <glm/geometric.hpp>
@@ -219,6 +220,14 @@ void DesktopControls::OnKeyDown(Key key) {
             return;
         case Key::ToggleFullscreen:
             if (actions_.toggleFullscreen) actions_.toggleFullscreen();
+            return;
+        case Key::SaveClip:
+            // Where the result screen shows its Save clip (an active button), it is pressed.
+            if (!paused())
+                for (auto* button : world_.FindObjectsOfType<SaveClipButton>()) {
+                    button->SaveClip();
+                    break;
+                }
             return;
         case Key::ToggleMute:
             if (actions_.toggleMute) actions_.toggleMute();

@@ -1,4 +1,5 @@
 #include "asset_location.h"
+#include "clip.h"
 #include "commands.h"
 #include "data_hash.h"
 #include "desktop_controls.h"
@@ -7,6 +8,7 @@
 #include "engine/core/path_text.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
+#include "game/match/clip_saver.h"
 #include "replay_library.h"
 #include "screen_ui.h"
 #include "session.h"
@@ -19,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace app {
 
@@ -61,8 +64,26 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     recording.seedFor = [seed = options.seed](int match) {
         return match == 0 ? seed : MatchSeed(seed, static_cast<std::uint64_t>(match));
     };
-    recording.openSink = [replays](const ReplayHeader& header) -> std::unique_ptr<ReplaySink> {
-        return FileReplaySink::Open(NewReplayPath(replays, header.level, static_cast<std::time_t>(header.recordedAt)));
+    std::filesystem::path lastReplay;  // the match being or last played
+    recording.openSink = [replays, &lastReplay](const ReplayHeader& header) -> std::unique_ptr<ReplaySink> {
+        lastReplay = NewReplayPath(replays, header.level, static_cast<std::time_t>(header.recordedAt));
+        return FileReplaySink::Open(lastReplay);
+    };
+    // The result screen's Save clip: the clip of that match's best catch, into clips/ beside
+    // replays/. It is made on a thread of its own (its own world and GL context, apart from the
+    // window's) while this one waits.
+    world.System<ClipSaver>().save = [&options, &lastReplay, replays]() -> engine::Result<std::string> {
+        if (lastReplay.empty()) return engine::Error{"no match was recorded"};
+        auto replay = ReadReplayFile(lastReplay);
+        if (!replay) return replay.error();
+        ClipOptions clip;
+        clip.out = replays.parent_path() / "clips" / lastReplay.filename().replace_extension(".gif");
+        std::error_code ec;
+        std::filesystem::create_directories(clip.out.parent_path(), ec);
+        engine::Result<ClipMade> made = engine::Error{"the clip was not made"};
+        std::thread([&] { made = MakeClip(options, replay.value(), clip); }).join();
+        if (!made) return made.error();
+        return clip.out.string();
     };
     ReplayRecorder& recorder = world.System<ReplayRecorder>();
     recorder.Attach(*session.value(), std::move(recording));

@@ -201,6 +201,7 @@ void Input::HandleKey(const SDL_KeyboardEvent& e, bool down) {
     if (k == SDLK_1 || k == SDLK_KP_1) sinks.keyDown(Key::Digit1);
     if (k == SDLK_2 || k == SDLK_KP_2) sinks.keyDown(Key::Digit2);
     if (k == SDLK_m) sinks.keyDown(Key::ToggleMute);
+    if (k == SDLK_c) sinks.keyDown(Key::SaveClip);
     if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) sinks.keyDown(Key::Escape);
     if (k == SDLK_TAB) sinks.keyDown((e.keysym.mod & KMOD_SHIFT) != 0 ? Key::FocusPrevious : Key::FocusNext);
     if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0)) {

@@ -42,7 +42,8 @@ enum class Key {
     FocusPrevious,
     Throw,
     ToggleMute,
-    Pause
+    Pause,
+    SaveClip  // C: the result screen's Save clip
 };
 inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 
