@@ -36,7 +36,9 @@ Session::Session(const CommonOptions& options, const std::filesystem::path& data
       preferences_(dataDir / "preferences.json"),
       analytics_(dataDir),
       preferencesScope_(preferences_),
-      analyticsScope_(analytics_) {
+      analyticsScope_(analytics_),
+      playerSettings_(preferences_),
+      playerSettingsScope_(playerSettings_) {
     db_.MakeCurrent();
     engine::random::Seed(options.seed);
     world_.SetSceneLoader([this, load = db_.MakeSceneLoader()](engine::World& world, int buildIndex) {

@@ -195,7 +195,8 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
         item.graphic = label;
         item.color = label->color();
         item.text = &label->text();
-        item.fontSizePixels = label->fontSize();
+        item.designFontSizePixels = label->fontSize();
+        item.fontSizePixels = label->fontSize() * textScale_;
         item.alignment = label->alignment();
         item.outline = label->outline();
         item.worldAnchored = true;
@@ -235,7 +236,8 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
                 } else if (const auto* label = dynamic_cast<const Label*>(g)) {
                     item.kind = UiDrawItem::Kind::Label;
                     item.text = &label->text();
-                    item.fontSizePixels = label->fontSize() * pixelsPerUnit;
+                    item.designFontSizePixels = label->fontSize() * pixelsPerUnit;
+                    item.fontSizePixels = item.designFontSizePixels * textScale_;
                     item.alignment = label->alignment();
                     item.outline = label->outline();
                 } else {

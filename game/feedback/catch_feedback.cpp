@@ -9,6 +9,7 @@
 #include "game/hook/catch_events.h"
 #include "game/hook/hook_victim.h"
 #include "game/match/match_settings.h"
+#include "game/settings/player_settings_store.h"
 
 #include <glm/geometric.hpp>
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::string_view kPlayerTag = "Player";
 constexpr float kPi = 3.14159265f;
+constexpr float kReducedRise = 0.35f;  // of plusOneRise, with the player's reduced motion
 
 // Eight arrows, counter-clockwise from pointing right.
 constexpr std::array<std::string_view, 8> kArrows = {"\u2192", "\u2197", "\u2191", "\u2196",
@@ -113,6 +115,7 @@ void CatchFeedback::OnDestroyed() {
 }
 
 bool CatchFeedback::MotionEffects() const {
+    if (CurrentPlayerSettings().reducedMotion) return false;
     const auto settings = MatchSettings();
     return !settings || settings->MotionEffects;
 }
@@ -219,7 +222,9 @@ void CatchFeedback::UpdateRising(float dt) {
             if (text->color().a > 0.0f) text->SetColor(WithAlpha(text->color(), 0.0f));
             continue;
         }
-        const float rise = plusOneRise * (1.0f - (1.0f - u) * (1.0f - u));
+        // Reduced motion: the "+1" drifts up a little instead of springing up.
+        const float reach = CurrentPlayerSettings().reducedMotion ? plusOneRise * kReducedRise : plusOneRise;
+        const float rise = reach * (1.0f - (1.0f - u) * (1.0f - u));
         label->placement().SetPosition(over->placement().position() + glm::vec3(0, plusOneHeight + rise, 0));
         engine::Color c = text->color();
         c.a = 1.0f - u * u;
