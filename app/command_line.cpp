@@ -2,6 +2,8 @@
 
 #include "asset_location.h"
 #include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/navigation/navigation_mesh.h"
 #include "register_types.h"
 
 #include <algorithm>
@@ -72,10 +74,19 @@ int RunCommandLine(int argc, char** argv, std::initializer_list<DeclareCommand> 
 
     RegisterAllTypes(engine::data::Registry::Global());
 
+    const auto run = [&common](DeclaredCommand& c) {
+        // Navigation meshes: the assets' bakes are read, and what is built is kept in the data
+        // folder's cache for the next start.
+        if (c.readsBakes)
+            engine::NavigationMesh::SetBakeFolders(
+                (common.dataDir.empty() ? engine::Preferences::DefaultDataDir() : common.dataDir) / "cache",
+                common.assetsDir / kBakesFolder);
+        return c.run();
+    };
     for (DeclaredCommand& c : declared)
-        if (*c.subcommand) return c.run();
+        if (*c.subcommand) return run(c);
     for (DeclaredCommand& c : declared)
-        if (c.isDefault) return c.run();
+        if (c.isDefault) return run(c);
     std::fprintf(stderr, "expected a command (see --help)\n");
     return kExitBadInput;
 }

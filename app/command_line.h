@@ -27,6 +27,9 @@ struct DeclaredCommand {
     std::function<int()> run;     // the exit code (commands.h)
     options::CommonScope shares;  // which of the common options it takes (after its own)
     bool isDefault = false;       // runs when no command is named
+    // Navigation meshes come from the assets' bakes and the data folder's cache (validate builds
+    // its own and, with --bake, writes the assets' bakes).
+    bool readsBakes = true;
 };
 using DeclareCommand = DeclaredCommand (*)(CommandLine&);
 

@@ -31,9 +31,14 @@ engine::Result<engine::ServicesConfig> ServicesConfigFor(engine::data::AssetData
 }  // namespace
 
 Session::Session(const CommonOptions& options, const std::filesystem::path& dataDir)
-    : dataDir_(dataDir), db_(options.assetsDir), preferences_(dataDir / "preferences.json"), analytics_(dataDir) {
+    : dataDir_(dataDir),
+      db_(options.assetsDir),
+      preferences_(dataDir / "preferences.json"),
+      analytics_(dataDir),
+      playerSettings_(preferences_) {
     engine::Services::SetIn(world_.context(), &preferences_);
     engine::Services::SetIn(world_.context(), &analytics_);
+    engine::Services::SetIn(world_.context(), &playerSettings_);
     db_.MakeCurrentIn(world_);
     engine::CurrentWorldScope current(world_);
     engine::random::Seed(options.seed);

@@ -87,6 +87,10 @@ class World {
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
     // ---- queries (objects pending destruction are skipped) ----
+    // Each query below, and each lookup of a component by type on an object (GetComponent and
+    // its kin), walks objects or components: it counts as one scan. A steady frame of play
+    // makes none; tests and benchmarks read the count.
+    std::uint64_t scanCount() const { return scans_; }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -149,14 +153,15 @@ class World {
     void CancelCalls(const Component& owner);
 
   private:
+    friend class SceneObject;  // counts its lookups as scans
     void CloseConstruction();
     void RunStartPhase();
     void RunPhysicsStep();
-    // Calls `hook` on every started, active and enabled component; components created meanwhile
-    // wait for the next phase.
+    // Calls `hook` on every started, active and enabled component of `list` (those whose class
+    // implements it, in creation order); components created meanwhile wait for the next phase.
     // The hook is a template argument so each call site compiles to a plain virtual call.
     template <void (Component::*Hook)()>
-    void RunStartedHook(const char* handler);
+    void RunStartedHook(const std::vector<Component*>& list, const char* handler);
     void RunDelayedCalls();
     void FlushDestruction();
     void DestroyTree(SceneObject& root);
@@ -178,6 +183,10 @@ class World {
     RoutineScheduler routines_{clock_};
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // The components whose class implements each per-frame hook, in creation order.
+    std::vector<Component*> physicsStepHooks_;
+    std::vector<Component*> frameHooks_;
+    std::vector<Component*> lateFrameHooks_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> constructed_;  // built inside the open construction scope
     std::vector<SceneObject*> destroyQueue_;
@@ -188,6 +197,7 @@ class World {
     std::vector<std::shared_ptr<SceneLoadOperation>> pendingLoads_;
     SceneLoader sceneLoader_;
     std::uint64_t nextCreationIndex_ = 0;
+    mutable std::uint64_t scans_ = 0;  // see scanCount
     int constructionDepth_ = 0;
     int currentScene_ = -1;
     bool inFrame_ = false;
@@ -204,18 +214,20 @@ class World {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+    ++scans_;
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->dying_ && (includeInactive || c->object().activeInHierarchy()))
-            return t;
+        if (!c->dying_ && c->componentType_->template Is<T>(*c) && (includeInactive || c->object().activeInHierarchy()))
+            return ComponentType::Cast<T>(c);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    ++scans_;
     std::vector<T*> out;
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->dying_ && (includeInactive || c->object().activeInHierarchy()))
-            out.push_back(t);
+        if (!c->dying_ && c->componentType_->template Is<T>(*c) && (includeInactive || c->object().activeInHierarchy()))
+            out.push_back(ComponentType::Cast<T>(c));
     return out;
 }
 

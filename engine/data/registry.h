@@ -215,6 +215,7 @@ struct TypeInfo {
 using ComponentOperation = std::function<void(Component&)>;
 
 struct ComponentTypeInfo : TypeInfo {
+    const ComponentType* componentType = nullptr;           // its index and hooks in every world
     std::function<Component&(SceneObject&)> add;            // adds a new instance to an object
     std::function<std::unique_ptr<Component>()> makeProbe;  // a detached instance for validation
     std::map<std::string, ComponentOperation, std::less<>> operations;
@@ -465,6 +466,7 @@ class Registry {
         auto info = std::make_unique<ComponentTypeInfo>();
         info->name = name;
         info->type = typeid(T);
+        info->componentType = &ComponentType::Of<T>();
         info->add = [](SceneObject& o) -> engine::Component& { return o.AddComponent<T>(); };
         info->makeProbe = [] { return std::make_unique<T>(); };
         info->makeDefault = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };

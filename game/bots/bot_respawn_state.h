@@ -39,7 +39,7 @@ class BotRespawnState : public StateComponent, public CharacterBudgetShare {
     static void RegisterType(engine::data::Registry& r);
 
   protected:
-    void OnCreated() override;  // reserves the frame of its routine
+    void OnCreated() override;  // reserves the frame of its routine, finds its controller
 
   private:
     static engine::Routine DoRespawn(BotRespawnState* self);

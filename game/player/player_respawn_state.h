@@ -18,6 +18,9 @@
 #include <cstdint>
 
 class PlayerController;
+namespace engine {
+class CharacterMover;
+}
 
 class PlayerRespawnState : public StateComponent, public CharacterBudgetShare {
   public:
@@ -31,11 +34,15 @@ class PlayerRespawnState : public StateComponent, public CharacterBudgetShare {
     };
     struct ExitData : OrrinStateMachine::ExitDataBase {};
 
-    engine::Handle<PlayerController> _playerController;  // looked up again at every entry
-    engine::Handle<engine::SceneObject> SpawnEffect;     // activated at the spawn point (designer)
+    engine::Handle<PlayerController> _playerController;      // found as it is created
+    engine::Handle<engine::CharacterMover> _characterMover;  // the controller's: back on at the respawn
+    engine::Handle<engine::SceneObject> SpawnEffect;         // activated at the spawn point (designer)
 
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override;
     std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override;
 
     static void RegisterType(engine::data::Registry& r);
+
+  protected:
+    void OnCreated() override;
 };

@@ -237,6 +237,42 @@ TEST(Simulate, ThePilotSteersThroughTheJoystickAndLiftsToThrow) {
     EXPECT_TRUE(lifted);
 }
 
+// Steady play looks nothing up: from two seconds into play (everyone spawned) to the level's end,
+// no frame of the game or of the pilot finds objects or components by type, tag or name.
+TEST(Simulate, SteadyMatchFramesScanNothing) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    app::MatchSetup setup = ShippedGame();
+    setup.checkInvariants = false;  // the game's own frames
+    app::SimulatedMatch match(setup, 3, 5, Scratch("scans"));
+    engine::World* world = match.world();
+    ASSERT_NE(world, nullptr);
+    double playingSince = -1.0;
+    std::int64_t steadyFrames = 0, scanningFrames = 0, firstScanningFrame = -1;
+    std::uint64_t scans = 0;
+    for (bool more = true; more;) {
+        const bool steady = playingSince >= 0.0 && world->clock().time - playingSince > 2.0;
+        const std::uint64_t before = world->scanCount();
+        more = match.Step();
+        const GameRoot* root = GameRoot::Instance();
+        const bool ended =
+            !more || (root && root->stateMachine && root->stateMachine->currentState() != GameRoot::States::GameState);
+        if (steady && !ended) {
+            const std::uint64_t made = world->scanCount() - before;
+            ++steadyFrames;
+            scans += made;
+            scanningFrames += made > 0;
+            if (made && firstScanningFrame < 0) firstScanningFrame = world->frameCount();
+        }
+        if (playingSince < 0.0 && root && root->GameCanStarted) playingSince = world->clock().time;
+    }
+    engine::log::SetSilent(false);
+    fs::remove_all(Scratch("scans"));
+    EXPECT_GT(steadyFrames, 2500) << "most of a minute of play";
+    EXPECT_EQ(scans, 0u) << scanningFrames << " of " << steadyFrames << " steady frames scanned, the first frame "
+                         << firstScanningFrame;
+}
+
 TEST(SimulateReport, LinesJsonAndSummary) {
     app::MatchResult win{3, 42, "", true, 1, 5, 3, 8, 60.0, 4.5, false, ""};
     app::MatchResult loss{3, 43, "", false, 3, 1, 6, 7, 60.0, -1.0, false, ""};

@@ -225,12 +225,16 @@ TEST_P(DesktopResult, ReturnPressesTheFocusedResultButton) {
     EXPECT_EQ(session->preferences().GetInt("Level"), GetParam().level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DesktopResult,
-    ::testing::Values(ResultCase{"NextIsFocusedFirst", {}, 2},
-                      ResultCase{"TabToRetry", {{SDL_SCANCODE_TAB, SDLK_TAB}}, 1},
-                      ResultCase{"DownArrowToRetry", {{SDL_SCANCODE_DOWN, SDLK_DOWN}}, 1},
-                      ResultCase{"TabRoundToNext", {{SDL_SCANCODE_TAB, SDLK_TAB}, {SDL_SCANCODE_TAB, SDLK_TAB}}, 2}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopResult,
+                         ::testing::Values(ResultCase{"NextIsFocusedFirst", {}, 2},
+                                           ResultCase{"TabToRetry", {{SDL_SCANCODE_TAB, SDLK_TAB}}, 1},
+                                           ResultCase{"DownArrowToRetry", {{SDL_SCANCODE_DOWN, SDLK_DOWN}}, 1},
+                                           // Next, Retry, Save clip, and round to Next.
+                                           ResultCase{"TabRoundToNext",
+                                                      {{SDL_SCANCODE_TAB, SDLK_TAB},
+                                                       {SDL_SCANCODE_TAB, SDLK_TAB},
+                                                       {SDL_SCANCODE_TAB, SDLK_TAB}},
+                                                      2}),
+                         [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
 }  // namespace
