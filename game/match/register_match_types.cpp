@@ -8,6 +8,7 @@
 #include "game/match/game_root.h"
 #include "game/match/nick_names.h"
 #include "game/match/result_card.h"
+#include "game/match/save_clip_button.h"
 
 #include <cstdio>
 #include <string>
@@ -131,6 +132,7 @@ void RegisterMatchTypes(engine::data::Registry& r) {
     GameRoot::RegisterType(r);
     r.Component<CameraController>("CameraController");
     FightCamera::RegisterType(r);
+    SaveClipButton::RegisterType(r);
     LevelBuilderState::RegisterType(r);
     GameState::RegisterType(r);
     EndGameState::RegisterType(r);
