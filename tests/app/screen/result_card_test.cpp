@@ -12,6 +12,7 @@
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/match/end_game_state.h"
 #include "game/match/game_root.h"
+#include "game/match/save_clip_button.h"
 #include "shipped_game.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,7 @@ void PrintTo(const CardCase& c, std::ostream* os) { *os << c.name; }
 
 class ResultScreen : public ::testing::TestWithParam<CardCase> {
   protected:
-    void SetUp() override {
-        GameRoot::currentDebugLevel.reset();
-        ASSERT_EQ(game.Open("ga-result-card"), "");
-    }
+    void SetUp() override { ASSERT_EQ(game.Open("ga-result-card"), ""); }
     engine::World& world() { return game.session->world(); }
     std::string Caption(const engine::ui::Button& b) {
         for (auto* l : world().FindObjectsOfType<engine::ui::Label>())
@@ -89,7 +87,8 @@ TEST_P(ResultScreen, ShowsTheRankingAndOrdersTheButtons) {
     const ResultCard& card = *world().FindObjectOfType<ResultCard>();
     std::vector<engine::ui::Rect> shown;
     for (const engine::SceneObject* o : {end.WinPanel.get(), &end.LosePlaceLabel->object(), end.DescriptionLabel.get(),
-                                         card.Card.get(), &card.NextButton->object(), &card.RetryButton->object()})
+                                         card.Card.get(), &card.NextButton->object(), &card.RetryButton->object(),
+                                         &world().FindObjectOfType<SaveClipButton>()->object()})
         if (o && o->activeInHierarchy()) shown.push_back(o->GetComponent<engine::ui::UiRect>()->screenRect());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_GE(shown[i].min.y, 0.0f);
@@ -105,16 +104,31 @@ TEST_P(ResultScreen, ShowsTheRankingAndOrdersTheButtons) {
 // Level 1 (stored by the shipped game): its enemies, then the player.
 INSTANTIATE_TEST_SUITE_P(
     Shipped, ResultScreen,
-    ::testing::Values(
-        CardCase{
-            "WinLandscape", true, {1, 2, 0, 5}, {1280, 720}, {"1 * 5", "2 ? 2", "3 ? 1", "4 ? 0"}, {"Next", "Retry"}},
-        CardCase{
-            "SecondPortrait", true, {3, 1, 0, 2}, {720, 1280}, {"1 ? 3", "2 * 2", "3 ? 1", "4 ? 0"}, {"Retry", "Skip"}},
-        CardCase{
-            "NoPointsWide", true, {0, 0, 0, 0}, {1600, 600}, {"1 * 0", "2 ? 0", "3 ? 0", "4 ? 0"}, {"Retry", "Skip"}},
-        CardCase{
-            "NoPointsSmall", true, {2, 0, 0, 0}, {480, 360}, {"1 ? 2", "2 * 0", "3 ? 0", "4 ? 0"}, {"Retry", "Skip"}},
-        CardCase{"SwitchOffLoss", false, {3, 1, 0, 2}, {1280, 720}, {}, {"Next", "Retry"}}),
+    ::testing::Values(CardCase{"WinLandscape",
+                               true,
+                               {1, 2, 0, 5},
+                               {1280, 720},
+                               {"1 * 5", "2 ? 2", "3 ? 1", "4 ? 0"},
+                               {"Next", "Retry", "Save clip"}},
+                      CardCase{"SecondPortrait",
+                               true,
+                               {3, 1, 0, 2},
+                               {720, 1280},
+                               {"1 ? 3", "2 * 2", "3 ? 1", "4 ? 0"},
+                               {"Retry", "Skip", "Save clip"}},
+                      CardCase{"NoPointsWide",
+                               true,
+                               {0, 0, 0, 0},
+                               {1600, 600},
+                               {"1 * 0", "2 ? 0", "3 ? 0", "4 ? 0"},
+                               {"Retry", "Skip", "Save clip"}},
+                      CardCase{"NoPointsSmall",
+                               true,
+                               {2, 0, 0, 0},
+                               {480, 360},
+                               {"1 ? 2", "2 * 0", "3 ? 0", "4 ? 0"},
+                               {"Retry", "Skip", "Save clip"}},
+                      CardCase{"SwitchOffLoss", false, {3, 1, 0, 2}, {1280, 720}, {}, {"Next", "Retry", "Save clip"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
