@@ -17,7 +17,15 @@ World::~World() {
     for (SceneObject* root : roots()) Destroy(*root);
     --batchDepth_;
     FlushDestruction();
-    systems_.clear();
+    // Systems go last-made first, each taken out of the list before it is destroyed: a system's
+    // teardown may still reach the systems made before it (the replay recorder unhooks itself
+    // from the user interface it found when it was made), and never finds one already gone.
+    // (Clearing the list in order left such a lookup reading a destroyed entry.)
+    while (!systems_.empty()) {
+        std::unique_ptr<WorldSystem> last = std::move(systems_.back().second);
+        systems_.pop_back();
+        last.reset();
+    }
     detail::WorldGone(*this, currentBefore_);
 }
 
