@@ -97,8 +97,9 @@ void AdsEvents::OnCreated() {
     auto resolved = ResolveAdsConfig(*Settings);
     if (!resolved) {
         engine::log::Error(resolved.error().message + " (the values of the settings asset are used)");
-        resolved = AdsConfig{Settings->AccountKey, Settings->InterstitialAdUnitId, Settings->RewardedAdUnitId,
-                             Settings->TestDeviceIds, Settings->TermsUrl, Settings->PrivacyUrl};
+        resolved = AdsConfig{Settings->AccountKey,       Settings->InterstitialAdUnitId,
+                             Settings->RewardedAdUnitId, Settings->TestDeviceIds,
+                             Settings->TermsUrl,         Settings->PrivacyUrl};
     }
     config_ = std::move(resolved.value());
     interstitialAdUnitId() = config_.interstitialAdUnitId;

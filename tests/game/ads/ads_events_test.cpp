@@ -310,7 +310,8 @@ TEST_F(AdsFixture, LinksOpenTheSettingsAddresses) {
         engine::ServiceScope<engine::UrlOpener> scope(opener);
         dialog->OpenTerms();
         dialog->OpenPrivacy();
-        EXPECT_EQ(opener.opened, (std::vector<std::string>{"https://example.org/terms", "https://example.org/privacy"}));
+        EXPECT_EQ(opener.opened,
+                  (std::vector<std::string>{"https://example.org/terms", "https://example.org/privacy"}));
         EXPECT_TRUE(dialog->shown()) << "a link leaves the dialog up";
         EXPECT_EQ(fake.Count("consent"), 0u);
         dialog->Close();

@@ -23,8 +23,8 @@ constexpr const char* kTerms = "https://example.org/terms";
 std::string AdsJson(const std::string& key, const std::string& unit, const std::string& devices = kDevices,
                     const std::string& terms = kTerms) {
     return R"({ "type": "AdsSettings", "AccountKey": ")" + key + R"(", "InterstitialAdUnitId": ")" + unit +
-           R"(", "RewardedAdUnitId": "0123456789abcdef", "TestDeviceIds": )" + devices + R"(, "TermsUrl": ")" +
-           terms + R"(", "PrivacyUrl": "http://example.org/privacy?lang=en#top" })";
+           R"(", "RewardedAdUnitId": "0123456789abcdef", "TestDeviceIds": )" + devices + R"(, "TermsUrl": ")" + terms +
+           R"(", "PrivacyUrl": "http://example.org/privacy?lang=en#top" })";
 }
 
 // Loads one AdsSettings file from a fresh assets folder; returns the error lines.
@@ -68,7 +68,8 @@ TEST(AdsSettings, ValuesOfTheWrongFormAreDataErrors) {
                   "text of 86 characters"},
              Case{R"({ "type": "AdsSettings", "AccountKey": ")" + kKey +
                       R"(", "InterstitialAdUnitId": "fedcba9876543210", "RewardedAdUnitId": "0123456789abcdef",
-                      "TestDeviceIds": )" + kDevices + R"(, "TermsUrl": "https://example.org/terms" })",
+                      "TestDeviceIds": )" +
+                      kDevices + R"(, "TermsUrl": "https://example.org/terms" })",
                   "ads.json: /PrivacyUrl: expected a web address (http:// or https://, a host name, then a path), got "
                   "\"\""},
          }) {
