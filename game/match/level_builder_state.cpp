@@ -139,8 +139,13 @@ engine::Routine LevelBuilderState::DoTutorial() {
     }
     // The steps (with the switch on): they end with the player's release, and the match goes on
     // in that frame.
-    if (const TutorialSteps* steps = panel ? panel->GetComponent<TutorialSteps>() : nullptr; steps && steps->active()) {
-        co_await engine::WaitUntil([steps = engine::HandleTo(*steps)] {
+    const TutorialSteps* found = panel ? panel->GetComponent<TutorialSteps>() : nullptr;
+    if (found && found->active()) {
+        // The handle lives in the routine's frame and the condition refers to it: a condition
+        // that owned it was destroyed twice when the routine was stopped during the wait (seen
+        // with g++ 12 at the world's teardown), so conditions here capture nothing that owns.
+        const auto steps = engine::HandleTo(*found);
+        co_await engine::WaitUntil([&steps] {
             const TutorialSteps* s = steps.get();
             return !s || s->done();
         });

@@ -1,6 +1,7 @@
 #include "game/match/tutorial_steps.h"
 
 #include "engine/core/input_devices.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/tween/ease.h"
@@ -39,7 +40,9 @@ void TutorialSteps::OnEnabled() {
         for (std::size_t i = 0; i < KeyLabels.size() && i < keyboard->directionKeys.size(); ++i)
             if (engine::ui::Label* label = KeyLabels[i].get()) label->SetText(keyboard->directionKeys[i]);
     if (engine::ui::UiRect* hand = Hand.get()) hand->object().SetActive(!keyboard_);
+    if (const engine::ui::Image* touch = Touch.get(); touch && touchAlpha_ < 0.0f) touchAlpha_ = touch->color().a;
     if (engine::SceneObject* caps = KeyCaps.get()) caps->SetActive(keyboard_);
+    if (engine::ui::UiRect* line = DragLine.get()) line->object().SetActive(!keyboard_);  // the caps take its place
     pointer_ = -1;
     Enter(Step::Aim);
 }
@@ -47,6 +50,9 @@ void TutorialSteps::OnEnabled() {
 void TutorialSteps::Enter(Step step) {
     step_ = step;
     seconds_ = 0.0f;
+    engine::log::Info(step == Step::Aim     ? "tutorial step: aim"
+                      : step == Step::Throw ? "tutorial step: throw"
+                                            : "tutorial step: done");
     const std::vector<std::string>& texts = keyboard_ ? KeyTexts : TouchTexts;
     const std::size_t i = static_cast<std::size_t>(step);
     if (engine::ui::Label* label = StepText.get(); label && i < texts.size()) label->SetText(texts[i]);
@@ -101,7 +107,7 @@ void TutorialSteps::Animate() {
     }
     if (engine::ui::Image* touch = Touch.get()) {
         engine::Color c = touch->color();
-        c.a = pressing ? 1.0f : 0.0f;
+        c.a = pressing ? touchAlpha_ : 0.0f;
         touch->SetColor(c);
     }
     if (engine::ui::Image* key = HeldKey.get()) key->SetColor(pressing ? HeldColor : ReleasedColor);

@@ -5,12 +5,13 @@
 //      as a finger dragged all the way); done once the press has moved `DragDistance` screen
 //      pixels from where it began;
 //   2. throw: let go of that press; done when it lifts (the tutorial is then complete).
-// A press let go before it has dragged far enough starts step 1 again. The panel takes every
+// A press let go before it has dragged far enough starts step 1 again. Each step begun is an
+// information line ("tutorial step: aim", "tutorial step: throw", "tutorial step: done"). The panel takes every
 // press while it shows, so nothing moves or throws in the match meanwhile.
 //
 // On a touch screen an animated hand shows each step along the drag line: it presses at the
 // line's left end and slides to the right end, then lifts there. Where there is a keyboard
-// (engine::InputDevices) the hand gives way to key caps with the player's own direction keys,
+// (engine::InputDevices) the hand and the line give way to key caps with the player's own direction keys,
 // the right-hand key shown held, then let go. `StepText` shows the step's line: `TouchTexts`
 // or `KeyTexts` (two lines each, one per step).
 //
@@ -38,10 +39,10 @@ class TutorialSteps : public engine::Component, public engine::ui::PointerHandle
 
     // ---- designer fields ----
     engine::Handle<engine::ui::Label> StepText;
-    engine::Handle<engine::ui::UiRect> DragLine;               // the hand's way: its left end to its right end
-    engine::Handle<engine::ui::UiRect> Hand;                   // moved along the line; its pivot is the fingertip
-    engine::Handle<engine::ui::Image> Touch;                   // under the fingertip while the hand presses
-    engine::Handle<engine::SceneObject> KeyCaps;               // shown instead of the hand with a keyboard
+    engine::Handle<engine::ui::UiRect> DragLine;  // the hand's way: its left end to its right end
+    engine::Handle<engine::ui::UiRect> Hand;      // moved along the line; its pivot is the fingertip
+    engine::Handle<engine::ui::Image> Touch;      // round the fingertip (its designed colour) while pressing
+    engine::Handle<engine::SceneObject> KeyCaps;  // shown instead of the hand with a keyboard
     std::vector<engine::Handle<engine::ui::Label>> KeyLabels;  // up, left, down, right
     engine::Handle<engine::ui::Image> HeldKey;                 // the cap shown held while the hand would press
     engine::Color HeldColor = engine::Color::White();
@@ -72,6 +73,7 @@ class TutorialSteps : public engine::Component, public engine::ui::PointerHandle
     bool active_ = false;
     bool keyboard_ = false;
     Step step_ = Step::Aim;
-    int pointer_ = -1;   // the press being followed, or -1
-    float seconds_ = 0;  // since the step began
+    int pointer_ = -1;          // the press being followed, or -1
+    float seconds_ = 0;         // since the step began
+    float touchAlpha_ = -1.0f;  // the touch's designed opacity, read when first shown
 };

@@ -1,11 +1,14 @@
-// window_smoke PROGRAM DATA_DIR OUT_DIR: the real program in a real window on the X display in
+// window_smoke PROGRAM DATA_DIR OUT_DIR [ASSETS_DIR]: the real program in a real window on the X display in
 // $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse and keyboard drive it. It
-// starts `play`, clicks Play on the home screen, clicks the terms dialog's button, waits for the game scene, taps the
-// tutorial away, drags the joystick once the countdown is over and checks a capture of the window for the HUD's
+// starts `play` (on ASSETS_DIR when given), clicks Play on the home screen, clicks the terms dialog's button, waits
+// for the game scene, does the tutorial's steps with the keyboard (the key caps show; the right arrow held aims, let
+// go throws), drags the joystick once the countdown is over and checks a capture of the window for the HUD's
 // joystick under the pointer and for the player's character, holds the right arrow (the aim arrow shows, the joystick
 // does not), pauses with Escape, opens the settings screen from the pause overlay by keyboard (changes two
-// settings, closes it and opens it again: both kept, in the preferences file too), resumes with Escape, pauses with the
-// on-screen pause button and quits to the home screen, then closes the window (exit code 0, the consent stored).
+// settings, closes it and opens it again: both kept, in the preferences file too), resumes with Escape, waits for the
+// result screen (its two buttons), presses its first button with Return (the next match starts without the
+// tutorial), pauses with the on-screen pause button and quits to the home screen, then closes the window (exit code
+// 0, the consent stored).
 // Captures are written to OUT_DIR as PPM images for a look when something fails, and the program's own output to
 // OUT_DIR/program.log.
 //
@@ -212,10 +215,17 @@ class ProgramLog {
   public:
     ProgramLog(std::string output, std::string dataDir) : output_(std::move(output)), dataDir_(std::move(dataDir)) {}
 
-    bool Has(const std::string& line) const {
-        for (const std::string& text : Texts())
-            if (text.find(line) != std::string::npos) return true;
-        return false;
+    bool Has(const std::string& line) const { return Count(line) > 0; }
+    // How many times `line` was printed (in the file that has it most: the terminal and the log
+    // file say the same).
+    int Count(const std::string& line) const {
+        int most = 0;
+        for (const std::string& text : Texts()) {
+            int n = 0;
+            for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+            most = std::max(most, n);
+        }
+        return most;
     }
     // The last non-empty line the program printed, for failure messages.
     std::string LastLine() const {
@@ -253,8 +263,9 @@ bool Near(const Rgb& p, Rgb want, int tolerance) {
 constexpr Rgb kDialogButton{51, 115, 230}, kLoadingBackground{26, 31, 51}, kPauseFocused{255, 199, 51};
 // The settings screen's panel (dark blue-grey).
 constexpr Rgb kSettingsPanel{33, 38, 56};
-// The home screen's Play button (green).
-constexpr Rgb kPlayButton{51, 178, 77};
+// The home screen's Play button (green), the result screen's first button (the same green) and its
+// second (orange), the tutorial's held key cap (amber).
+constexpr Rgb kPlayButton{51, 178, 77}, kResultSecond{217, 128, 51}, kHeldKey{255, 199, 51};
 bool IsKnob(const Rgb& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
 // The aim arrow on the floor: translucent white over the green floor.
 bool IsAim(const Rgb& p) { return !IsKnob(p) && p.r > 150 && p.g > 200 && p.b > 150 && p.g - p.r < 60; }
@@ -284,7 +295,8 @@ std::string Describe(const std::optional<Capture>& shot) {
     return text;
 }
 
-int Run(const std::string& program, const std::string& data, const std::string& out, pid_t& child) {
+int Run(const std::string& program, const std::string& data, const std::string& out, const std::string& assets,
+        pid_t& child) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::printf("SKIP: no X display to connect to (DISPLAY=%s)\n",
@@ -307,8 +319,12 @@ int Run(const std::string& program, const std::string& data, const std::string& 
             dup2(fd, STDERR_FILENO);
             close(fd);
         }
-        execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "play", "--window", GA_SMOKE_WINDOW,
-              nullptr);
+        if (assets.empty())
+            execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "play", "--window", GA_SMOKE_WINDOW,
+                  nullptr);
+        else
+            execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "--assets", assets.c_str(), "play",
+                  "--window", GA_SMOKE_WINDOW, nullptr);
         _exit(127);
     }
     const ProgramLog log(output, data);
@@ -395,16 +411,35 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     }
     if (shot) shot->Save(out + "/2-game.ppm");
     if (!game) return Fail("the game scene did not show after closing the terms dialog");
-    // The first level shows the tutorial until the first tap; the countdown (3, 2, 1, "Fight!")
-    // then releases the player. A tap that lands before the panel listens is tapped again.
-    bool released = false;
-    for (int tap = 1; tap <= 5 && !released; ++tap) {
-        x.Click(window, shot->width / 2, shot->height * 3 / 4);
-        released = WaitFor(
-            "the countdown to release the player", kPatience / 5, [&] { return log.Has("CURRENT STATE PlayerInput"); },
-            lastLine);
+    // The first level's tutorial, on the desktop with the keys: the key caps show (the right-hand
+    // one held, amber); holding the right arrow aims (the first step), letting it go throws (the
+    // second), and the countdown (3, 2, 1, "Fight!") then releases the player. A key pressed
+    // before the window takes it is pressed again.
+    const auto heldKeyShown = [](const Capture& c) {
+        return c.Count([](const Rgb& p) { return Near(p, kHeldKey, 12); }, c.width / 2, c.height * 3 / 4, c.height / 3);
+    };
+    std::optional<Capture> tutorial;
+    const bool keysShown = WaitFor(
+        "the tutorial's key caps", kPatience,
+        [&] { return (tutorial = x.Grab(window)) && heldKeyShown(*tutorial) > 400 * Scale(*tutorial); },
+        [&] { return Describe(tutorial); });
+    if (tutorial) tutorial->Save(out + "/2a-tutorial-keys.ppm");
+    if (!keysShown) return Fail("the tutorial did not show the keys");
+    bool aimed = false;
+    for (int press = 1; press <= 5 && !aimed; ++press) {
+        x.Key(XK_Right, true);
+        aimed = WaitFor(
+            "the tutorial's second step with the right arrow held", kPatience / 5,
+            [&] { return log.Has("tutorial step: throw"); }, lastLine);
+        if (!aimed) x.Key(XK_Right, false);
     }
-    if (!released) return Fail("the player was never released (the tutorial tap or the countdown is stuck)");
+    if (!aimed) return Fail("holding the right arrow did not aim in the tutorial");
+    if (log.Has("tutorial step: done")) return Fail("the tutorial ended before the key was let go");
+    x.Key(XK_Right, false);
+    if (!WaitFor(
+            "the tutorial's end and the countdown to release the player", kPatience,
+            [&] { return log.Has("tutorial step: done") && log.Has("CURRENT STATE PlayerInput"); }, lastLine))
+        return Fail("letting go of the right arrow did not end the tutorial, or the countdown is stuck");
 
     // Drag the joystick: press right of the middle, then move 150 pixels (at 960x540) to the right.
     const auto before = x.Grab(window);
@@ -550,6 +585,33 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     std::printf("player pixels: %d of its body, %d of its head\n", body, head);
     if (body < 60 * scale || head < 15 * scale) return Fail("no player character in the window");
 
+    // The result screen at the end of the (shortened) match: its two buttons, the first ringed for
+    // the keyboard; Return presses it (Next after a win, Retry after a loss) and the next match
+    // starts through the start-up scene, without the tutorial (done once, stored).
+    const auto resultShown = [&](const Capture& c) {
+        const int green =
+            c.Count([](const Rgb& p) { return Near(p, kPlayButton, 12); }, c.width / 2, c.height / 2, c.width);
+        const int orange =
+            c.Count([](const Rgb& p) { return Near(p, kResultSecond, 12); }, c.width / 2, c.height / 2, c.width);
+        return green > 800 * Scale(c) && orange > 800 * Scale(c);
+    };
+    std::optional<Capture> result;
+    if (!WaitFor(
+            "the result screen", kPatience, [&] { return (result = x.Grab(window)) && resultShown(*result); },
+            [&] { return Describe(result); }))
+        return Fail("the result screen did not show at the end of the match");
+    result->Save(out + "/6b-result.ppm");
+    const int matchesBefore = log.Count("CURRENT STATE PlayerInput");
+    bool next = false;
+    for (int press = 1; press <= 5 && !next; ++press) {
+        tap(XK_Return);
+        next = WaitFor(
+            "the next match after Return on the result screen", kPatience / 5,
+            [&] { return log.Count("CURRENT STATE PlayerInput") > matchesBefore; }, lastLine);
+    }
+    if (!next) return Fail("Return on the result screen did not lead to the next match");
+    if (log.Count("tutorial step: aim") != 1) return Fail("the tutorial came back after it was done");
+
     // The pause button (top middle) by mouse: the overlay; its Quit (under Resume) leads back to
     // the home screen. Sizes as the program lays them out: the button 8.5% of the shorter side
     // (at least 44 pixels) and its margin 0.3 of that; the overlay's buttons scaled from a
@@ -599,12 +661,12 @@ int Run(const std::string& program, const std::string& data, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: window_smoke PROGRAM DATA_DIR OUT_DIR\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: window_smoke PROGRAM DATA_DIR OUT_DIR [ASSETS_DIR]\n");
         return 2;
     }
     pid_t child = 0;
-    const int result = Run(argv[1], argv[2], argv[3], child);
+    const int result = Run(argv[1], argv[2], argv[3], argc == 5 ? argv[4] : "", child);
     if (child > 0) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);

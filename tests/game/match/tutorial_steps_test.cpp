@@ -173,6 +173,7 @@ TEST_F(TutorialStepsTest, WithAKeyboardTheKeysShow) {
     BuildWithSteps(true);
     w.Step();
     EXPECT_FALSE(hand->object().activeSelf());
+    EXPECT_FALSE(line->object().activeSelf());
     EXPECT_TRUE(keys->activeSelf());
     std::vector<std::string> names;
     for (const auto& label : steps->KeyLabels) names.push_back(label->text());
