@@ -4,8 +4,8 @@
 
 namespace app {
 
-using engine::render::Key;
 using engine::PointerPhase;
+using engine::render::Key;
 
 namespace {
 bool IsDiagonal(glm::vec2 d) { return d.x != 0.0f && d.y != 0.0f; }

@@ -64,8 +64,7 @@ PauseOverlay::Box PauseOverlay::ButtonBox(Choice choice, glm::vec2 screen) const
     return {min, min + size};
 }
 
-std::optional<PauseOverlay::Choice> PauseOverlay::HandlePointer(const engine::PointerInput& e,
-                                                                glm::vec2 screen) {
+std::optional<PauseOverlay::Choice> PauseOverlay::HandlePointer(const engine::PointerInput& e, glm::vec2 screen) {
     if (!shown_) return std::nullopt;
     const auto hit = [&]() -> std::optional<Choice> {
         for (int row = 0; row < ButtonCount(); ++row)

@@ -109,7 +109,9 @@ class UiSystem final : public WorldSystem {
     InputObserver* inputObserver() const { return observer_; }
 
     // Whether a pointer id plays the primary pointer (the mouse, the keyboard's stick, finger 0).
-    static bool IsPrimary(int pointerId) { return pointerId == 0 || pointerId == kMousePointer || pointerId == kKeyboardPointer; }
+    static bool IsPrimary(int pointerId) {
+        return pointerId == 0 || pointerId == kMousePointer || pointerId == kKeyboardPointer;
+    }
 
     // ---- per-frame flags, set in the input phase from the events it delivered ----
     bool primaryPressBegan() const { return primaryPressBegan_; }
