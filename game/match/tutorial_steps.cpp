@@ -2,6 +2,7 @@
 
 #include "engine/core/input_devices.h"
 #include "engine/core/log.h"
+#include "engine/core/pointer.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/tween/ease.h"
@@ -43,7 +44,7 @@ void TutorialSteps::OnEnabled() {
     if (const engine::ui::Image* touch = Touch.get(); touch && touchAlpha_ < 0.0f) touchAlpha_ = touch->color().a;
     if (engine::SceneObject* caps = KeyCaps.get()) caps->SetActive(keyboard_);
     if (engine::ui::UiRect* line = DragLine.get()) line->object().SetActive(!keyboard_);  // the caps take its place
-    pointer_ = -1;
+    pointer_ = engine::kNoPointer;
     Enter(Step::Aim);
 }
 
@@ -60,7 +61,7 @@ void TutorialSteps::Enter(Step step) {
 }
 
 void TutorialSteps::OnPointerDown(const engine::ui::PointerEvent& e) {
-    if (!active_ || done() || pointer_ >= 0) return;
+    if (!active_ || done() || pointer_ != engine::kNoPointer) return;
     pointer_ = e.pointerId;
 }
 
@@ -71,7 +72,7 @@ void TutorialSteps::OnDrag(const engine::ui::PointerEvent& e) {
 
 void TutorialSteps::OnPointerUp(const engine::ui::PointerEvent& e) {
     if (!active_ || e.pointerId != pointer_) return;
-    pointer_ = -1;
+    pointer_ = engine::kNoPointer;
     if (step_ == Step::Throw)
         Enter(Step::Done);
     else if (step_ == Step::Aim)

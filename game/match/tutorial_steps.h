@@ -21,6 +21,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/core/pointer.h"
 #include "engine/core/scene_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
@@ -73,7 +74,7 @@ class TutorialSteps : public engine::Component, public engine::ui::PointerHandle
     bool active_ = false;
     bool keyboard_ = false;
     Step step_ = Step::Aim;
-    int pointer_ = -1;          // the press being followed, or -1
-    float seconds_ = 0;         // since the step began
-    float touchAlpha_ = -1.0f;  // the touch's designed opacity, read when first shown
+    int pointer_ = engine::kNoPointer;  // the press being followed
+    float seconds_ = 0;                 // since the step began
+    float touchAlpha_ = -1.0f;          // the touch's designed opacity, read when first shown
 };

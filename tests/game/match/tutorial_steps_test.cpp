@@ -5,6 +5,7 @@
 
 #include "game/match/tutorial_steps.h"
 #include "engine/core/input_devices.h"
+#include "engine/core/pointer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_rect.h"
 #include "match_world.h"
@@ -78,7 +79,7 @@ class TutorialStepsTest : public MatchWorld {
 
 // One pointer event, then a frame.
 struct Gesture {
-    engine::ui::PointerPhase phase;
+    engine::PointerPhase phase;
     int pointer = 0;
     float dx = 0;  // pixels right of the press
 };
@@ -91,7 +92,7 @@ void PrintTo(const GestureCase& c, std::ostream* os) { *os << c.name; }
 
 class TutorialGestures : public TutorialStepsTest, public ::testing::WithParamInterface<GestureCase> {};
 
-using Phase = engine::ui::PointerPhase;
+using Phase = engine::PointerPhase;
 using Step = TutorialSteps::Step;
 
 TEST_P(TutorialGestures, OnlyADragLetGoCompletesTheTutorial) {
@@ -101,7 +102,7 @@ TEST_P(TutorialGestures, OnlyADragLetGoCompletesTheTutorial) {
     ASSERT_EQ(steps->step(), Step::Aim);
     EXPECT_EQ(text->text(), "Drag to aim");
     for (const Gesture& g : GetParam().gestures) {
-        ui().PostPointer(g.phase, g.pointer, kPress + glm::vec2(g.dx, 0));
+        ui().PostPointer({g.phase, g.pointer, kPress + glm::vec2(g.dx, 0)});
         w.Step();
         if (steps->done()) {
             EXPECT_FALSE(tutorial->activeSelf()) << "hidden in the frame of the release";
@@ -112,27 +113,38 @@ TEST_P(TutorialGestures, OnlyADragLetGoCompletesTheTutorial) {
     const bool done = GetParam().reached == Step::Done;
     EXPECT_EQ(InState(GameRoot::States::LevelInitialization), !done);
     EXPECT_EQ(store->GetInt("TutorialDone", 0), done ? 1 : 0);
-    if (GetParam().reached == Step::Throw) EXPECT_EQ(text->text(), "Let go to throw");
+    if (GetParam().reached == Step::Throw) {
+        EXPECT_EQ(text->text(), "Let go to throw");
+    }
     w.Step(100);
     EXPECT_EQ(InState(GameRoot::States::LevelInitialization), !done) << "nothing but the steps goes on";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TutorialGestures,
-    ::testing::Values(
-        GestureCase{"ATap", {{Phase::Down}, {Phase::Up}}, Step::Aim},
-        GestureCase{"AShortDrag", {{Phase::Down}, {Phase::Move, 0, 30}, {Phase::Up, 0, 30}}, Step::Aim},
-        GestureCase{"ADragHeld", {{Phase::Down}, {Phase::Move, 0, 60}}, Step::Throw},
-        GestureCase{
-            "ADragLetGo", {{Phase::Down}, {Phase::Move, 0, 20}, {Phase::Move, 0, 60}, {Phase::Up, 0, 60}}, Step::Done},
-        // The keyboard's stick: pressed at the joystick and dragged all the way at once.
-        GestureCase{"ADirectionKey", {{Phase::Down}, {Phase::Move, 0, 4096}, {Phase::Up, 0, 4096}}, Step::Done},
-        GestureCase{"ATapThenADrag",
-                    {{Phase::Down}, {Phase::Up}, {Phase::Down}, {Phase::Move, 0, 60}, {Phase::Up, 0, 60}},
-                    Step::Done},
-        GestureCase{"ASecondFingerLetGo",
-                    {{Phase::Down}, {Phase::Move, 0, 60}, {Phase::Down, 1}, {Phase::Up, 1}},
-                    Step::Throw}),
+    ::testing::Values(GestureCase{"ATap", {{Phase::Down}, {Phase::Up}}, Step::Aim},
+                      GestureCase{"AShortDrag", {{Phase::Down}, {Phase::Move, 0, 30}, {Phase::Up, 0, 30}}, Step::Aim},
+                      GestureCase{"ADragHeld", {{Phase::Down}, {Phase::Move, 0, 60}}, Step::Throw},
+                      GestureCase{"ADragLetGo",
+                                  {{Phase::Down}, {Phase::Move, 0, 20}, {Phase::Move, 0, 60}, {Phase::Up, 0, 60}},
+                                  Step::Done},
+                      // The keyboard's stick: pressed at the joystick and dragged all the way at once.
+                      GestureCase{"ADirectionKey",
+                                  {{Phase::Down, engine::kKeyboardPointer},
+                                   {Phase::Move, engine::kKeyboardPointer, 4096},
+                                   {Phase::Up, engine::kKeyboardPointer, 4096}},
+                                  Step::Done},
+                      GestureCase{"AMouseDragLetGo",
+                                  {{Phase::Down, engine::kMousePointer},
+                                   {Phase::Move, engine::kMousePointer, 60},
+                                   {Phase::Up, engine::kMousePointer, 60}},
+                                  Step::Done},
+                      GestureCase{"ATapThenADrag",
+                                  {{Phase::Down}, {Phase::Up}, {Phase::Down}, {Phase::Move, 0, 60}, {Phase::Up, 0, 60}},
+                                  Step::Done},
+                      GestureCase{"ASecondFingerLetGo",
+                                  {{Phase::Down}, {Phase::Move, 0, 60}, {Phase::Down, 1}, {Phase::Up, 1}},
+                                  Step::Throw}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The hand presses at the line's left end, slides to its right end, and for the throw lifts
