@@ -117,12 +117,6 @@ int ScreenshotOfLevel(const CommonOptions& options, const ScreenshotOptions& sho
     int code = kExitOk;
     {
         SimulatedMatch match(setup, *shot.level, seed, dataDir);
-        // Laid out for the picture from the start: the fight camera frames the fight for the
-        // picture's shape as the match goes, not for the headless default's.
-        if (engine::World* world = match.world()) {
-            world->System<engine::ui::UiSystem>().SetScreenSize(glm::vec2(window.value()->drawableSize()));
-            world->System<engine::ui::UiSystem>().SetSafeInsets(shot.safeArea);
-        }
         const auto reached = [&] {
             return match.watch().started() && match.watch().playedSeconds() + shot.dt >= shot.at - 1e-6;
         };

@@ -64,7 +64,15 @@ Rect UiRect::ParentArea(const UiRect& parent) const {
     const UiSystem* ui = world().FindSystem<UiSystem>();
     if (!ui) return whole;
     // The parent's screen rectangle maps linearly onto its local one (no rotation under a HUD).
-    const Rect screen = parent.screenRect();
+    // On an overlay canvas world positions are screen pixels: the corners need no canvas lookup,
+    // so laying out looks nothing up in the world.
+    const auto corners = parent.WorldCorners();
+    glm::vec2 cornerLo(corners[0]), cornerHi(corners[0]);
+    for (const glm::vec3& c : corners) {
+        cornerLo = glm::min(cornerLo, glm::vec2(c));
+        cornerHi = glm::max(cornerHi, glm::vec2(c));
+    }
+    const Rect screen{cornerLo, cornerHi - cornerLo};
     if (screen.size.x <= 0.0f || screen.size.y <= 0.0f) return whole;
     const Rect safe = ui->safeRect();
     const glm::vec2 lo = glm::clamp(safe.min, screen.min, screen.max());

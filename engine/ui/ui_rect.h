@@ -10,7 +10,8 @@
 //   and that point is the local position of the object's placement (x and y; z is kept).
 // A rectangle without a parent rectangle has size = sizeDelta and sits at anchoredPosition.
 // A rectangle `insideSafeArea` takes as its parent's rectangle only the part of it inside the
-// screen's safe area (safe_area.h), so a HUD panel anchored at a corner keeps clear of a notch.
+// screen's safe area (safe_area.h), so a HUD panel anchored at a corner keeps clear of a notch
+// (on overlay canvases, where world positions are screen pixels).
 //
 // The placement follows from the layout: every setter re-lays this rectangle and the
 // rectangles below it, and a canvas lays out its whole tree (inactive parts included) when it

@@ -80,7 +80,14 @@ void LeaderBoardLayout::OnLateFrame() {
     // are there (a scan allocates, so it is not repeated every frame).
     if (characters_.empty()) FindCharacters();
     const engine::ui::UiRect* board = board_.get();
-    covered_ = board && shownRows_ > 0 && AnyoneUnder(board->screenRect());
+    covered_ = false;
+    if (board && shownRows_ > 0) {
+        // The HUD is an overlay: its world corners are screen pixels (no canvas lookup per frame).
+        const auto corners = board->WorldCorners();
+        const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        const glm::vec2 hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        covered_ = AnyoneUnder({lo, hi - lo});
+    }
     if (engine::ui::Opacity* opacity = opacity_.get()) {
         const float target = covered_ ? CoveredAlpha : 1.0f;
         const float step = FadeSeconds > 0.0f ? world().clock().deltaTime / FadeSeconds : 1.0f;
