@@ -74,9 +74,9 @@ struct PlayOptions {
     int frames = -1;           // stop after this many frames; -1 = until the window closes
     std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
     bool fullscreen = false;
-    bool mute = false;               // --mute: starts muted (M unmutes)
-    int width = 1280, height = 720;  // the window's size
-    bool seedGiven = false;          // --seed was given: play with it; otherwise a fresh seed per launch
+    bool mute = false;                // --mute: starts muted (M unmutes)
+    int width = 1280, height = 720;   // the window's size
+    bool seedGiven = false;           // --seed was given: play with it; otherwise a fresh seed per launch
     engine::ui::SafeInsets safeArea;  // --safe-area: a phone's insets (a desktop window has none)
 };
 int Play(const CommonOptions& options, const PlayOptions& play);

@@ -141,8 +141,8 @@ void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
         return;
     }
     if (!paused()) {
-        const auto mine =
-            PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize(), ui_.safeInsets()) : PauseButton::Outcome::NotMine;
+        const auto mine = PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize(), ui_.safeInsets())
+                                             : PauseButton::Outcome::NotMine;
         if (mine == PauseButton::Outcome::Clicked) Pause();
         if (mine == PauseButton::Outcome::NotMine) toUi_(e);
         return;

@@ -63,8 +63,7 @@ bool LeaderBoardLayout::AnyoneUnder(const engine::ui::Rect& board) const {
         const float halfWidth = std::abs(hi.y - lo.y) * 0.25f;
         const glm::vec2 min{std::min(lo.x, hi.x) - halfWidth, std::min(lo.y, hi.y)};
         const glm::vec2 max{std::max(lo.x, hi.x) + halfWidth, std::max(lo.y, hi.y)};
-        if (min.x < board.max().x && max.x > board.min.x && min.y < board.max().y && max.y > board.min.y)
-            return true;
+        if (min.x < board.max().x && max.x > board.min.x && min.y < board.max().y && max.y > board.min.y) return true;
     }
     return false;
 }

@@ -31,11 +31,11 @@ class UiRect;
 class LeaderBoardLayout : public engine::Component {
   public:
     // ---- designer fields ----
-    float RowHeight = 52.0f;        // canvas units at 100% text
-    float RowGap = 6.0f;            // canvas units at 100% text
-    float CoveredAlpha = 0.35f;     // the board's opacity while a character is under it
-    float FadeSeconds = 0.2f;       // to fade all the way, either way
-    float CharacterHeight = 2.0f;   // world units, feet to head
+    float RowHeight = 52.0f;       // canvas units at 100% text
+    float RowGap = 6.0f;           // canvas units at 100% text
+    float CoveredAlpha = 0.35f;    // the board's opacity while a character is under it
+    float FadeSeconds = 0.2f;      // to fade all the way, either way
+    float CharacterHeight = 2.0f;  // world units, feet to head
 
     // Whether a character was under the board at the last frame.
     bool covered() const { return covered_; }

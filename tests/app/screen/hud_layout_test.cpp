@@ -114,7 +114,8 @@ class HudLayout : public ::testing::TestWithParam<Shape> {
             const engine::render::UiText& t = list.text(item.index);
             const std::string chars(list.chars(t));
             if (!chars.empty())
-                seen.lines.push_back({chars, engine::render::PlaceText(*font, t, chars, t.min, t.max, GetParam().size)});
+                seen.lines.push_back(
+                    {chars, engine::render::PlaceText(*font, t, chars, t.min, t.max, GetParam().size)});
         }
         return seen;
     }
@@ -132,8 +133,8 @@ TEST_P(HudLayout, WhatThePlayerReadsIsInsideTheSafeAreaApartAndReadableAtEveryTe
         ASSERT_GE(seen.panels.size(), 5u) << "three rows, the timer and the pause button";
         ASSERT_GE(seen.lines.size(), 4u) << "three rows and the timer";
         for (const Seen::Panel& p : seen.panels)
-            EXPECT_TRUE(Inside(p.box, SafeRect())) << p.name << " at " << Describe(p.box) << " leaves the safe area "
-                                                   << Describe(SafeRect());
+            EXPECT_TRUE(Inside(p.box, SafeRect()))
+                << p.name << " at " << Describe(p.box) << " leaves the safe area " << Describe(SafeRect());
         for (const Seen::Line& l : seen.lines) {
             const Rect box{l.at.min(), l.at.max() - l.at.min()};
             EXPECT_TRUE(Inside(box, SafeRect())) << "\"" << l.text << "\" at " << Describe(box);

@@ -200,16 +200,16 @@ TEST_P(CanvasScale, FollowsTheScreenFromTheReferenceSize) {
     ExpectRect(corner.screenRect(), c.screen - glm::vec2(50 * c.scale), glm::vec2(100 * c.scale), "top-right");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, CanvasScale,
-                         ::testing::Values(ScaleCase{"Reference", {1080, 1920}, 0.5f, 1.0f},
-                                           ScaleCase{"SmallerPhone", {540, 960}, 0.5f, 0.5f},
-                                           ScaleCase{"DesktopGeometricMean", {1280, 720}, 0.5f, 2.0f / 3.0f},
-                                           ScaleCase{"DesktopWidthKept", {1280, 720}, 0.0f, 1280.0f / 1080.0f},
-                                           ScaleCase{"DesktopHeightKept", {1280, 720}, 1.0f, 0.375f},
-                                           ScaleCase{"SmallWindowAtItsFloor", {480, 360}, 0.5f, 0.4f, 0.4f},
-                                           ScaleCase{"AFloorBelowTheScaleChangesNothing", {1280, 720}, 0.5f,
-                                                     2.0f / 3.0f, 0.4f}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Ui, CanvasScale,
+    ::testing::Values(ScaleCase{"Reference", {1080, 1920}, 0.5f, 1.0f},
+                      ScaleCase{"SmallerPhone", {540, 960}, 0.5f, 0.5f},
+                      ScaleCase{"DesktopGeometricMean", {1280, 720}, 0.5f, 2.0f / 3.0f},
+                      ScaleCase{"DesktopWidthKept", {1280, 720}, 0.0f, 1280.0f / 1080.0f},
+                      ScaleCase{"DesktopHeightKept", {1280, 720}, 1.0f, 0.375f},
+                      ScaleCase{"SmallWindowAtItsFloor", {480, 360}, 0.5f, 0.4f, 0.4f},
+                      ScaleCase{"AFloorBelowTheScaleChangesNothing", {1280, 720}, 0.5f, 2.0f / 3.0f, 0.4f}),
+    testing_support::CaseName());
 
 TEST_F(UiDrawList, OpacityFadesEverythingBelowItAndNestedOnesMultiply) {
     auto& panel = AddRect(canvasObject, "panel", {100, 40});
