@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/leaderboard/leader_board_layout.h"
 #include "game/match/fight_camera.h"
+#include "name_labels.h"
 #include "pause_button.h"
 #include "screen_ui.h"
 #include "shipped_game.h"
@@ -23,6 +24,7 @@
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,6 +176,47 @@ TEST_P(HudLayout, WhatThePlayerReadsIsInsideTheSafeAreaApartAndReadableAtEveryTe
         }
         for (const Seen::Panel& p : seen.panels)
             if (p.name.rfind("Row", 0) == 0) EXPECT_LE(p.alpha, 0.75f) << p.name << ": the fight shows through";
+    }
+}
+
+TEST_P(HudLayout, NamesScaleWithTheCharactersStayReadableAndNeverCoverOneAnother) {
+    engine::World& world = game.session->world();
+    auto& ui = world.System<engine::ui::UiSystem>();
+    for (const float textScale : {1.0f, 1.5f}) {
+        SCOPED_TRACE("text size " + std::to_string(int(textScale * 100)) + "%");
+        ui.SetTextScale(textScale);
+        std::size_t shown = 0;
+        for (int frame = 0; frame < 5 * 60; frame += 30) {  // a few moments of the fight
+            for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60.0f);
+            std::vector<engine::ui::UiDrawItem> items;
+            ui.CollectDrawList(items);
+            app::NameLabels names;
+            engine::render::UiDrawList list;
+            names.Append(items, world, *font, GetParam().size, list);
+            const std::vector<app::NameLabel>& laid = names.laidOut();
+            for (std::size_t i = 0; i < laid.size(); ++i) {
+                if (!laid[i].shown) continue;
+                ++shown;
+                EXPECT_GE(laid[i].pixels, kReadingPixels * textScale - 1e-3f);
+                if (textScale == 1.0f)
+                    EXPECT_LT(laid[i].pixels, laid[i].characterPixels) << "a name is smaller than its character";
+                EXPECT_TRUE(Inside(laid[i].box, SafeRect())) << Describe(laid[i].box);
+                for (std::size_t j = i + 1; j < laid.size(); ++j)
+                    if (laid[j].shown)
+                        EXPECT_FALSE(Overlap(laid[i].box, laid[j].box))
+                            << Describe(laid[i].box) << " and " << Describe(laid[j].box);
+            }
+            // Drawn as laid out: each name's text within its box.
+            std::size_t drawn = 0;
+            for (const auto& item : list.items()) {
+                const engine::render::UiText& t = list.text(item.index);
+                const auto at = engine::render::PlaceText(*font, t, list.chars(t), t.min, t.max, GetParam().size);
+                EXPECT_TRUE(Inside({at.min(), at.max() - at.min()}, {t.min, t.max - t.min})) << list.chars(t);
+                ++drawn;
+            }
+            EXPECT_EQ(drawn, std::size_t(std::count_if(laid.begin(), laid.end(), [](auto& l) { return l.shown; })));
+        }
+        EXPECT_GT(shown, 0u) << "the fight's names are on the screen";
     }
 }
 
