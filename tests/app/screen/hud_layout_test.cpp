@@ -21,6 +21,7 @@
 #include "case_name.h"
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -56,8 +57,10 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.max().x <= outer.max().x + kSlack && inner.max().y <= outer.max().y + kSlack;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+// More than `slack` pixels of one over the other, both ways.
+bool Overlap(const Rect& a, const Rect& b, float slack = 0.0f) {
+    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+    return hi.x - lo.x > slack && hi.y - lo.y > slack;
 }
 
 // What one frame of the HUD shows the player to read, in screen pixels.
@@ -203,7 +206,7 @@ TEST_P(HudLayout, NamesScaleWithTheCharactersStayReadableAndNeverCoverOneAnother
                 EXPECT_TRUE(Inside(laid[i].box, SafeRect())) << Describe(laid[i].box);
                 for (std::size_t j = i + 1; j < laid.size(); ++j)
                     if (laid[j].shown)
-                        EXPECT_FALSE(Overlap(laid[i].box, laid[j].box))
+                        EXPECT_FALSE(Overlap(laid[i].box, laid[j].box, 0.5f))  // names stacked edge to edge
                             << Describe(laid[i].box) << " and " << Describe(laid[j].box);
             }
             // Drawn as laid out: each name's text within its box.
@@ -217,6 +220,33 @@ TEST_P(HudLayout, NamesScaleWithTheCharactersStayReadableAndNeverCoverOneAnother
             EXPECT_EQ(drawn, std::size_t(std::count_if(laid.begin(), laid.end(), [](auto& l) { return l.shown; })));
         }
         EXPECT_GT(shown, 0u) << "the fight's names are on the screen";
+    }
+}
+
+TEST_P(HudLayout, TheFightCameraKeepsThePlayerClearOfTheTopPanelsAtEveryTextSize) {
+    engine::World& world = game.session->world();
+    auto& ui = world.System<engine::ui::UiSystem>();
+    const engine::render::Camera* camera = engine::render::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    engine::SceneObject* player = world.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    // Deep in the enemies' half, past them: the player is the framed point nearest the top.
+    player->placement().SetPosition({0.0f, player->placement().position().y, 17.0f});
+    for (const float textScale : {1.0f, 1.5f}) {
+        SCOPED_TRACE("text size " + std::to_string(int(textScale * 100)) + "%");
+        ui.SetTextScale(textScale);
+        for (int i = 0; i < 2 * 60; ++i) world.Tick(1.0f / 60.0f);  // the camera eased to the new band
+        for (const char* name : {"LeaderBoard", "Timer"}) {
+            const Rect panel = world.Find(name)->GetComponent<engine::ui::UiRect>()->screenRect();
+            for (const float up : {0.0f, 2.0f}) {
+                const glm::vec3 p =
+                    camera->WorldToScreenPoint(player->placement().position() + glm::vec3(0, up, 0), GetParam().size);
+                EXPECT_FALSE(panel.Contains(glm::vec2(p)))
+                    << "the player's " << (up > 0 ? "head" : "feet") << " at (" << p.x << ", " << p.y << ") under the "
+                    << name << " " << Describe(panel);
+                EXPECT_LT(p.y, panel.min.y) << "below the band of the " << name;
+            }
+        }
     }
 }
 
