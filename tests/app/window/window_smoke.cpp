@@ -21,242 +21,27 @@
 //
 // Exit codes: 0 pass, 1 fail, 77 skip (no display to connect to).
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <fcntl.h>
+#include "x_driver.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;  // rows from the top
-    const Rgb& at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-
-    // Pixels within `radius` of (cx, cy) for which `match` holds, and their centre.
-    int Count(const std::function<bool(const Rgb&)>& match, int cx, int cy, int radius, int* mx = nullptr,
-              int* my = nullptr) const {
-        int n = 0;
-        long sx = 0, sy = 0;
-        for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y)
-            for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius && match(at(x, y))) {
-                    ++n;
-                    sx += x;
-                    sy += y;
-                }
-        if (n > 0 && mx) *mx = int(sx / n);
-        if (n > 0 && my) *my = int(sy / n);
-        return n;
-    }
-
-    // Pixels below the HUD's top panels (the top fifth) for which `match` holds, and their centre.
-    int CountBelowTopPanels(const std::function<bool(const Rgb&)>& match, int* mx, int* my) const {
-        int n = 0;
-        long sx = 0, sy = 0;
-        for (int y = height / 5; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (match(at(x, y))) {
-                    ++n;
-                    sx += x;
-                    sy += y;
-                }
-        if (n > 0) *mx = int(sx / n), *my = int(sy / n);
-        return n;
-    }
-
-    void Save(const std::string& path) const {
-        std::ofstream out(path, std::ios::binary);
-        out << "P6\n" << width << " " << height << "\n255\n";
-        for (const Rgb& p : pixels) out.put(char(p.r)).put(char(p.g)).put(char(p.b));
-    }
-};
-
-int Fail(const std::string& why) {
-    std::printf("FAIL: %s\n", why.c_str());
-    return 1;
-}
-
-class Driver {
-  public:
-    explicit Driver(Display* display) : d_(display) {}
-
-    // The top-level window whose name is `name`, searched through the whole tree.
-    Window Find(Window under, const char* name) {
-        char* title = nullptr;
-        if (XFetchName(d_, under, &title) && title) {
-            const bool match = std::strcmp(title, name) == 0;
-            XFree(title);
-            if (match) return under;
-        }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(d_, under, &root, &parent, &children, &n)) return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < n && !found; ++i) found = Find(children[i], name);
-        if (children) XFree(children);
-        return found;
-    }
-
-    std::optional<Capture> Grab(Window w) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(d_, w, &a) || a.map_state != IsViewable) return std::nullopt;
-        XImage* image = XGetImage(d_, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-        if (!image) return std::nullopt;
-        Capture c;
-        c.width = a.width;
-        c.height = a.height;
-        c.pixels.resize(std::size_t(a.width) * std::size_t(a.height));
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                c.pixels[std::size_t(y) * std::size_t(a.width) + std::size_t(x)] = {
-                    int((p & image->red_mask) >> Shift(image->red_mask)),
-                    int((p & image->green_mask) >> Shift(image->green_mask)),
-                    int((p & image->blue_mask) >> Shift(image->blue_mask))};
-            }
-        XDestroyImage(image);
-        return c;
-    }
-
-    // Pointer in the window's coordinates (pixels from the top-left corner).
-    void MoveTo(Window w, int x, int y) {
-        int rx = 0, ry = 0;
-        Window child = 0;
-        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(d_, DefaultScreen(d_), rx, ry, CurrentTime);
-        XFlush(d_);
-    }
-    void Button(bool down) {
-        XTestFakeButtonEvent(d_, 1, down ? True : False, CurrentTime);
-        XFlush(d_);
-    }
-    void Key(KeySym key, bool down) {
-        XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, key), down ? True : False, CurrentTime);
-        XFlush(d_);
-    }
-    void Click(Window w, int x, int y) {
-        MoveTo(w, x, y);
-        Pause(0.1);
-        Button(true);
-        Pause(0.1);
-        Button(false);
-    }
-    static void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-  private:
-    static int Shift(unsigned long mask) {
-        int s = 0;
-        while (mask && !(mask & 1)) {
-            mask >>= 1;
-            ++s;
-        }
-        return s;
-    }
-    Display* d_;
-};
-
-// How long any one step may take: far more than a sanitizer build on two loaded cores needs
-// (the slowest step there, loading the game scene, took about 30 s), so that running out means
-// the program is stuck, not that the machine is slow.
-constexpr double kPatience = 240.0;
+using namespace window_test;
 
 // The window's size: smaller under the sanitizers, where every frame is several times dearer and
 // the software rasteriser's cost grows with the pixels. Checks below scale with the window.
 #ifndef GA_SMOKE_WINDOW
 #define GA_SMOKE_WINDOW "960x540"
 #endif
-
-// Polls `what` every 100 ms for up to `seconds` of wall time. When it runs out, prints what was
-// waited for, how long, and `last()`: what was seen at the last poll.
-template <class F>
-bool WaitFor(const char* what, double seconds, F done, const std::function<std::string()>& last = {}) {
-    const auto start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    while (true) {
-        if (done()) {
-            const double took = std::chrono::duration<double>(Clock::now() - start).count();
-            std::printf("%s: after %.1f s\n", what, took);
-            return true;
-        }
-        if (Clock::now() >= end) break;
-        Driver::Pause(0.1);
-    }
-    std::printf("gave up waiting for %s after %.1f s%s%s\n", what, seconds, last ? "; last seen: " : "",
-                last ? last().c_str() : "");
-    return false;
-}
-
-// What the program says: its standard output and error (the information log reaches the
-// terminal) and any log file it keeps in its data folder, read afresh at each call.
-class ProgramLog {
-  public:
-    ProgramLog(std::string output, std::string dataDir) : output_(std::move(output)), dataDir_(std::move(dataDir)) {}
-
-    bool Has(const std::string& line) const { return Count(line) > 0; }
-    // How many times `line` was printed (in the file that has it most: the terminal and the log
-    // file say the same).
-    int Count(const std::string& line) const {
-        int most = 0;
-        for (const std::string& text : Texts()) {
-            int n = 0;
-            for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
-            most = std::max(most, n);
-        }
-        return most;
-    }
-    // The last non-empty line the program printed, for failure messages.
-    std::string LastLine() const {
-        std::string last;
-        std::istringstream in(Texts().front());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) last = line;
-        return last.empty() ? "(the program printed nothing)" : "\"" + last + "\"";
-    }
-
-  private:
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts{Read(output_)};
-        std::error_code error;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir_, error))
-            if (entry.path().extension() == ".log") texts.push_back(Read(entry.path().string()));
-        return texts;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string output_, dataDir_;
-};
-
-bool Near(const Rgb& p, Rgb want, int tolerance) {
-    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-           std::abs(p.b - want.b) <= tolerance;
-}
 
 // The terms dialog's button (blue), the loading screen's background, the pause overlay's
 // focused button (amber), and the joystick's knob (near-white).
@@ -274,13 +59,6 @@ bool IsPlayerBody(const Rgb& p) { return p.b > 150 && p.b - p.r > 120 && p.b - p
 
 // Pixel counts below were measured at 960x540; the user interface scales with the window.
 double Scale(const Capture& c) { return double(c.width) * double(c.height) / (960.0 * 540.0); }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A short description of a capture for failure messages: its size and how many pixels of each
 // colour the steps look for.
@@ -311,22 +89,10 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     Driver x(display);
 
     const std::string output = out + "/program.log";
-    child = fork();
-    if (child == 0) {
-        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-            close(fd);
-        }
-        if (assets.empty())
-            execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "play", "--window", GA_SMOKE_WINDOW,
-                  nullptr);
-        else
-            execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "--assets", assets.c_str(), "play",
-                  "--window", GA_SMOKE_WINDOW, nullptr);
-        _exit(127);
-    }
+    std::vector<std::string> args{program, "--data-dir", data};
+    if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
+    args.insert(args.end(), {"play", "--window", GA_SMOKE_WINDOW});
+    child = StartProgram(args, output);
     const ProgramLog log(output, data);
     const auto lastLine = [&] { return log.LastLine(); };
     std::printf("window %s\n", GA_SMOKE_WINDOW);
