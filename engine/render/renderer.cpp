@@ -99,12 +99,16 @@ Result<void> Renderer::Init(const std::string& fontPath) {
     auto lit = Link(gl_, shaders::kLitVertex, shaders::kLitFragment);
     if (!lit) return lit.error();
     litProgram_ = *lit;
-    auto ui = Link(gl_, shaders::kUiVertex, shaders::kUiFragment);
-    if (!ui) return ui.error();
-    uiProgram_ = *ui;
+    auto text = Link(gl_, shaders::kUiVertex, shaders::kUiTextFragment);
+    if (!text) return text.error();
+    uiTextProgram_ = *text;
+    auto shape = Link(gl_, shaders::kUiVertex, shaders::kUiShapeFragment);
+    if (!shape) return shape.error();
+    uiShapeProgram_ = *shape;
     uViewProj_ = gl_.GetUniformLocation(litProgram_, "uViewProj");
-    uScreen_ = gl_.GetUniformLocation(uiProgram_, "uScreen");
-    uAtlas_ = gl_.GetUniformLocation(uiProgram_, "uAtlas");
+    uTextScreen_ = gl_.GetUniformLocation(uiTextProgram_, "uScreen");
+    uShapeScreen_ = gl_.GetUniformLocation(uiShapeProgram_, "uScreen");
+    uAtlas_ = gl_.GetUniformLocation(uiTextProgram_, "uAtlas");
 
     gl_.GenVertexArrays(1, &sceneVao_);
     gl_.GenBuffers(1, &sceneVbo_);
@@ -162,7 +166,8 @@ Renderer::~Renderer() {
     const GLuint arrays[] = {sceneVao_, uiVao_};
     gl_.DeleteVertexArrays(2, arrays);
     if (litProgram_) gl_.DeleteProgram(litProgram_);
-    if (uiProgram_) gl_.DeleteProgram(uiProgram_);
+    if (uiTextProgram_) gl_.DeleteProgram(uiTextProgram_);
+    if (uiShapeProgram_) gl_.DeleteProgram(uiShapeProgram_);
 }
 
 void Renderer::FreeTarget() {
@@ -376,6 +381,12 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
 
 void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
                             const std::uint8_t (&outline)[4], float outlineEdge) {
+    // The field changes by fieldPerPixel for each bake pixel; a screen pixel spans
+    // bake / size of those. Smoothing over about 0.8 of that either side of the edge gives the
+    // pixel-wide ramp a screen-space derivative would, without the derivative's cost per pixel.
+    const float aaWidth =
+        std::max(0.8f * font_->fieldPerPixel() * font_->bakePixelHeight() / std::max(size, 1e-3f), 1e-4f);
+    BeginUiRun(true);
     float pen = 0.0f;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < chars.size();) {
@@ -392,11 +403,36 @@ void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size
             v.uv = uvs[k];
             std::copy(color, color + 4, v.color);
             std::copy(outline, outline + 4, v.outline);
-            v.params = glm::vec4(-1.0f, 0.5f, outlineEdge, 0.0f);
+            v.params = glm::vec4(-1.0f, 0.5f, outlineEdge, aaWidth);
         }
         uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+    uiRuns_.back().indexCount = std::uint32_t(uiIndices_.size()) - uiRuns_.back().firstIndex;
 }
+
+void Renderer::BeginUiRun(bool text) {
+    if (!uiRuns_.empty() && uiRuns_.back().text == text) return;
+    uiRuns_.push_back({text, std::uint32_t(uiIndices_.size()), 0});
+}
+
+namespace {
+
+// Where a radial fill of `amount` (0 to 1 of a turn, clockwise from the top) ends, as the shape
+// shader's pseudo-angle: for a direction (x, y), r = x / (|x| + |y|) runs from -1 to 1 over the
+// upper half, 2 - r and -2 - r continue it over the lower one, and negative values take 4 more,
+// giving 0 to 4 in the same order as the angle. Above 4 nothing is cut.
+float RadialEnd(bool radial, float amount) {
+    if (!radial || amount >= 1.0f) return 5.0f;
+    float angle = 6.2831853f * amount;
+    if (angle > 3.14159265f) angle -= 6.2831853f;
+    const float x = std::sin(angle), y = std::cos(angle);
+    const float r = x / std::max(std::abs(x) + std::abs(y), 1e-6f);
+    float turn = y >= 0.0f ? r : (x >= 0.0f ? 2.0f - r : -2.0f - r);
+    if (turn < 0.0f) turn += 4.0f;
+    return turn;
+}
+
+}  // namespace
 
 void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max) {
     const TextPlacement placed = PlaceText(*font_, text, chars, min, max, glm::vec2(float(width_), float(height_)));
@@ -447,9 +483,10 @@ void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {
         if (q.fill == UiFill::Horizontal) hi.x = lo.x + 2.0f * half.x * amount;
         if (q.fill == UiFill::Vertical) hi.y = lo.y + 2.0f * half.y * amount;
         if (hi.x <= lo.x || hi.y <= lo.y || (q.fill == UiFill::Radial && amount <= 0.0f)) continue;
-        const glm::vec4 params(half, radius, q.fill == UiFill::Radial ? amount : 2.0f);
+        const glm::vec4 params(half, radius, RadialEnd(q.fill == UiFill::Radial, amount));
         std::uint8_t color[4];
         ToBytes(q.color, color);
+        BeginUiRun(false);
         const auto base = static_cast<std::uint32_t>(uiVertices_.size());
         const glm::vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
         for (const glm::vec2& c : corners) {
@@ -461,6 +498,7 @@ void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {
             v.params = params;
         }
         uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        uiRuns_.back().indexCount = std::uint32_t(uiIndices_.size()) - uiRuns_.back().firstIndex;
     }
 }
 
@@ -475,6 +513,7 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
     transparentIndices_.clear();
     uiVertices_.clear();
     uiIndices_.clear();
+    uiRuns_.clear();
     lit_.cameraPosition = camera.position;
     lit_.towardLight = -glm::normalize(light.direction);
     lit_.lightColor = light.color;
@@ -533,9 +572,11 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         stats.triangles += int(opaqueIndices_.size() / 3);
     }
     if (!uiIndices_.empty()) {
-        gl_.UseProgram(uiProgram_);
         const float screen[2] = {float(width_), float(height_)};
-        gl_.Uniform2fv(uScreen_, 1, screen);
+        gl_.UseProgram(uiShapeProgram_);
+        gl_.Uniform2fv(uShapeScreen_, 1, screen);
+        gl_.UseProgram(uiTextProgram_);
+        gl_.Uniform2fv(uTextScreen_, 1, screen);
         gl_.Uniform1i(uAtlas_, 0);
         gl_.ActiveTexture(GL_TEXTURE0);
         gl_.BindTexture(GL_TEXTURE_2D, fontTexture_);
@@ -546,9 +587,14 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         gl_.Disable(GL_DEPTH_TEST);
         gl_.Disable(GL_CULL_FACE);
         gl_.Enable(GL_BLEND);
-        gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl_.DrawElements(GL_TRIANGLES, GLsizei(uiIndices_.size()), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
+        gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the programs write premultiplied colour
+        for (const UiRun& run : uiRuns_) {
+            if (run.indexCount == 0) continue;
+            gl_.UseProgram(run.text ? uiTextProgram_ : uiShapeProgram_);
+            gl_.DrawElements(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(std::size_t(run.firstIndex) * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+        }
         stats.triangles += int(uiIndices_.size() / 3);
     }
     gl_.BindVertexArray(0);

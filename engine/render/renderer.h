@@ -75,8 +75,14 @@ class Renderer {
         glm::vec2 uv;        // atlas uv (text) or pixels from the shape's centre (shapes)
         std::uint8_t color[4];
         std::uint8_t outline[4];  // text: the outline's colour (unused where params.z < 0)
-        glm::vec4 params;         // shapes: half size, corner radius, radial fill; text: x < 0, y the glyph's
-                                  // field edge, z the outline's edge (below y) or -1 for none
+        glm::vec4 params;         // shapes: half size, corner radius, the radial fill's end (see shaders.h);
+                                  // text: x < 0, y the glyph's field edge, z the outline's edge (below
+                                  // y) or -1 for none, w the anti-aliasing half-width in field units
+    };
+    // A stretch of the user interface's indices drawn by one program, in the items' order.
+    struct UiRun {
+        bool text;
+        std::uint32_t firstIndex, indexCount;
     };
     struct SortEntry {
         float depth;
@@ -113,9 +119,13 @@ class Renderer {
 
     GlApi& gl_;
     std::unique_ptr<FontAtlas> font_;
-    GLuint litProgram_ = 0, uiProgram_ = 0;
+    std::vector<UiRun> uiRuns_;
+    // Starts a run of `text` (or shape) quads unless the last run is of that kind already.
+    void BeginUiRun(bool text);
+
+    GLuint litProgram_ = 0, uiTextProgram_ = 0, uiShapeProgram_ = 0;
     GLint uViewProj_ = -1;
-    GLint uScreen_ = -1, uAtlas_ = -1;
+    GLint uTextScreen_ = -1, uShapeScreen_ = -1, uAtlas_ = -1;
     GLuint sceneVao_ = 0, sceneVbo_ = 0, sceneIbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     GLuint fontTexture_ = 0;
