@@ -79,7 +79,14 @@ class Renderer {
                                   // text: x < 0, y the glyph's field edge, z the outline's edge (below
                                   // y) or -1 for none, w the anti-aliasing half-width in field units
     };
-    // A stretch of the user interface's indices drawn by one program, in the items' order.
+    // One item of the user interface as drawn: its quads' indices and the box they cover (pixels).
+    struct UiPiece {
+        bool text;
+        std::uint32_t firstVertex, firstIndex, indexCount;
+        glm::vec2 lo, hi;
+        int batch;
+    };
+    // A stretch of the batched indices drawn by one program.
     struct UiRun {
         bool text;
         std::uint32_t firstIndex, indexCount;
@@ -100,9 +107,10 @@ class Renderer {
     // view is skipped; in the opaque pass, where the device culls back faces, triangles facing
     // away from the camera are left out before they are lit (same pixels, less work).
     enum class Cull { Outside, OutsideAndBackFaces };
-    void AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
+    // Returns whether the mesh is in view; `lowest` takes the bottom of its world box.
+    bool AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
                     const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint, Cull cull,
-                    std::span<const glm::mat4> joints = {});
+                    std::span<const glm::mat4> joints = {}, float* lowest = nullptr, float* highest = nullptr);
     // False when the box [lo, hi] (world space) is outside one of the view's six planes.
     bool InView(const glm::vec3& lo, const glm::vec3& hi) const;
     // Appends one triangle with its own three vertices, lit flat on the CPU (face normal,
@@ -119,9 +127,21 @@ class Renderer {
 
     GlApi& gl_;
     std::unique_ptr<FontAtlas> font_;
+    // The ground of the frame: the opaque triangles [0, groundIndexCount_) are one convex mesh that
+    // lies wholly below everything else drawn, seen from above, so it cannot hide anything and
+    // is drawn first without the depth buffer (writing depth is most of what the software
+    // rasteriser spends on a floor that fills the screen). Zero when no mesh qualifies.
+    std::size_t groundIndexCount_ = 0;
+    std::vector<UiPiece> uiPieces_;
     std::vector<UiRun> uiRuns_;
-    // Starts a run of `text` (or shape) quads unless the last run is of that kind already.
-    void BeginUiRun(bool text);
+    std::vector<std::uint32_t> uiBatchedIndices_;
+    // Brackets the quads of one item of the user interface.
+    void BeginUiPiece(bool text);
+    void EndUiPiece();
+    // Sorts the pieces into as few runs of one program as painting in the items' order allows:
+    // a piece goes into the first run of its kind that comes after every run holding an earlier
+    // piece it overlaps (pieces that do not overlap can be drawn in either order).
+    void BatchUi();
 
     GLuint litProgram_ = 0, uiTextProgram_ = 0, uiShapeProgram_ = 0;
     GLint uViewProj_ = -1;
