@@ -1,6 +1,6 @@
 #pragma once
 // DesktopControls: how a desktop player's keyboard and the program's pause work on a world's
-// user interface. It takes over the input's sinks (see screen_ui.h for the pointer routing it
+// user interface. It takes over the input's sinks (see ui_system.h for the pointer routing it
 // keeps):
 //
 //   WASD / arrows   the keyboard stick (keyboard_stick.h): the same input as a finger on the
@@ -10,9 +10,10 @@
 //                   Down / Right on
 //   Tab, Shift+Tab  move the keyboard focus on / back among the buttons of the topmost screen
 //                   (button_focus.h), wrapping round
-//   Return / Space  closes the terms-of-service dialog while it shows, otherwise presses the
-//                   focused button, which is ringed while the keyboard is in use (from a key
-//                   press until the next mouse or finger press)
+//   Return / Space  press the focused button, which is ringed while the keyboard is in use
+//                   (from a key press until the next mouse or finger press); while the
+//                   terms-of-service dialog shows, its focused button (OK, Decline or a link:
+//                   OK first), or OK when the focus is elsewhere
 //   game controller its left stick is one more finger on the joystick (controller_stick.h), its
 //                   south button throws (where the joystick is not active it confirms, as
 //                   Return), its d-pad moves as the arrows, Start pauses as Escape
@@ -103,7 +104,7 @@ class DesktopControls {
     bool settingsShown() const { return settings_ && settings_->shown(); }
 
   private:
-    void OnPointer(const engine::render::PointerEvent& e);
+    void OnPointer(const engine::PointerInput& e);
     void OnKeyDown(engine::render::Key key);
     void OnKeyUp(engine::render::Key key);
     void OnSettingsKey(engine::render::Key key);
@@ -127,7 +128,6 @@ class DesktopControls {
     engine::ui::UiSystem& ui_;
     engine::render::Input& input_;
     Actions actions_;
-    std::function<void(const engine::render::PointerEvent&)> toUi_;
     KeyboardStick stick_;
     ControllerStick controllerStick_;
     PauseOverlay overlay_;
