@@ -75,17 +75,8 @@ std::string Describe(const std::optional<Capture>& shot) {
 
 int Run(const std::string& program, const std::string& data, const std::string& out, const std::string& assets,
         pid_t& child) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::printf("SKIP: no X display to connect to (DISPLAY=%s)\n",
-                    std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
-        return 77;
-    }
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-        std::printf("SKIP: the X display has no XTest extension to drive the pointer\n");
-        return 77;
-    }
+    Display* display = OpenDisplayWithXTest();
+    if (!display) return 77;
     Driver x(display);
 
     const std::string output = out + "/program.log";
@@ -94,7 +85,11 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     args.insert(args.end(), {"play", "--window", GA_SMOKE_WINDOW});
     child = StartProgram(args, output);
     const ProgramLog log(output, data);
-    const auto lastLine = [&] { return log.LastLine(); };
+    std::string ended;  // how the program ended, once it has
+    const auto lastLine = [&] {
+        if (ended.empty()) ended = Ended(child);
+        return log.LastLine() + ended;
+    };
     std::printf("window %s\n", GA_SMOKE_WINDOW);
 
     Window window = 0;
@@ -106,7 +101,7 @@ int Run(const std::string& program, const std::string& data, const std::string& 
 
     // The home screen: click its big green Play button.
     std::optional<Capture> shot;
-    const auto lastShot = [&] { return Describe(shot) + "; the program's last line " + log.LastLine(); };
+    const auto lastShot = [&] { return Describe(shot) + "; the program's last line " + lastLine(); };
     int bx = 0, by = 0;
     const auto playShown = [&](const Capture& c, int* x, int* y) {
         return c.Count([](const Rgb& p) { return Near(p, kPlayButton, 12); }, c.width / 2, c.height / 2, c.width, x,
@@ -402,22 +397,7 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     back->Save(out + "/8-home-again.ppm");
 
     // Closing the window (the window manager's close button: WM_DELETE_WINDOW) ends the game.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
-    int status = 0;
-    if (!WaitFor(
-            "the program to end after its window was closed", kPatience,
-            [&] { return waitpid(child, &status, WNOHANG) == child; }, lastLine))
-        return Fail("still running after its window was closed");
-    child = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("did not exit with code 0 on closing");
+    if (const int closed = CloseAndExpectExitZero(display, window, child, log); closed != 0) return closed;
     const std::string prefs = ReadFile(data + "/preferences.json");
     if (prefs.find("\"accepted\"") == std::string::npos) return Fail("the consent is not stored: " + prefs);
     XCloseDisplay(display);

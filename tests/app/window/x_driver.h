@@ -9,11 +9,13 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -269,6 +271,55 @@ inline std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The X display in $DISPLAY, able to take XTest's pointer and keys; null, having printed the
+// reason to skip the test, where there is none.
+inline Display* OpenDisplayWithXTest() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::printf("SKIP: no X display to connect to (DISPLAY=%s)\n",
+                    std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+        return nullptr;
+    }
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
+        std::printf("SKIP: the X display has no XTest extension to drive the pointer and the keys\n");
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    return display;
+}
+
+// Closes `window` as a window manager's close button does (WM_DELETE_WINDOW) and waits for its
+// program `child` to end: 0 when it exited with code 0 (then `child` is 0), 1 having said why.
+inline int CloseAndExpectExitZero(Display* display, Window window, pid_t& child, const ProgramLog& log) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+    int status = 0;
+    if (!WaitFor(
+            "the program to end after its window was closed", kPatience,
+            [&] { return waitpid(child, &status, WNOHANG) == child; }, [&] { return log.LastLine(); }))
+        return Fail("still running after its window was closed");
+    child = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("did not exit with code 0 on closing");
+    return 0;
+}
+
+// "" while `child` runs; once it has ended, how (for the failure messages of a step that waits
+// on it: a program that died says so rather than leaving the step to run out).
+inline std::string Ended(pid_t child) {
+    int status = 0;
+    if (child <= 0 || waitpid(child, &status, WNOHANG) != child) return "";
+    if (WIFSIGNALED(status)) return "; the program was ended by signal " + std::to_string(WTERMSIG(status));
+    return "; the program ended with exit code " + std::to_string(WEXITSTATUS(status));
 }
 
 // Starts `args` (the program first) with its standard output and error into `output`; returns
