@@ -173,10 +173,20 @@ bool Window::PumpEvents(Clock& clock) {
             RefreshSize();
         quit = input_.Handle(e) || quit;
     }
-    if (!offscreen_)
-        if (const auto server = x11::ServerSize(window_);
-            server && glm::ivec2(std::max(1, server->x), std::max(1, server->y)) != drawable_)
-            RefreshSize();
+    // After a fullscreen toggle, until the window has the size SDL asked for (or for a few
+    // seconds of frames): a window manager resizes the window a little later, and SDL, which took
+    // the size as done at once, may send no event when it happens.
+    if (settleFrames_ > 0) {
+        --settleFrames_;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (const auto server = x11::ServerSize(window_)) {
+            if (glm::ivec2(std::max(1, server->x), std::max(1, server->y)) != drawable_) RefreshSize();
+            if (*server == glm::ivec2(ww, wh)) settleFrames_ = 0;
+        } else {
+            settleFrames_ = 0;
+        }
+    }
     input_.ApplyPause(clock);
     return quit;
 }
@@ -197,7 +207,8 @@ void Window::SetFullscreen(bool fullscreen) {
         else if (!fullscreen && windowedSize_.x > 0)
             x11::MoveResize(window_, windowedAt_, windowedSize_);
     }
-    RefreshSize();  // with a window manager the resize follows; PumpEvents sees it
+    RefreshSize();  // with a window manager the resize follows; PumpEvents looks for it
+    settleFrames_ = kSettleFrames;
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
