@@ -38,6 +38,8 @@ struct CommonOptions {
 };
 
 int Validate(const CommonOptions& options);
+// `validate --fields`: every registered designer field with what it accepts.
+int ListFields();
 
 struct RunSceneOptions {
     std::string scene;  // path under the assets folder

@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
     std::string validateDir;
     opt::AddText(*validate, "ASSETS_DIR", validateDir, "Assets folder (default: --assets, else the game's)")
         ->check(CLI::ExistingDirectory);
+    bool listFields = false;
+    validate->add_flag("--fields", listFields,
+                       "List every designer field of every type with what it accepts (ranges, kinds, required), "
+                       "and load nothing");
 
     app::RunSceneOptions run;
     auto* runScene = cli.add_subcommand("run-scene", "Load a scene headless and step frames");
@@ -280,6 +284,7 @@ int main(int argc, char** argv) {
     RegisterAllTypes(engine::data::Registry::Global());
 
     if (*validate) {
+        if (listFields) return app::ListFields();
         if (!validateDir.empty()) common.assetsDir = validateDir;
         return app::Validate(common);
     }

@@ -3,6 +3,7 @@
 #include "desktop_controls.h"
 #include "engine/core/frame_driver.h"
 #include "engine/core/log.h"
+#include "engine/core/path_text.h"
 #include "engine/render/window.h"
 #include "screen_ui.h"
 #include "session.h"
@@ -43,7 +44,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     // Stored as if the player had reached it, so the next run goes on from there too.
     if (play.level && !session.value()->preferences().SetInt(kLevelPreference, *play.level)) {
         std::fprintf(stderr, "play: --level: the level could not be stored in %s\n",
-                     session.value()->preferences().file().string().c_str());
+                     engine::PathText(session.value()->preferences().file()).c_str());
         return kExitRuntime;
     }
     // From the home screen, or the start-up scene (build index 0) in a build without one or

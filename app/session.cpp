@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "engine/core/log.h"
+#include "engine/core/path_text.h"
 #include "engine/core/random.h"
 #include "engine/services/service_settings.h"
 #include "game/ads/ads_settings.h"
@@ -58,7 +59,7 @@ void Session::KeepLogFile() {
 
 engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& options) {
     if (!std::filesystem::is_directory(options.assetsDir))
-        return engine::Error{options.assetsDir.string() + ": expected an assets folder"};
+        return engine::Error{engine::PathText(options.assetsDir) + ": expected an assets folder"};
     const auto dataDir = options.dataDir.empty() ? engine::Preferences::DefaultDataDir() : options.dataDir;
     std::unique_ptr<Session> session(new Session(options, dataDir));
     // Nothing plays on bad data.

@@ -7,8 +7,11 @@
 #include "simulate_report.h"
 #include "simulate_shard.h"
 #include "simulated_match.h"
+#include "stop_signal.h"
 
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <ctime>
@@ -157,6 +160,11 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         simulate.jobs > 0 ? simulate.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const bool progress = ::isatty(::fileno(stderr)) != 0;
 
+    // Ctrl+C or SIGTERM ends the run at the next frame: what finished is reported, the
+    // temporary devices are removed, and the exit code says which signal ended it.
+    InstallStopSignals();
+    setup.stopRequested = [] { return StopRequested(); };
+
     engine::log::SetSilent(true);  // the game's own lines (state machines, analytics) are not the report
     const auto dataRoot = std::filesystem::temp_directory_path() / ("ga-simulate-" + std::to_string(::getpid()));
     const auto results = PlayMatches(setup, plan, jobs, dataRoot, [&](std::size_t at, const MatchResult& r) {
@@ -180,7 +188,7 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
                       {"seed", std::to_string(options.seed)},
                       {"matches per level", std::to_string(simulate.matches)},
                       {"pilot", simulate.pilot},
-                      {"pilot skill", Format("%g", simulate.pilotSkill)},
+                      {"pilot skill", Format("%g", static_cast<double>(simulate.pilotSkill.value_or(1.0f)))},
                       {"seconds per frame", Format("%g", simulate.dt)},
                       {"date", when}};
         if (auto error = WriteHtmlReport(simulate.report, HtmlReport(page, {{setup.pilotName, results}}))) {
@@ -188,11 +196,19 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
             return kExitRuntime;
         }
     }
-    if (!shard) return EndOfRun(results, simulate.json, setup.pilotName);
-    // A shard's summary is the merge's to print; its failures still fail it.
+    const int code = shard ? kExitOk : EndOfRun(results, simulate.json, setup.pilotName);
+    std::fflush(stdout);
     std::size_t failed = 0;
     for (const MatchResult& r : results) failed += !r.failure.empty();
-    if (failed > 0) std::fprintf(stderr, "simulate: %zu of %zu matches of this shard failed\n", failed, results.size());
+    // A shard's summary is the merge's to print; its failures still fail it.
+    if (shard && failed > 0)
+        std::fprintf(stderr, "simulate: %zu of %zu matches of this shard failed\n", failed, results.size());
+    if (const int signal = StopSignal()) {
+        std::fprintf(stderr, "\nsimulate: stopped by %s after %zu of %zu matches\n",
+                     signal == SIGINT ? "SIGINT" : "SIGTERM", results.size(), plan.size());
+        return 128 + signal;  // 130 for SIGINT, 143 for SIGTERM, as shells report a signal
+    }
+    if (!shard) return code;
     return failed > 0 ? kExitRuntime : kExitOk;
 }
 

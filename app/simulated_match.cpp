@@ -69,6 +69,11 @@ void SimulatedMatch::Fail(std::string why) {
 
 bool SimulatedMatch::Step() {
     if (over_) return false;
+    if (setup_.stopRequested && setup_.stopRequested()) {
+        result_.stopped = true;
+        over_ = true;
+        return false;
+    }
     engine::World& world = session_->world();
     // The game scene's root appears when the start-up scene has loaded it.
     if (GameRoot* root = GameRoot::Instance(); root && root != watchedRoot_) {
@@ -152,6 +157,7 @@ std::vector<MatchResult> PlayMatches(const MatchSetup& setup, const std::vector<
     std::mutex mutex;
     std::condition_variable changed;
     std::atomic<std::size_t> next{0};
+    std::size_t finished = plan.size();
     const int threads = std::max(1, std::min<int>(jobs, static_cast<int>(plan.size())));
     {
         std::vector<std::jthread> workers;
@@ -161,7 +167,10 @@ std::vector<MatchResult> PlayMatches(const MatchSetup& setup, const std::vector<
                 for (std::size_t i; (i = next.fetch_add(1)) < plan.size();) {
                     MatchResult r;
                     try {
-                        r = PlayMatch(setup, plan[i].level, plan[i].seed, dataDir);
+                        if (setup.stopRequested && setup.stopRequested())
+                            r.stopped = true;
+                        else
+                            r = PlayMatch(setup, plan[i].level, plan[i].seed, dataDir);
                     } catch (const std::exception& e) {  // never out of the thread: the run reports it
                         r.level = plan[i].level;
                         r.seed = plan[i].seed;
@@ -175,17 +184,22 @@ std::vector<MatchResult> PlayMatches(const MatchSetup& setup, const std::vector<
                 std::error_code ec;
                 std::filesystem::remove_all(dataDir, ec);
             });
-        // Report in plan order while the workers play.
+        // Report in plan order while the workers play, up to the first match a stop cut short.
         for (std::size_t reported = 0; reported < plan.size(); ++reported) {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return ready[reported] != 0; });
             const MatchResult r = results[reported];
             lock.unlock();
+            if (r.stopped) {
+                finished = reported;
+                break;
+            }
             if (done) done(reported, r);
         }
     }
     std::error_code ec;
     std::filesystem::remove_all(dataRoot, ec);
+    results.resize(finished);
     return results;
 }
 

@@ -37,6 +37,7 @@ struct MatchResult {
     int knockOuts = 0;
     double seconds = 0.0;             // from the countdown's end to the level's end
     double firstScoreSeconds = -1.0;  // from the countdown's end; negative when nobody scored
+    bool stopped = false;             // the run was asked to stop before this match ended: no result
 };
 
 struct MatchSetup {
@@ -48,6 +49,8 @@ struct MatchSetup {
     double maxSeconds = 600.0;                    // of game time before a match counts as never ending
     bool checkInvariants = true;                  // off only to measure the game's own frames
     std::optional<float> difficulty;              // replaces the played level's Difficulty (what `tune` tries)
+    // Asked once per frame and before each match: true ends the run there (a stop signal).
+    std::function<bool()> stopRequested;
 };
 
 // A match under way, frame by frame (benchmarks step it; PlayMatch plays it out). The device
@@ -98,7 +101,9 @@ std::uint64_t MatchSeed(std::uint64_t runSeed, std::uint64_t index);
 // Plays every planned match in `jobs` threads of this process, one world per thread; each thread
 // has its own device folder under `dataRoot` (removed at the end). `done` is called on the
 // calling thread for each result in plan order, as soon as it and those before it are in.
-// The results do not depend on `jobs`.
+// The results do not depend on `jobs`. When `setup.stopRequested` answers true, matches under
+// way end at their next frame and no more start: the results are those reported, in plan order,
+// up to the first match that did not finish.
 std::vector<MatchResult> PlayMatches(const MatchSetup& setup, const std::vector<MatchPlan>& plan, int jobs,
                                      const std::filesystem::path& dataRoot,
                                      const std::function<void(std::size_t index, const MatchResult&)>& done = {});

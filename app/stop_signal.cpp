@@ -6,8 +6,12 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
+volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void OnStopSignal(int) { stopRequested = 1; }
+extern "C" void OnStopSignal(int signal) {
+    if (!stopRequested) stopSignal = signal;
+    stopRequested = 1;
+}
 
 }  // namespace
 
@@ -20,5 +24,7 @@ void InstallStopSignals() {
 }
 
 bool StopRequested() { return stopRequested != 0; }
+
+int StopSignal() { return stopSignal; }
 
 }  // namespace app

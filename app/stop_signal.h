@@ -10,5 +10,7 @@ namespace app {
 void InstallStopSignals();
 // Whether SIGINT or SIGTERM arrived since InstallStopSignals.
 bool StopRequested();
+// The signal that arrived first (SIGINT or SIGTERM), 0 when none.
+int StopSignal();
 
 }  // namespace app

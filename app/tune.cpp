@@ -3,6 +3,7 @@
 
 #include "commands.h"
 #include "data_hash.h"
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/data/asset_database.h"
 #include "game/settings/difficulty_target.h"
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -82,6 +84,11 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
         std::fprintf(stderr, "tune: --level: expected a level from 0 to %d, got %d\n", levels.Count() - 1, *tune.level);
         return kExitBadInput;
     }
+
+    const engine::data::FieldInfo* difficultyField =
+        engine::data::Registry::Global().FindAsset(typeid(LevelData))->FindField("Difficulty");
+    GA_ASSERT(difficultyField && difficultyField->range, "a level's Difficulty is registered with its range");
+    const engine::data::Range difficultyRange = *difficultyField->range;
 
     MatchSetup setup;
     setup.common = options;
@@ -152,7 +159,10 @@ int Tune(const CommonOptions& options, const TuneOptions& tune) {
         search.tolerance = report.tolerance;
         search.roundMatches = std::min(tune.roundMatches, tune.maxMatches);
         search.maxMatches = tune.maxMatches;
-        search.start = data.Difficulty.value_or(0.5f);
+        // Only ever a Difficulty the level files accept: the search keeps inside the field's range.
+        search.min = static_cast<float>(difficultyRange.min);
+        search.max = static_cast<float>(difficultyRange.max);
+        search.start = std::clamp(data.Difficulty.value_or(0.5f), search.min, search.max);
         const float current = data.Difficulty.value_or(-1.0f);
         if (tune.check) {
             // The level as it is: one try, the designer data untouched.

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "engine/core/path_text.h"
 #include "engine/data/asset_database.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace app {
 
 int Validate(const CommonOptions& options) {
     if (!std::filesystem::is_directory(options.assetsDir)) {
-        std::fprintf(stderr, "%s: expected an assets folder\n", options.assetsDir.string().c_str());
+        std::fprintf(stderr, "%s: expected an assets folder\n", engine::PathText(options.assetsDir).c_str());
         return kExitBadInput;
     }
     engine::data::AssetDatabase db(options.assetsDir);
@@ -35,6 +36,11 @@ int Validate(const CommonOptions& options) {
         return kExitBadInput;
     }
     std::printf("assets are valid%s\n", warned.c_str());
+    return kExitOk;
+}
+
+int ListFields() {
+    for (const auto& line : engine::data::Registry::Global().FieldReference()) std::printf("%s\n", line.c_str());
     return kExitOk;
 }
 

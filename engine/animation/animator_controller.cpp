@@ -27,11 +27,10 @@ std::optional<int> AnimatorController::FindParameter(std::string_view name) cons
 void AnimatorState::RegisterType(data::Registry& r) {
     r.Struct<AnimatorState>("AnimatorState")
         .Field("name", &AnimatorState::name)
-        .Field("length", &AnimatorState::length)
+        .Field("length", &AnimatorState::length, data::Range{0.01, 3600, "a length", "s"})
         .Field("loop", &AnimatorState::loop)
         .Check([](const AnimatorState& s, Checker& c) {
             if (s.name.empty()) c.Fail("/name", "a state name");
-            if (!(s.length > 0.0f) || !std::isfinite(s.length)) c.Fail("/length", "a length above 0 seconds");
         });
 }
 
@@ -40,7 +39,7 @@ void AnimatorTransition::RegisterType(data::Registry& r) {
         .Field("from", &AnimatorTransition::from)
         .Field("to", &AnimatorTransition::to)
         .Field("trigger", &AnimatorTransition::trigger)
-        .Field("exitTime", &AnimatorTransition::exitTime)
+        .Field("exitTime", &AnimatorTransition::exitTime, data::Range{-1, 3600, "an exit time (-1: none)", "s"})
         .Field("canTransitionToSelf", &AnimatorTransition::canTransitionToSelf)
         .Check([](const AnimatorTransition& t, Checker& c) {
             if (t.trigger.empty() && !(t.exitTime >= 0.0f))

@@ -18,11 +18,11 @@ const PoseClip* PoseClips::Find(std::string_view state) const {
 
 void PoseKey::RegisterType(data::Registry& r) {
     r.Struct<PoseKey>("PoseKey")
-        .Field("time", &PoseKey::time)
+        .Field("time", &PoseKey::time, data::Range{0, 1, "a normalised time"})
         .Field("rotation", &PoseKey::rotation)
-        .Field("offset", &PoseKey::offset)
-        .Field("scale", &PoseKey::scale)
-        .Field("squash", &PoseKey::squash)
+        .Field("offset", &PoseKey::offset, data::Range{-10, 10, "an offset", "m"})
+        .Field("scale", &PoseKey::scale, data::Range{0.001, 100, "a scale"})
+        .Field("squash", &PoseKey::squash, data::Range{0.001, 100, "a squash factor"})
         .Field("ease", &PoseKey::ease)
         .Check([](const PoseKey& k, Checker& c) {
             if (!(k.time >= 0.0f && k.time <= 1.0f)) c.Fail("/time", "a normalised time from 0 to 1");
@@ -65,7 +65,7 @@ void PoseClips::RegisterType(data::Registry& r) {
     JointTrack::RegisterType(r);
     PoseClip::RegisterType(r);
     r.Asset<PoseClips>("PoseClips")
-        .Field("crossFade", &PoseClips::crossFade)
+        .Field("crossFade", &PoseClips::crossFade, data::Range{0, 2, "a cross-fade", "s"})
         .Field("clips", &PoseClips::clips)
         .Check([](const PoseClips& p, Checker& c) {
             if (!(p.crossFade >= 0.0f && p.crossFade <= 2.0f)) c.Fail("/crossFade", "from 0 to 2 seconds");

@@ -14,10 +14,7 @@ void RegisterAnimationTypes(data::Registry& r) {
     animation::RigJoint::RegisterType(r);
     r.Component<Animator>("Animator")
         .Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed)
-        .Check([](const Animator& a, data::Checker& c) {
-            if (!(a.speed >= 0.0f) || !std::isfinite(a.speed)) c.Fail("/speed", "a speed of 0 or more");
-        });
+        .Field("speed", &Animator::speed, data::Range{0, 100, "a playing speed (1: as made)"});
 }
 
 }  // namespace engine

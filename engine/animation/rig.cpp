@@ -14,7 +14,7 @@ void RigJoint::RegisterType(data::Registry& r) {
     r.Struct<RigJoint>("RigJoint")
         .Field("name", &RigJoint::name)
         .Field("parent", &RigJoint::parent)
-        .Field("pivot", &RigJoint::pivot);
+        .Field("pivot", &RigJoint::pivot, data::Range{-10, 10, "a pivot offset", "m"});
 }
 
 void CheckRig(const std::vector<RigJoint>& joints, std::string_view at, data::Checker& c) {

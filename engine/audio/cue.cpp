@@ -2,26 +2,19 @@
 
 namespace engine::audio {
 
-using data::Checker;
+using data::Range;
 
 void RegisterCueTypes(data::Registry& r) {
     RegisterSoundTypes(r);
     r.Struct<HapticPulse>("HapticPulse")
-        .Field("strength", &HapticPulse::strength)
-        .Field("seconds", &HapticPulse::seconds)
-        .Check([](const HapticPulse& p, Checker& c) {
-            if (p.strength < 0.0f || p.strength > 1.0f) c.Fail("/strength", "a strength from 0 to 1");
-            if (p.seconds < 0.0f || p.seconds > 2.0f) c.Fail("/seconds", "a duration from 0 to 2 seconds");
-        });
+        .Field("strength", &HapticPulse::strength, Range{0, 1, "a strength"})
+        .Field("seconds", &HapticPulse::seconds, Range{0, 2, "a pulse length", "s"});
     r.Struct<CueBinding>("CueBinding")
         .Field("sound", &CueBinding::sound)
         .Field("bus", &CueBinding::bus)
-        .Field("volume", &CueBinding::volume)
+        .Field("volume", &CueBinding::volume, Range{0, 1, "a volume"})
         .Field("positional", &CueBinding::positional)
-        .Field("pulse", &CueBinding::pulse)
-        .Check([](const CueBinding& b, Checker& c) {
-            if (b.volume < 0.0f || b.volume > 1.0f) c.Fail("/volume", "a volume from 0 to 1");
-        });
+        .Field("pulse", &CueBinding::pulse);
 }
 
 }  // namespace engine::audio

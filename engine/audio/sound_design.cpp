@@ -8,6 +8,7 @@
 namespace engine::audio {
 
 using data::Checker;
+using data::Range;
 
 namespace {
 
@@ -18,32 +19,19 @@ std::string Number(float v) {
     return s;
 }
 
+// The ranges of single fields are on their registration; these are the rules between fields.
 void CheckSound(const SoundDesign& d, Checker& c) {
-    for (auto [name, v] : {std::pair{"/attack", d.attack}, {"/sustain", d.sustain}, {"/decay", d.decay}})
-        if (v < 0.0f) c.Fail(name, "a duration of 0 seconds or more");
     const float length = d.length();
     if (length <= 0.0f || length > kMaxSoundSeconds)
         c.Fail("/sustain", "attack + sustain + decay above 0 and at most " + Number(kMaxSoundSeconds) + " seconds");
-    if (d.punch < 0.0f || d.punch > 1.0f) c.Fail("/punch", "a number from 0 to 1");
-    if (d.frequency < kMinFrequency || d.frequency > kMaxFrequency)
-        c.Fail("/frequency", "a frequency from " + Number(kMinFrequency) + " to " + Number(kMaxFrequency) + " Hz");
-    if (d.vibratoDepth < 0.0f || d.vibratoDepth > 12.0f) c.Fail("/vibratoDepth", "0 to 12 semitones");
-    if (d.vibratoSpeed < 0.0f || d.vibratoSpeed > 100.0f) c.Fail("/vibratoSpeed", "0 to 100 Hz");
     float previous = 0.0f;
     for (std::size_t i = 0; i < d.arpeggio.size(); ++i) {
         const ArpeggioStep& step = d.arpeggio[i];
-        const std::string at = "/arpeggio/" + std::to_string(i);
         if (step.at < previous || step.at > length)
-            c.Fail(at + "/at", "a time within the sound's length, not before the step above it");
-        if (step.ratio < 0.0625f || step.ratio > 16.0f) c.Fail(at + "/ratio", "a pitch multiple from 0.0625 to 16");
+            c.Fail("/arpeggio/" + std::to_string(i) + "/at",
+                   "a time within the sound's length, not before the step above it");
         previous = step.at;
     }
-    if (d.duty < 0.05f || d.duty > 0.95f) c.Fail("/duty", "a share of a cycle from 0.05 to 0.95");
-    if (d.lowPass < kMinFrequency) c.Fail("/lowPass", "a cutoff of at least " + Number(kMinFrequency) + " Hz");
-    if (d.highPass < 0.0f || d.highPass > kMaxFrequency)
-        c.Fail("/highPass", "a cutoff from 0 to " + Number(kMaxFrequency) + " Hz");
-    if (d.volume < 0.0f || d.volume > kMaxSoundPeak)
-        c.Fail("/volume", "a peak level from 0 to " + Number(kMaxSoundPeak) + " (-1 dBFS)");
     if (c.failed()) return;
     // The whole pitch curve stays audible and clear of the sample rate's limit.
     const PitchBand band = DesignedBand(d);
@@ -56,24 +44,30 @@ void CheckSound(const SoundDesign& d, Checker& c) {
 }  // namespace
 
 void RegisterSoundTypes(data::Registry& r) {
-    r.Struct<ArpeggioStep>("ArpeggioStep").Field("at", &ArpeggioStep::at).Field("ratio", &ArpeggioStep::ratio);
+    // Frequencies are bounded by the audible band and half the sample rate; a cutoff above that
+    // does nothing. The peak of 0.89 is -1 dBFS (kMaxSoundPeak).
+    constexpr Range kDuration{0, kMaxSoundSeconds, "a duration", "s"};
+    constexpr Range kFrequency{kMinFrequency, kMaxFrequency, "a frequency", "Hz"};
+    r.Struct<ArpeggioStep>("ArpeggioStep")
+        .Field("at", &ArpeggioStep::at, Range{0, kMaxSoundSeconds, "a time from the start", "s"})
+        .Field("ratio", &ArpeggioStep::ratio, Range{0.0625, 16, "a pitch multiple"});
     r.Asset<SoundDesign>("Sound")
         .Field("wave", &SoundDesign::wave)
-        .Field("attack", &SoundDesign::attack)
-        .Field("sustain", &SoundDesign::sustain)
-        .Field("decay", &SoundDesign::decay)
-        .Field("punch", &SoundDesign::punch)
-        .Field("frequency", &SoundDesign::frequency)
-        .Field("slide", &SoundDesign::slide)
-        .Field("deltaSlide", &SoundDesign::deltaSlide)
-        .Field("vibratoDepth", &SoundDesign::vibratoDepth)
-        .Field("vibratoSpeed", &SoundDesign::vibratoSpeed)
+        .Field("attack", &SoundDesign::attack, kDuration)
+        .Field("sustain", &SoundDesign::sustain, kDuration)
+        .Field("decay", &SoundDesign::decay, kDuration)
+        .Field("punch", &SoundDesign::punch, Range{0, 1, "a punch"})
+        .Field("frequency", &SoundDesign::frequency, kFrequency)
+        .Field("slide", &SoundDesign::slide, Range{-50, 50, "a slide", "octaves per s"})
+        .Field("deltaSlide", &SoundDesign::deltaSlide, Range{-500, 500, "a change of slide", "octaves per s per s"})
+        .Field("vibratoDepth", &SoundDesign::vibratoDepth, Range{0, 12, "a vibrato depth", "semitones"})
+        .Field("vibratoSpeed", &SoundDesign::vibratoSpeed, Range{0, 100, "a vibrato rate", "Hz"})
         .Field("arpeggio", &SoundDesign::arpeggio)
-        .Field("duty", &SoundDesign::duty)
-        .Field("dutySweep", &SoundDesign::dutySweep)
-        .Field("lowPass", &SoundDesign::lowPass)
-        .Field("highPass", &SoundDesign::highPass)
-        .Field("volume", &SoundDesign::volume)
+        .Field("duty", &SoundDesign::duty, Range{0.05, 0.95, "a share of a cycle"})
+        .Field("dutySweep", &SoundDesign::dutySweep, Range{-10, 10, "a duty sweep", "per s"})
+        .Field("lowPass", &SoundDesign::lowPass, Range{kMinFrequency, 24000, "a cutoff", "Hz"})
+        .Field("highPass", &SoundDesign::highPass, Range{0, kMaxFrequency, "a cutoff", "Hz"})
+        .Field("volume", &SoundDesign::volume, Range{0, 0.89, "a peak level (0.89 is -1 dBFS)"})
         .Check(CheckSound);
 }
 

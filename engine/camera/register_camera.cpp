@@ -4,17 +4,12 @@
 
 namespace engine {
 
-using data::Checker;
-
 void RegisterCameraTypes(data::Registry& r) {
     r.Component<FollowCameraRig>("FollowCameraRig")
         .Field("Follow", &FollowCameraRig::Follow)
-        .Field("offset", &FollowCameraRig::offset)
-        .Field("damping", &FollowCameraRig::damping)
-        .Field("lookAtTarget", &FollowCameraRig::lookAtTarget)
-        .Check([](const FollowCameraRig& rig, Checker& check) {
-            if (!(rig.damping >= 0.0f)) check.Fail("/damping", "a damping of 0 seconds or more");
-        });
+        .Field("offset", &FollowCameraRig::offset, data::Range{-100, 100, "an offset", "m"})
+        .Field("damping", &FollowCameraRig::damping, data::Range{0, 10, "a damping time", "s"})
+        .Field("lookAtTarget", &FollowCameraRig::lookAtTarget);
 }
 
 }  // namespace engine

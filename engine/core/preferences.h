@@ -8,6 +8,12 @@
 // cannot be read or parsed (also one that is not a regular file: it is never waited on) is
 // reported once and treated as empty; it is replaced by the next successful write. A stored
 // value outside 32 bits is reported and ignored.
+//
+// A writer killed between creating its temporary and renaming it leaves the temporary behind
+// ("<file>.<pid>.XXXXXX", the writer's process id in its name). Opening the store removes every
+// temporary of its file whose writer is gone, or that is older than a minute (also those of
+// older versions, "<file>.XXXXXX", which carry no process id): at most the temporaries of
+// writers still running remain.
 
 #include <filesystem>
 #include <map>
@@ -35,6 +41,7 @@ class Preferences {
 
   private:
     bool Write();
+    void RemoveStaleTemporaries() const;
 
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> values_;

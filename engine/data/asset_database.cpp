@@ -2,6 +2,7 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
+#include "engine/core/path_text.h"
 #include "engine/data/json_reader.h"
 #include "engine/data/tree_builder.h"
 
@@ -16,7 +17,9 @@ thread_local AssetDatabase* tCurrent = nullptr;  // one world per thread
 // Why a reference failed when the referred file has errors of its own.
 constexpr const char* kOwnErrors = "it has errors of its own, reported for that file";
 
-constexpr int kMaxTreeDepth = 64;
+constexpr int kMaxTreeDepth = 64;  // levels of children below a template's root or a scene's roots
+// A scene's node at depth d lies 3 + 2d levels deep in its file; its components add a few more.
+static_assert(kMaxJsonDepth >= 3 + 2 * (kMaxTreeDepth + 1) + 32, "the JSON reader must leave room for the tree");
 constexpr std::size_t kMaxPathLength = 1024;
 constexpr std::size_t kMaxReferenceChain = 64;
 
@@ -147,8 +150,7 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadUntyped(std::string_view path, 
 Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, std::type_index expected) {
     if (key.size() > kMaxPathLength)
         return Error{"expected a path of at most " + std::to_string(kMaxPathLength) + " characters, got " + Quote(key)};
-    const std::string display =
-        (root_.filename().empty() ? root_.parent_path().filename() : root_.filename()).string() + "/" + key;
+    const std::string display = Display(key);
     auto typeName = [&](std::type_index t) -> std::string {
         if (t == typeid(Template)) return "Template";
         if (t == typeid(Scene)) return "Scene";
@@ -320,7 +322,8 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
 }
 
 bool AssetDatabase::ParseNode(const Json& j, TemplateNode& node, ReadContext& ctx, bool sceneRoot, int depth) {
-    if (depth > kMaxTreeDepth) return ctx.FailMessage("expected at most 64 levels of children");
+    if (depth > kMaxTreeDepth)
+        return ctx.FailMessage("expected at most " + std::to_string(kMaxTreeDepth) + " levels of children");
     if (!j.is_object()) return ctx.Fail("an object node {\"name\", \"components\", \"children\", ...}", j);
     const std::size_t before = ctx.errorCount();
     node.file = ctx.file();
@@ -439,10 +442,19 @@ std::string AssetDatabase::PathOf(const void* asset) const {
     return {};
 }
 
+std::string AssetDatabase::FileOf(const void* asset) const {
+    const std::string path = PathOf(asset);
+    return path.empty() ? path : Display(path);
+}
+
+std::string AssetDatabase::Display(std::string_view key) const {
+    const std::string rootName =
+        (root_.filename().empty() ? root_.parent_path().filename() : root_.filename()).string();
+    return PathText(key.empty() || key == "." ? rootName : rootName + "/" + std::string(key));
+}
+
 std::vector<std::string> AssetDatabase::LoadEverything() {
     namespace fs = std::filesystem;
-    const std::string rootName =
-        root_.filename().empty() ? root_.parent_path().filename().string() : root_.filename().string();
     std::vector<std::string> keys;
     std::vector<std::string> walkErrors;
     // An explicit walk: every file-system call takes an error code, links to folders are not
@@ -453,7 +465,7 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
         const fs::path folder = folders.back();
         folders.pop_back();
         const std::string rel = folder.lexically_relative(canonicalRoot_).generic_string();
-        const std::string shown = rootName + (rel == "." ? "" : "/" + rel);
+        const std::string shown = Display(rel);
         std::error_code ec;
         fs::directory_iterator it(folder, ec);
         if (ec) {
@@ -475,7 +487,7 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
             if (own.type() == fs::file_type::symlink) {
                 const fs::file_status target = fs::status(path, sec);
                 if (sec) {
-                    walkErrors.push_back(rootName + "/" + key + ": /: expected a file or a folder, got " +
+                    walkErrors.push_back(Display(key) + ": /: expected a file or a folder, got " +
                                          (sec == std::errc::too_many_symbolic_link_levels
                                               ? "a loop of symbolic links"
                                               : "a link to nothing (" + sec.message() + ")"));
@@ -497,7 +509,7 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
     std::sort(walkErrors.begin(), walkErrors.end());
     errors.insert(errors.end(), walkErrors.begin(), walkErrors.end());
     if (std::find(keys.begin(), keys.end(), "build.json") == keys.end())
-        errors.push_back(rootName + "/build.json: /: expected the build settings (scenes by build index)");
+        errors.push_back(Display("build.json") + ": /: expected the build settings (scenes by build index)");
     return errors;
 }
 

@@ -62,6 +62,10 @@ class AssetDatabase {
     // The path an asset was loaded from (a settings asset, template or text), or "" when it is
     // not one of this database's assets. For error lines about an asset found through another.
     std::string PathOf(const void* asset) const;
+    // The same as error lines name it ("assets/levels/level1.json"), or "" when not one of ours.
+    std::string FileOf(const void* asset) const;
+    // How error lines name the file at `key` under the root (engine/core/path_text.h).
+    std::string Display(std::string_view key) const;
 
     // Loads every JSON and text file under the root (what `validate` does) and returns every
     // error line found, in path order, each fault once. An error that only follows from another

@@ -287,7 +287,9 @@ std::string AssetTypeName(std::type_index type);
 
 template <class A>
 struct Codec<std::shared_ptr<A>> {
-    static std::string Expected() { return "a path to an asset under the assets folder, or null"; }
+    static std::string Expected() {
+        return "a path to a " + AssetTypeName(typeid(A)) + " asset under the assets folder, or null";
+    }
     static bool Read(const Json& j, std::shared_ptr<A>& out, ReadContext& ctx) {
         if (j.is_null()) {
             out.reset();

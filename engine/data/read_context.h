@@ -21,6 +21,7 @@ namespace engine::data {
 
 class AssetDatabase;
 class Registry;
+struct ObjectKind;
 
 using Json = nlohmann::json;
 
@@ -96,6 +97,10 @@ class ReadContext {
     void DropReferencesSince(std::size_t mark) {
         if (refs_ && refs_->size() > mark) refs_->resize(mark);
     }
+
+    // The references recorded since `mark` must also name an object of `kind` (which must
+    // outlive the references).
+    void RequireKindSince(std::size_t mark, const ObjectKind& kind);
 
     // Loads an asset of the given type by its path under the assets root (see AssetDatabase).
     std::shared_ptr<void> LoadAsset(std::string_view path, std::type_index type, std::string_view typeName);

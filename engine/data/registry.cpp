@@ -95,6 +95,18 @@ std::shared_ptr<void> ReadContext::LoadAsset(std::string_view path, std::type_in
     return r.value();
 }
 
+void ReadContext::RequireKindSince(std::size_t mark, const ObjectKind& kind) {
+    if (!refs_) return;
+    const Registry* registry = registry_;
+    for (std::size_t i = mark; i < refs_->size(); ++i) {
+        PendingReference& ref = (*refs_)[i];
+        ref.expected = kind.expected;
+        ref.bind = [bind = std::move(ref.bind), &kind, registry](SceneObject& o) {
+            return kind.Matches(o, *registry) && bind(o);
+        };
+    }
+}
+
 void Checker::Fail(std::string_view pointer, std::string_view expected) {
     failed_ = true;
     std::string full = ctx_.pointer() + std::string(pointer);
@@ -105,6 +117,22 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
     for (auto& f : fields)
         if (f.name == field) return &f;
     return nullptr;
+}
+
+std::string FieldInfo::Expectation() const {
+    if (count) return count->Text();
+    if (objectKind) return objectKind->expected;
+    return expectedNow ? expectedNow() : expected;
+}
+
+std::string FieldInfo::Describe() const {
+    std::string s = objectKind ? objectKind->expected : expectedNow ? expectedNow() : expected;
+    if (range)
+        s += kind == FieldKind::Number && expected.find('[') == 0 ? ", each " + range->Text() : ": " + range->Text();
+    if (points) s += ", " + points->Text();
+    if (count) s += ", " + count->Text();
+    if (required) s += " (required)";
+    return s;
 }
 
 std::string TypeInfo::FieldList() const {
@@ -148,6 +176,11 @@ bool TypeInfo::ReadObject(void* target, const Json& object, ReadContext& ctx,
         if (f->readByNothing) ctx.Warn("read by nothing: remove it");
         f->read(target, value, ctx);
     }
+    for (auto& f : fields) {
+        if (!f.required || object.contains(f.name)) continue;
+        ReadContext::Scope scope(ctx, f.name);
+        ctx.FailMessage("expected " + f.Expectation() + ", got nothing (the field is required)");
+    }
     if (ctx.errorCount() != before) return false;
     Checker checker(ctx);
     for (auto& check : checks) check(target, checker);
@@ -188,6 +221,36 @@ bool Registry::MayHoldSecret(std::string_view fileText) const {
 const ComponentTypeInfo* Registry::FindComponent(std::string_view name) const {
     auto it = components_.find(name);
     return it == components_.end() ? nullptr : it->second.get();
+}
+
+const ComponentTypeInfo* Registry::FindComponent(std::type_index type) const {
+    auto it = componentsByType_.find(type);
+    return it == componentsByType_.end() ? nullptr : it->second;
+}
+
+void Registry::ForEachType(const std::function<void(const TypeInfo&, Category)>& visit) const {
+    for (auto& [name, info] : components_) visit(*info, Category::Component);
+    for (auto& [name, info] : assets_) visit(*info, Category::Asset);
+    std::vector<const TypeInfo*> structs;
+    for (auto& [type, info] : structs_) structs.push_back(info.get());
+    std::sort(structs.begin(), structs.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    for (auto* info : structs) visit(*info, Category::Struct);
+}
+
+std::vector<std::string> Registry::FieldReference() const {
+    std::vector<std::string> lines;
+    ForEachType([&](const TypeInfo& type, Category category) {
+        const char* what = category == Category::Component ? "component"
+                           : category == Category::Asset   ? "settings asset"
+                                                           : "record";
+        lines.push_back(type.name + " (" + what + ")");
+        for (auto& f : type.fields)
+            if (!f.readByNothing) lines.push_back("  " + f.name + ": " + f.Describe());  // never offered
+        if (const ComponentTypeInfo* c = category == Category::Component ? FindComponent(type.name) : nullptr)
+            for (auto& [need, why] : c->needs)
+                lines.push_back("  (the object also carries a " + need + ": " + why + ")");
+    });
+    return lines;
 }
 
 const AssetTypeInfo* Registry::FindAsset(std::string_view name) const {

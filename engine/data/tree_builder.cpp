@@ -49,6 +49,14 @@ SceneObject* FindByPath(SceneObject* boundary, const std::vector<SceneObject*>& 
     return nullptr;
 }
 
+bool Carries(const SceneObject& o, std::string_view type, const Registry& registry) {
+    for (auto& c : o.components())
+        if (const ComponentTypeInfo* info = registry.FindComponent(std::type_index(typeid(*c)));
+            info && info->name == type)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const TemplateNode*>& nodes, Placement* parent,
@@ -65,6 +73,7 @@ std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const Templ
     std::vector<PendingReference> refs;
     std::vector<std::pair<std::size_t, std::size_t>> refOwners;  // [first, last) of refs per component
     const std::string file = ctx.file();
+    const std::size_t errorsBefore = ctx.errorCount();
     for (auto& b : built) {
         ctx.SetFile(b.entry->file);
         ctx.SetPointer(b.entry->pointer);
@@ -73,6 +82,10 @@ std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const Templ
         b.type->ReadObject(b.component, b.entry->fields, ctx, {"type", "enabled"});
         ctx.CollectReferences(nullptr);
         refOwners.emplace_back(first, refs.size());
+        for (auto& [need, why] : b.entry->type->needs)
+            if (!Carries(b.component->object(), need, ctx.registry()))
+                ctx.FailMessage("expected the object of this " + b.type->name + " to carry a " + need + " too (" + why +
+                                ")");
     }
     for (std::size_t i = 0; i < built.size(); ++i) {
         ctx.SetFile(built[i].entry->file);
@@ -88,6 +101,15 @@ std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const Templ
             }
             if (!ref.bind(*target)) ctx.Fail(ref.expected + " at \"" + ref.path + "\"", ref.path);
         }
+    }
+    // Only on a tree whose fields and references are sound: a check would repeat their faults.
+    const bool sound = ctx.errorCount() == errorsBefore;
+    for (auto& b : built) {
+        if (!sound || b.entry->type->boundChecks.empty()) continue;
+        ctx.SetFile(b.entry->file);
+        ctx.SetPointer(b.entry->pointer);
+        Checker checker(ctx);
+        for (auto& check : b.entry->type->boundChecks) check(*b.component, checker);
     }
     ctx.SetFile(file);
     ctx.SetPointer("");

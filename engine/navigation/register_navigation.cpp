@@ -6,44 +6,27 @@
 #include "engine/navigation/navigation_world.h"
 
 namespace engine {
-
-using data::Checker;
+using data::Range;
 
 void RegisterNavigationTypes(data::Registry& r) {
+    // A navigation surface serves characters of a character's size (a radius of 1e6 leaves no
+    // mesh to walk), and cells small enough to build in a few milliseconds.
     r.Component<NavigationSurface>("NavigationSurface")
-        .Field("agentRadius", &NavigationSurface::agentRadius)
-        .Field("agentHeight", &NavigationSurface::agentHeight)
-        .Field("agentMaxClimb", &NavigationSurface::agentMaxClimb)
-        .Field("agentMaxSlope", &NavigationSurface::agentMaxSlope)
-        .Field("cellSize", &NavigationSurface::cellSize)
-        .Field("cellHeight", &NavigationSurface::cellHeight)
-        .Field("maxAgents", &NavigationSurface::maxAgents)
-        .Check([](const NavigationSurface& s, Checker& c) {
-            if (!(s.agentRadius >= 0.0f)) c.Fail("/agentRadius", "a radius of 0 or more");
-            if (!(s.agentHeight > 0.0f)) c.Fail("/agentHeight", "a height above 0");
-            if (!(s.agentMaxClimb >= 0.0f)) c.Fail("/agentMaxClimb", "a climb of 0 or more");
-            if (!(s.agentMaxSlope >= 0.0f && s.agentMaxSlope < 90.0f))
-                c.Fail("/agentMaxSlope", "a slope of 0 to 90 degrees (90 excluded)");
-            if (!(s.cellSize >= 0.01f)) c.Fail("/cellSize", "a cell size of 0.01 or more");
-            if (!(s.cellHeight >= 0.01f)) c.Fail("/cellHeight", "a cell height of 0.01 or more");
-            if (s.maxAgents < 1 || s.maxAgents > 4096) c.Fail("/maxAgents", "1 to 4096 agents");
-        });
+        .Field("agentRadius", &NavigationSurface::agentRadius, Range{0, 5, "a radius", "m"})
+        .Field("agentHeight", &NavigationSurface::agentHeight, Range{0.1, 20, "a height", "m"})
+        .Field("agentMaxClimb", &NavigationSurface::agentMaxClimb, Range{0, 10, "a climb", "m"})
+        .Field("agentMaxSlope", &NavigationSurface::agentMaxSlope, Range{0, 89.9, "a slope", "degrees"})
+        .Field("cellSize", &NavigationSurface::cellSize, Range{0.05, 2, "a cell size", "m"})
+        .Field("cellHeight", &NavigationSurface::cellHeight, Range{0.01, 2, "a cell height", "m"})
+        .Field("maxAgents", &NavigationSurface::maxAgents, Range{1, 4096, "a number of agents"});
 
     r.Component<NavigationAgent>("NavigationAgent")
-        .Field("speed", &NavigationAgent::speed)
-        .Field("acceleration", &NavigationAgent::acceleration)
-        .Field("angularSpeed", &NavigationAgent::angularSpeed)
-        .Field("radius", &NavigationAgent::radius)
-        .Field("height", &NavigationAgent::height)
-        .Field("stoppingDistance", &NavigationAgent::stoppingDistance)
-        .Check([](const NavigationAgent& a, Checker& c) {
-            if (!(a.speed >= 0.0f)) c.Fail("/speed", "a speed of 0 or more");
-            if (!(a.acceleration > 0.0f)) c.Fail("/acceleration", "an acceleration above 0");
-            if (!(a.angularSpeed >= 0.0f)) c.Fail("/angularSpeed", "a turning speed of 0 or more");
-            if (!(a.radius >= 0.0f)) c.Fail("/radius", "a radius of 0 or more");
-            if (!(a.height > 0.0f)) c.Fail("/height", "a height above 0");
-            if (!(a.stoppingDistance >= 0.0f)) c.Fail("/stoppingDistance", "a distance of 0 or more");
-        });
+        .Field("speed", &NavigationAgent::speed, Range{0, 50, "a speed", "m/s"})
+        .Field("acceleration", &NavigationAgent::acceleration, Range{0.1, 1000, "an acceleration", "m/s²"})
+        .Field("angularSpeed", &NavigationAgent::angularSpeed, Range{0, 7200, "a turning speed", "degrees/s"})
+        .Field("radius", &NavigationAgent::radius, Range{0, 5, "a radius", "m"})
+        .Field("height", &NavigationAgent::height, Range{0.1, 20, "a height", "m"})
+        .Field("stoppingDistance", &NavigationAgent::stoppingDistance, Range{0, 50, "a distance", "m"});
 
     // A scene with a NavigationSurface must give a mesh: build it once while checking the data.
     r.AddSceneCheck("navigation mesh", [](World& built, data::ReadContext& ctx) {

@@ -12,64 +12,49 @@ namespace engine {
 namespace {
 
 using data::Checker;
+using data::Range;
+
+// Colliders are at most the arena's size: a character's own shape is far smaller, so a mistyped
+// size cannot throw it out of the arena.
+constexpr Range kOffset{-50, 50, "an offset", "m"};
+constexpr Range kCharacterRadius{0.01, 5, "a radius", "m"};
+constexpr Range kCharacterHeight{0, 20, "a height", "m"};
 
 // The fields every collider shares.
 template <class T, class Builder>
 Builder& ColliderFields(Builder& b) {
-    return b.Field("center", &Collider::center)
-        .Field("layer", &Collider::layer)
+    return b.Field("center", &Collider::center, kOffset)
+        .Field("layer", &Collider::layer, Range{-1, kLayerCount - 1, "a layer (-1: the object's own)"})
         .Field("isTrigger", &Collider::isTrigger)
-        .Field("navigationRole", &Collider::navigationRole)
-        .Check([](const T& c, Checker& check) {
-            if (c.layer < -1 || c.layer >= kLayerCount) check.Fail("/layer", "a layer 0..31, or -1 for the object's");
-        });
-}
-
-void CheckCapsule(const CapsuleCollider& c, Checker& check) {
-    if (!(c.radius > 0.0f)) check.Fail("/radius", "a radius above 0");
-    if (!(c.height >= 0.0f)) check.Fail("/height", "a height of 0 or more");
+        .Field("navigationRole", &Collider::navigationRole);
 }
 
 }  // namespace
 
 void RegisterPhysicsTypes(data::Registry& r) {
     auto box = r.Component<BoxCollider>("BoxCollider");
-    ColliderFields<BoxCollider>(box).Field("size", &BoxCollider::size).Check([](const BoxCollider& c, Checker& check) {
-        if (!(c.size.x >= 0.0f && c.size.y >= 0.0f && c.size.z >= 0.0f))
-            check.Fail("/size", "edge lengths of 0 or more");
-    });
+    ColliderFields<BoxCollider>(box).Field("size", &BoxCollider::size, Range{0, 200, "an edge length", "m"});
 
     auto sphere = r.Component<SphereCollider>("SphereCollider");
-    ColliderFields<SphereCollider>(sphere)
-        .Field("radius", &SphereCollider::radius)
-        .Check([](const SphereCollider& c, Checker& check) {
-            if (!(c.radius > 0.0f)) check.Fail("/radius", "a radius above 0");
-        });
+    ColliderFields<SphereCollider>(sphere).Field("radius", &SphereCollider::radius, Range{0.01, 50, "a radius", "m"});
 
     auto capsule = r.Component<CapsuleCollider>("CapsuleCollider");
     ColliderFields<CapsuleCollider>(capsule)
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
-        .Check([](const CapsuleCollider& c, Checker& check) { CheckCapsule(c, check); });
+        .Field("radius", &CapsuleCollider::radius, kCharacterRadius)
+        .Field("height", &CapsuleCollider::height, kCharacterHeight);
 
     auto mover = r.Component<CharacterMover>("CharacterMover");
     ColliderFields<CharacterMover>(mover)
-        .Field("radius", &CharacterMover::radius)
-        .Field("height", &CharacterMover::height)
-        .Field("skinWidth", &CharacterMover::skinWidth)
-        .Field("collisionMask", &CharacterMover::collisionMask)
+        .Field("radius", &CharacterMover::radius, kCharacterRadius)
+        .Field("height", &CharacterMover::height, kCharacterHeight)
+        .Field("skinWidth", &CharacterMover::skinWidth, Range{0, 1, "a skin width", "m"})
+        .Field("collisionMask", &CharacterMover::collisionMask, Range{0, 4294967295.0, "a mask of layers"})
         .Check([](const CharacterMover& c, Checker& check) {
-            CheckCapsule(c, check);
-            if (!(c.skinWidth >= 0.0f && c.skinWidth < c.radius))
-                check.Fail("/skinWidth", "a skin of 0 or more, below the radius");
+            if (!(c.skinWidth < c.radius)) check.Fail("/skinWidth", "a skin of 0 or more, below the radius");
         });
 
     r.Component<PhysicsSettings>("PhysicsSettings")
-        .Field("gravity", &PhysicsSettings::gravity)
-        .Check([](const PhysicsSettings& s, Checker& check) {
-            if (!(std::isfinite(s.gravity.x) && std::isfinite(s.gravity.y) && std::isfinite(s.gravity.z)))
-                check.Fail("/gravity", "a finite vector");
-        });
+        .Field("gravity", &PhysicsSettings::gravity, Range{-100, 100, "an acceleration", "m/s²"});
 }
 
 }  // namespace engine

@@ -13,73 +13,58 @@ namespace engine::render {
 
 namespace {
 
-// `field`: where the size stands in the checked object ("/size" of a part, "/primitiveSize").
-void CheckSize(const glm::vec3& size, const char* field, engine::data::Checker& c) {
-    if (size.x < 0 || size.y < 0 || size.z < 0) c.Fail(field, "sizes of 0 metres or more");
-}
+using engine::data::Range;
 
-void CheckColor(const glm::vec4& color, engine::data::Checker& c) {
-    for (int i = 0; i < 4; ++i)
-        if (color[i] < 0 || color[i] > 1) return c.Fail("/color", "[r, g, b, a] in 0..1");
-}
+// Meshes are built from primitives of at most the arena's size.
+constexpr Range kSize{0, 50, "a size", "m"};
+constexpr Range kOffset{-50, 50, "an offset", "m"};
+constexpr Range kColour{0, 1, "a colour component"};
 
 }  // namespace
 
 void RegisterRenderTypes(engine::data::Registry& r) {
     r.Struct<MeshPart>("MeshPart")
         .Field("primitive", &MeshPart::primitive)
-        .Field("size", &MeshPart::size)
-        .Field("position", &MeshPart::position)
+        .Field("size", &MeshPart::size, kSize)
+        .Field("position", &MeshPart::position, kOffset)
         .Field("rotation", &MeshPart::rotation)
-        .Field("joint", &MeshPart::joint)
-        .Check([](const MeshPart& p, engine::data::Checker& c) { CheckSize(p.size, "/size", c); });
+        .Field("joint", &MeshPart::joint);
     r.Component<MeshFilter>("MeshFilter")
         .Field("primitive", &MeshFilter::primitive)
-        .Field("primitiveSize", &MeshFilter::primitiveSize)
+        .Field("primitiveSize", &MeshFilter::primitiveSize, kSize)
         .Field("parts", &MeshFilter::parts)
         .Check([](const MeshFilter& f, engine::data::Checker& c) {
-            CheckSize(f.primitiveSize, "/primitiveSize", c);
             if (PartJoints(f.parts).size() > std::size_t(kMaxJoints))
                 c.Fail("/parts", "parts that name at most 8 joints (\"root\" counts for parts that name none)");
         });
     r.Component<MeshRenderer>("MeshRenderer")
-        .Field("color", &MeshRenderer::color)
-        .Field("transparent", &MeshRenderer::transparent)
-        .Check([](const MeshRenderer& m, engine::data::Checker& c) { CheckColor(m.color, c); });
+        .Field("color", &MeshRenderer::color, kColour)
+        .Field("transparent", &MeshRenderer::transparent);
     r.Component<SkinnedMeshRenderer>("SkinnedMeshRenderer")
-        .Field("color", &SkinnedMeshRenderer::color)
+        .Field("color", &SkinnedMeshRenderer::color, kColour)
         .Field("transparent", &SkinnedMeshRenderer::transparent)
-        .Field("parts", &SkinnedMeshRenderer::parts)
-        .Check([](const SkinnedMeshRenderer& m, engine::data::Checker& c) { CheckColor(m.color, c); });
+        .Field("parts", &SkinnedMeshRenderer::parts);
     r.Component<Camera>("Camera")
-        .Field("verticalFovDegrees", &Camera::verticalFovDegrees)
-        .Field("minHorizontalFovDegrees", &Camera::minHorizontalFovDegrees)
-        .Field("nearPlane", &Camera::nearPlane)
-        .Field("farPlane", &Camera::farPlane)
-        .Field("clearColor", &Camera::clearColor)
+        .Field("verticalFovDegrees", &Camera::verticalFovDegrees, Range{1, 179, "an angle", "degrees"})
+        .Field("minHorizontalFovDegrees", &Camera::minHorizontalFovDegrees,
+               Range{0, 179, "an angle (0: off)", "degrees"})
+        .Field("nearPlane", &Camera::nearPlane, Range{0.001, 100, "a distance", "m"})
+        .Field("farPlane", &Camera::farPlane, Range{0.01, 100000, "a distance", "m"})
+        .Field("clearColor", &Camera::clearColor, kColour)
         .Check([](const Camera& cam, engine::data::Checker& c) {
-            if (cam.verticalFovDegrees <= 0 || cam.verticalFovDegrees >= 180)
-                c.Fail("/verticalFovDegrees", "an angle between 0 and 180 degrees");
-            if (cam.minHorizontalFovDegrees < 0 || cam.minHorizontalFovDegrees >= 180)
-                c.Fail("/minHorizontalFovDegrees", "an angle from 0 (off) up to 180 degrees");
-            if (cam.nearPlane <= 0) c.Fail("/nearPlane", "a distance above 0 metres");
             if (cam.farPlane <= cam.nearPlane) c.Fail("/farPlane", "a distance beyond nearPlane");
         });
     r.Component<DirectionalLight>("DirectionalLight")
-        .Field("direction", &DirectionalLight::direction)
-        .Field("color", &DirectionalLight::color)
-        .Field("ambient", &DirectionalLight::ambient)
+        .Field("direction", &DirectionalLight::direction, Range{-1000, 1000, "a direction component"})
+        .Field("color", &DirectionalLight::color, Range{0, 4, "a light strength"})
+        .Field("ambient", &DirectionalLight::ambient, Range{0, 4, "a light strength"})
         .Check([](const DirectionalLight& l, engine::data::Checker& c) {
             if (!(glm::length(l.direction) > 0.0f)) c.Fail("/direction", "a direction that is not [0, 0, 0]");
         });
     r.Component<LineRenderer>("LineRenderer")
         .Field("useWorldSpace", &LineRenderer::useWorldSpace)
-        .Field("width", &LineRenderer::width)
-        .Field("color", &LineRenderer::color)
-        .Check([](const LineRenderer& l, engine::data::Checker& c) {
-            if (l.width < 0) c.Fail("/width", "a width of 0 metres or more");
-            CheckColor(l.color, c);
-        });
+        .Field("width", &LineRenderer::width, Range{0, 1, "a width", "m"})
+        .Field("color", &LineRenderer::color, kColour);
 }
 
 }  // namespace engine::render

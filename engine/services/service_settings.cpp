@@ -33,17 +33,13 @@ bool ParseFlag(std::string_view text, bool& out) {
 
 void AdMediationSettings::RegisterType(data::Registry& r) {
     r.Asset<AdMediationSettings>("AdMediationSettings")
-        .Field("FillRate", &AdMediationSettings::FillRate)
-        .Field("LatencySeconds", &AdMediationSettings::LatencySeconds)
-        .Field("Seed", &AdMediationSettings::Seed)
+        .Field("FillRate", &AdMediationSettings::FillRate, data::Range{0, 1, "a fill rate"})
+        .Field("LatencySeconds", &AdMediationSettings::LatencySeconds, data::Range{0, 3600, "a latency", "s"})
+        .Field("Seed", &AdMediationSettings::Seed, data::Range{0, 18446744073709551615.0, "a seed"})
         .Field("ConsentDialog", &AdMediationSettings::ConsentDialog)
         .Field("RewardLabel", &AdMediationSettings::RewardLabel)
-        .Field("RewardAmount", &AdMediationSettings::RewardAmount)
-        .Field("Offline", &AdMediationSettings::Offline)
-        .Check([](const AdMediationSettings& s, data::Checker& c) {
-            if (!(s.FillRate >= 0.0f && s.FillRate <= 1.0f)) c.Fail("/FillRate", "a fill rate from 0 to 1");
-            if (!(s.LatencySeconds >= 0.0f)) c.Fail("/LatencySeconds", "a latency of 0 seconds or more");
-        });
+        .Field("RewardAmount", &AdMediationSettings::RewardAmount, data::Range{0, 1000000, "a reward amount"})
+        .Field("Offline", &AdMediationSettings::Offline);
 }
 
 ServicesConfig ServicesConfigFrom(const AdMediationSettings& s) {

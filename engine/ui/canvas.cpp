@@ -85,17 +85,14 @@ void Canvas::RegisterType(data::Registry& r) {
     auto b = r.Component<Canvas>("Canvas");
     RegisterRectFields(b);
     b.Field("renderMode", &Canvas::renderMode_)
-        .Field("scaleFactor", &Canvas::scaleFactor_)
-        .Field("sortingOrder", &Canvas::sortingOrder_)
-        .Field("referenceSize", &Canvas::referenceSize_)
-        .Field("matchHeight", &Canvas::matchHeight_)
+        .Field("scaleFactor", &Canvas::scaleFactor_, data::Range{0.01, 100, "a scale factor"})
+        .Field("sortingOrder", &Canvas::sortingOrder_, data::Range{-32768, 32767, "a drawing order"})
+        .Field("referenceSize", &Canvas::referenceSize_, data::Range{0, 100000, "a screen size", "px"})
+        .Field("matchHeight", &Canvas::matchHeight_, data::Range{0, 1, "a blend of width (0) and height (1)"})
         .Check([](const Canvas& c, data::Checker& check) {
-            if (!(c.scaleFactor_ > 0.0f)) check.Fail("/scaleFactor", "a scale factor above 0");
             const glm::vec2 ref = c.referenceSize_;
             if (!((ref.x > 0.0f && ref.y > 0.0f) || (ref.x == 0.0f && ref.y == 0.0f)))
                 check.Fail("/referenceSize", "a reference screen size of two numbers above 0, or [0, 0] for none");
-            if (!(c.matchHeight_ >= 0.0f && c.matchHeight_ <= 1.0f))
-                check.Fail("/matchHeight", "a number from 0 (match the width) to 1 (match the height)");
         });
 }
 

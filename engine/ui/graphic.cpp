@@ -18,13 +18,9 @@ void Image::RegisterType(data::Registry& r) {
         .Field("color", &Image::color_)
         .Field("raycastTarget", &Image::raycastTarget_)
         .Field("sprite", &Image::sprite_)
-        .Field("cornerRadius", &Image::cornerRadius_)
+        .Field("cornerRadius", &Image::cornerRadius_, data::Range{0, 10000, "a corner radius", "px"})
         .Field("imageType", &Image::type_)  // "type" names the component
-        .Field("fillAmount", &Image::fillAmount_)
-        .Check([](const Image& i, data::Checker& c) {
-            if (!(i.fillAmount_ >= 0.0f && i.fillAmount_ <= 1.0f)) c.Fail("/fillAmount", "a fill amount from 0 to 1");
-            if (!(i.cornerRadius_ >= 0.0f)) c.Fail("/cornerRadius", "a corner radius of 0 or more");
-        });
+        .Field("fillAmount", &Image::fillAmount_, data::Range{0, 1, "a fill amount"});
 }
 
 void Label::OnEnabled() { world().System<UiSystem>().AddLabel(*this); }
@@ -42,12 +38,9 @@ void Label::RegisterType(data::Registry& r) {
         .Field("color", &Label::color_)
         .Field("raycastTarget", &Label::raycastTarget_)
         .Field("text", &Label::text_)
-        .Field("fontSize", &Label::fontSize_)
+        .Field("fontSize", &Label::fontSize_, data::Range{1, 1000, "a font size", "px"})
         .Field("alignment", &Label::alignment_)
-        .Field("outline", &Label::outline_)
-        .Check([](const Label& l, data::Checker& c) {
-            if (!(l.fontSize_ > 0.0f)) c.Fail("/fontSize", "a font size above 0");
-        });
+        .Field("outline", &Label::outline_);
 }
 
 }  // namespace engine::ui

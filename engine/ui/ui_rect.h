@@ -92,11 +92,15 @@ class UiRect : public Component {
 // Registers the rectangle's designer fields on a type derived from it.
 template <class T>
 void RegisterRectFields(data::TypeBuilder<T, data::ComponentTypeInfo>& b) {
-    b.Field("anchorMin", &UiRect::anchorMin_)
-        .Field("anchorMax", &UiRect::anchorMax_)
-        .Field("pivot", &UiRect::pivot_)
-        .Field("sizeDelta", &UiRect::sizeDelta_)
-        .Field("anchoredPosition", &UiRect::anchoredPosition_);
+    // Anchors and pivots are fractions of a rectangle (a little outside it is allowed); sizes
+    // and positions are canvas units.
+    constexpr data::Range kFraction{-10, 10, "a fraction of the rectangle"};
+    constexpr data::Range kCanvasUnits{-100000, 100000, "a length", "px"};
+    b.Field("anchorMin", &UiRect::anchorMin_, kFraction)
+        .Field("anchorMax", &UiRect::anchorMax_, kFraction)
+        .Field("pivot", &UiRect::pivot_, kFraction)
+        .Field("sizeDelta", &UiRect::sizeDelta_, kCanvasUnits)
+        .Field("anchoredPosition", &UiRect::anchoredPosition_, kCanvasUnits);
 }
 
 }  // namespace engine::ui

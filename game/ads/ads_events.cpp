@@ -246,11 +246,10 @@ void AdsEvents::EndTimer() {
 void AdsEvents::RegisterType(engine::data::Registry& r) {
     r.Component<AdsEvents>("AdsEvents")
         .Field("Settings", &AdsEvents::Settings)
-        .Field("InterTime", &AdsEvents::InterTime)
+        .Field("InterTime", &AdsEvents::InterTime, engine::data::Range{0, 3600, "a cool-down", "s"})
         .Field("TermsDialog", &AdsEvents::TermsDialog)
         .Check([](const AdsEvents& a, engine::data::Checker& c) {
             if (!a.Settings) c.Fail("/Settings", "a path to the AdsSettings asset");
-            if (a.InterTime < 0) c.Fail("/InterTime", "a cool-down of 0 seconds or more");
         });
 }
 

@@ -16,8 +16,8 @@ constexpr float kCentre = 0.9f;  // metres above the feet: the body turns about 
 void KnockoutTumble::RegisterType(engine::data::Registry& r) {
     r.Component<KnockoutTumble>("KnockoutTumble")
         .Field("body", &KnockoutTumble::body)
-        .Field("duration", &KnockoutTumble::duration)
-        .Field("turns", &KnockoutTumble::turns)
+        .Field("duration", &KnockoutTumble::duration, engine::data::Range{0.01, 3, "a duration", "s"})
+        .Field("turns", &KnockoutTumble::turns, engine::data::Range{0, 10, "a number of turns"})
         .Check([](const KnockoutTumble& t, engine::data::Checker& c) {
             if (!(t.duration > 0.0f && t.duration <= 3.0f)) c.Fail("/duration", "from above 0 to 3 seconds");
             if (!(t.turns >= 0.0f && t.turns <= 10.0f)) c.Fail("/turns", "from 0 to 10 turns");

@@ -219,22 +219,25 @@ void AnimationSettingsObject::RegisterType(engine::data::Registry& r) {
 }
 
 void TweenAppendSequence::RegisterType(engine::data::Registry& r) {
+    using engine::data::Range;
+    // Scales, positions (canvas units or metres) and angles an animation moves between.
+    constexpr Range kTweenValue{-100000, 100000, "a value"};
     using A = Animations;
     r.Struct<A>("Animations")
         .Field("animType", &A::animType)
         .Field("Ease", &A::Ease)
-        .Field("changeVector", &A::changeVector)
-        .Field("duration", &A::duration)
-        .Field("delay", &A::delay)
+        .Field("changeVector", &A::changeVector, kTweenValue)
+        .Field("duration", &A::duration, Range{0, 3600, "a duration", "s"})
+        .Field("delay", &A::delay, Range{0, 3600, "a delay", "s"})
         .Field("loopType", &A::loopType)
-        .Field("loopsAmoungt", &A::loopsAmoungt)
+        .Field("loopsAmoungt", &A::loopsAmoungt, Range{-1000000, 1000000, "a number of loops (negative: endless)"})
         .Field("startColor", &A::startColor)
         .Field("endColor", &A::endColor)
         .Field("isIncrimental", &A::isIncrimental);
     using G = AnimationsSimultanious;
     r.Struct<G>("AnimationsSimultanious")
         .Field("animationsSimultanious", &G::animationsSimultanious)
-        .Field("startScale", &G::startScale);
+        .Field("startScale", &G::startScale, kTweenValue);
     AnimationSettingsObject::RegisterType(r);
     using T = TweenAppendSequence;
     r.Component<T>("TweenAppendSequence")
@@ -244,8 +247,8 @@ void TweenAppendSequence::RegisterType(engine::data::Registry& r) {
         .Field("_clickAnim", &T::_clickAnim)
         .Field("_defaultClickAnim", &T::_defaultClickAnim)
         .Field("_useDefaultClickAnim", &T::_useDefaultClickAnim)
-        .Field("_stdScale", &T::_stdScale)
-        .Field("_stdPos", &T::_stdPos)
+        .Field("_stdScale", &T::_stdScale, kTweenValue)
+        .Field("_stdPos", &T::_stdPos, kTweenValue)
         .Field("_stdRotation", &T::_stdRotation)
         .Field("controlableByScript", &T::controlableByScript)
         .Field("hasScale", &T::hasScale)

@@ -9,6 +9,7 @@
 #include "game/hook/catch_outcome.h"
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
+#include "game/settings/object_kinds.h"
 #include "game/sound/sound_events.h"
 
 #include <glm/trigonometric.hpp>
@@ -176,9 +177,9 @@ void BotAttackState::OnPullInHome(std::uint32_t throwId) {
 void BotAttackState::RegisterType(engine::data::Registry& r) {
     r.Component<BotAttackState>("BotAttackState")
         .Field("HookAnimator", &BotAttackState::HookAnimator)
-        .Field("HookController", &HookThrower::HookController)
-        .Field("Hook", &BotAttackState::Hook)
+        .Field("HookController", &HookThrower::HookController, engine::data::Required{})
+        .Field("Hook", &BotAttackState::Hook, engine::data::Required{})
         .UnreadField("HookDistance", &BotAttackState::HookDistance)
-        .Field("HookFlyEffect", &BotAttackState::HookFlyEffect)
-        .Field("CrownGO", &BotAttackState::CrownGO);
+        .Field("HookFlyEffect", &BotAttackState::HookFlyEffect, object_kinds::kEffect)
+        .Field("CrownGO", &BotAttackState::CrownGO, object_kinds::kCrown);
 }

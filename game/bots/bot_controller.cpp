@@ -11,6 +11,7 @@
 #include "game/hook/hook_controller.h"
 #include "game/match/game_root.h"
 #include "game/match/match_settings.h"
+#include "game/settings/object_kinds.h"
 
 void BotController::Fire(BotTriggers trigger) {
     // Only a trigger from outside can come this early (a hook touching a bot created in the same
@@ -85,13 +86,17 @@ void BotController::OnStart() {
 }
 
 void BotController::RegisterType(engine::data::Registry& r) {
+    using engine::data::Required;
     r.Component<BotController>("BotController")
-        .OwnObjectField("BotMoveState", &BotController::BotMoveState)
-        .OwnObjectField("BotAttackState", &BotController::BotAttackState)
-        .OwnObjectField("BotHookedState", &BotController::BotHookedState)
-        .OwnObjectField("BotInitState", &BotController::BotInitState)
-        .OwnObjectField("BotRespawnState", &BotController::BotRespawnState)
+        // Every state of the machine has its component: a bot without one could never leave it.
+        .OwnObjectField("BotMoveState", &BotController::BotMoveState, Required{})
+        .OwnObjectField("BotAttackState", &BotController::BotAttackState, Required{})
+        .OwnObjectField("BotHookedState", &BotController::BotHookedState, Required{})
+        .OwnObjectField("BotInitState", &BotController::BotInitState, Required{})
+        .OwnObjectField("BotRespawnState", &BotController::BotRespawnState, Required{})
         .Field("IsAlliace", &BotController::IsAlliace)
         .Field("NickNameController", &BotController::NickNameController)
-        .Field("RootGO", &HookVictim::RootGO);
+        .Field("RootGO", &HookVictim::RootGO, object_kinds::kBody, Required{})
+        .Needs("CapsuleCollider", "the body other hooks catch")
+        .Needs("NavigationAgent", "how the bot walks");
 }

@@ -209,12 +209,15 @@ engine::Routine BotMoveState::RunMove(BotMoveState* self, MoveKind kind) {
 }
 
 void BotMoveState::RegisterType(engine::data::Registry& r) {
+    using engine::data::Range;
     r.Component<BotMoveState>("BotMoveState")
         .Field("_navigationAgent", &BotMoveState::_navigationAgent)
-        .Field("ShortMoveRadius", &BotMoveState::ShortMoveRadius)
-        .Field("ShortMinDistance", &BotMoveState::ShortMinDistance)
-        .Field("LongMoveRadius", &BotMoveState::LongMoveRadius)
-        .Field("LongMinDistance", &BotMoveState::LongMinDistance)
+        // Moves stay within the arena (40 m across): a search radius beyond it finds points the
+        // bot walks to for ever.
+        .Field("ShortMoveRadius", &BotMoveState::ShortMoveRadius, Range{0.5, 20, "a move radius", "m"})
+        .Field("ShortMinDistance", &BotMoveState::ShortMinDistance, Range{0, 20, "a distance", "m"})
+        .Field("LongMoveRadius", &BotMoveState::LongMoveRadius, Range{0.5, 20, "a move radius", "m"})
+        .Field("LongMinDistance", &BotMoveState::LongMinDistance, Range{0, 20, "a distance", "m"})
         .Field("_enemyMovePointsController", &BotMoveState::_enemyMovePointsController)
         .Field("_animator", &BotMoveState::_animator)
         // Every candidate lies within ShortMoveRadius of the bot, so a minimum distance that is not

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "game/bots/bot_controller.h"
 #include "game/match/game_root.h"
+#include "game/settings/object_kinds.h"
 #include "game/sound/sound_events.h"
 
 void BotRespawnState::OnCreated() { world().routines().ReserveFrames(DoRespawn(this)); }
@@ -34,5 +35,6 @@ engine::Routine BotRespawnState::DoRespawn(BotRespawnState* self) {
 }
 
 void BotRespawnState::RegisterType(engine::data::Registry& r) {
-    r.Component<BotRespawnState>("BotRespawnState").Field("SpawnEffect", &BotRespawnState::SpawnEffect);
+    r.Component<BotRespawnState>("BotRespawnState")
+        .Field("SpawnEffect", &BotRespawnState::SpawnEffect, object_kinds::kEffect);
 }

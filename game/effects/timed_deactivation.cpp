@@ -13,8 +13,5 @@ void TimedDeactivation::OnEnabled() {
 
 void TimedDeactivation::RegisterType(engine::data::Registry& r) {
     r.Component<TimedDeactivation>("TimedDeactivation")
-        .Field("After", &TimedDeactivation::After)
-        .Check([](const TimedDeactivation& t, engine::data::Checker& c) {
-            if (!(t.After > 0.0f) || !std::isfinite(t.After)) c.Fail("/After", "a number of seconds above 0");
-        });
+        .Field("After", &TimedDeactivation::After, engine::data::Range{0.01, 3600, "a duration", "s"});
 }

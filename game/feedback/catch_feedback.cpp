@@ -47,22 +47,23 @@ float FadeOut(float age, float seconds) {
 }  // namespace
 
 void CatchFeedback::RegisterType(engine::data::Registry& r) {
+    constexpr engine::data::Range kDuration{0, 3600, "a duration", "s"};
     r.Component<CatchFeedback>("CatchFeedback")
         .Field("feedRows", &CatchFeedback::feedRows)
-        .Field("feedSeconds", &CatchFeedback::feedSeconds)
+        .Field("feedSeconds", &CatchFeedback::feedSeconds, kDuration)
         .Field("lineColor", &CatchFeedback::lineColor)
         .Field("playerLineColor", &CatchFeedback::playerLineColor)
         .Field("plusOnes", &CatchFeedback::plusOnes)
-        .Field("plusOneSeconds", &CatchFeedback::plusOneSeconds)
-        .Field("plusOneHeight", &CatchFeedback::plusOneHeight)
-        .Field("plusOneRise", &CatchFeedback::plusOneRise)
+        .Field("plusOneSeconds", &CatchFeedback::plusOneSeconds, kDuration)
+        .Field("plusOneHeight", &CatchFeedback::plusOneHeight, engine::data::Range{0, 20, "a height", "m"})
+        .Field("plusOneRise", &CatchFeedback::plusOneRise, engine::data::Range{0, 20, "a rise", "m"})
         .Field("banner", &CatchFeedback::banner)
-        .Field("bannerSeconds", &CatchFeedback::bannerSeconds)
+        .Field("bannerSeconds", &CatchFeedback::bannerSeconds, kDuration)
         .Field("arrow", &CatchFeedback::arrow)
-        .Field("arrowMargin", &CatchFeedback::arrowMargin)
-        .Field("flashSeconds", &CatchFeedback::flashSeconds)
-        .Field("shakeSeconds", &CatchFeedback::shakeSeconds)
-        .Field("shakeAmplitude", &CatchFeedback::shakeAmplitude)
+        .Field("arrowMargin", &CatchFeedback::arrowMargin, engine::data::Range{0, 10000, "a margin", "px"})
+        .Field("flashSeconds", &CatchFeedback::flashSeconds, kDuration)
+        .Field("shakeSeconds", &CatchFeedback::shakeSeconds, kDuration)
+        .Field("shakeAmplitude", &CatchFeedback::shakeAmplitude, engine::data::Range{0, 5, "an amplitude", "m"})
         .Check([](const CatchFeedback& f, engine::data::Checker& c) {
             if (f.feedRows.size() > 3) c.Fail("/feedRows", "at most 3 rows");
             for (const auto& [value, field] :

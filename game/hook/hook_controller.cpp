@@ -128,5 +128,20 @@ void HookController::RegisterType(engine::data::Registry& r) {
         .UnreadField("maxDistanceRay", &HookController::maxDistanceRay)
         .Field("_playerAttackState", &HookController::_playerAttackState)
         .Field("_botAttackState", &HookController::_botAttackState)
-        .UnreadField("IsBot", &HookController::IsBot);
+        .UnreadField("IsBot", &HookController::IsBot)
+        // The head tells its thrower's attack state of a catch: the player's for a head under
+        // the player, the bot's under a bot (a template of neither side needs one of the two).
+        .CheckBound([](const HookController& h, engine::data::Checker& c) {
+            const engine::Placement* top = &h.placement();
+            while (top->parent()) top = top->parent();
+            const std::string& side = top->object().tag();
+            if (side == "Player" && !h._playerAttackState)
+                c.Fail("/_playerAttackState",
+                       "the player's attack state, for the hook of a character tagged \"Player\"");
+            else if ((side == "Enemy" || side == "Allies") && !h._botAttackState)
+                c.Fail("/_botAttackState",
+                       "the bot's attack state, for the hook of a character tagged \"" + side + "\"");
+            else if (!h._playerAttackState && !h._botAttackState)
+                c.Fail("/_playerAttackState", "the attack state of the hook's character (or _botAttackState)");
+        });
 }

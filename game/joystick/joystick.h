@@ -86,8 +86,8 @@ class Joystick : public engine::Component, public engine::ui::PointerHandler {
 
 template <class T>
 void Joystick::RegisterFields(engine::data::TypeBuilder<T, engine::data::ComponentTypeInfo>& b) {
-    b.Field("handleRange", &Joystick::handleRange)
-        .Field("deadZone", &Joystick::deadZone)
+    b.Field("handleRange", &Joystick::handleRange, engine::data::Range{0, 10, "a share of the base's radius"})
+        .Field("deadZone", &Joystick::deadZone, engine::data::Range{0, 1, "a share of full input"})
         .Field("axisOptions", &Joystick::axisOptions)
         .Field("snapX", &Joystick::snapX)
         .Field("snapY", &Joystick::snapY)

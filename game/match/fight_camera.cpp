@@ -195,14 +195,16 @@ void FightCamera::OnLateFrame() {
 }
 
 void FightCamera::RegisterType(engine::data::Registry& r) {
+    using engine::data::Range;
     r.Component<FightCamera>("FightCamera")
-        .Field("FrameRadius", &FightCamera::FrameRadius)
-        .Field("MaxOpponents", &FightCamera::MaxOpponents)
-        .Field("Margin", &FightCamera::Margin)
-        .Field("TopBand", &FightCamera::TopBand)
-        .Field("CharacterHeight", &FightCamera::CharacterHeight)
-        .Field("MinCharacterHeight", &FightCamera::MinCharacterHeight)
-        .Field("MinDistanceScale", &FightCamera::MinDistanceScale)
-        .Field("Smoothing", &FightCamera::Smoothing)
+        .Field("FrameRadius", &FightCamera::FrameRadius, Range{0.5, 100, "a framing radius", "m"})
+        .Field("MaxOpponents", &FightCamera::MaxOpponents,
+               Range{0, static_cast<double>(kMaxOpponents), "a number of opponents"})
+        .Field("Margin", &FightCamera::Margin, Range{0, 0.4, "a share of the screen"})
+        .Field("TopBand", &FightCamera::TopBand, Range{0, 0.5, "a share of the screen's height"})
+        .Field("CharacterHeight", &FightCamera::CharacterHeight, Range{0.1, 10, "a height", "m"})
+        .Field("MinCharacterHeight", &FightCamera::MinCharacterHeight, Range{0, 1, "a share of the screen's height"})
+        .Field("MinDistanceScale", &FightCamera::MinDistanceScale, Range{0, 10, "a share of the designed distance"})
+        .Field("Smoothing", &FightCamera::Smoothing, Range{0, 10, "an easing time", "s"})
         .Field("BodyPath", &FightCamera::BodyPath);
 }

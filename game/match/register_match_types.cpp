@@ -7,7 +7,6 @@
 #include "game/match/fight_camera.h"
 #include "game/match/game_root.h"
 #include "game/match/nick_names.h"
-#include "game/match/spawned_character.h"
 
 #include <cstdio>
 #include <string>
@@ -31,17 +30,16 @@ void FailIn(ReadContext& ctx, const std::string& file, const std::string& pointe
     ctx.SetPointer(scenePointer);
 }
 
-std::string PathOf(const ReadContext& ctx, const void* asset) {
-    const std::string path = ctx.assets() ? ctx.assets()->PathOf(asset) : std::string();
-    return path.empty() ? std::string("(an asset built in code)") : path;
+// The file of an asset as every error line names it.
+std::string FileOf(const ReadContext& ctx, const void* asset) {
+    const std::string file = ctx.assets() ? ctx.assets()->FileOf(asset) : std::string();
+    return file.empty() ? std::string("(an asset built in code)") : file;
 }
 
-// Whether the template's root carries a component of kind K (probed on a detached instance).
-template <class K>
-bool RootCarries(const engine::data::Template& t) {
-    for (const auto& entry : t.root.components)
-        if (entry.type && dynamic_cast<K*>(entry.type->makeProbe().get())) return true;
-    return false;
+// An asset's path as a designer writes it in a reference, quoted.
+std::string ReferenceTo(const ReadContext& ctx, const void* asset) {
+    const std::string path = ctx.assets() ? ctx.assets()->PathOf(asset) : std::string();
+    return path.empty() ? std::string("(an asset built in code)") : engine::data::Quote(path);
 }
 
 void CheckStateComponents(const GameRoot& root, ReadContext& ctx) {
@@ -59,20 +57,15 @@ void CheckStateComponents(const GameRoot& root, ReadContext& ctx) {
 void CheckNickNames(const GameSettings& settings, ReadContext& ctx) {
     if (!settings.NickNames) return;  // the settings' own check reports it
     if (HasVisibleNickName(SplitNickNames(settings.NickNames->text))) return;
-    FailIn(ctx, PathOf(ctx, &settings), "/NickNames",
+    FailIn(ctx, FileOf(ctx, &settings), "/NickNames",
            "expected a nick-name list with at least one name (one per line), got " +
-               PathOf(ctx, settings.NickNames.get()) + " without any");
+               ReferenceTo(ctx, settings.NickNames.get()) + " without any");
 }
 
-// One character record of a level: its template carries the controller of its side, and its
-// spawn point lies on the navigation mesh (when the scene has one).
-template <class Controller>
-void CheckCharacter(const CharacterInfo& info, const std::string& file, const std::string& pointer,
-                    const char* controller, const engine::NavigationMesh* mesh, ReadContext& ctx) {
-    if (info.Character && !RootCarries<Controller>(*info.Character))
-        FailIn(ctx, file, pointer + "/Character",
-               std::string("expected a character template whose root carries a ") + controller + ", got " +
-                   PathOf(ctx, info.Character.get()));
+// One character record of a level: its spawn point lies on the navigation mesh (when the scene
+// has one). (That the record names a character of its side is the level's own check.)
+void CheckSpawnPoint(const CharacterInfo& info, const std::string& file, const std::string& pointer,
+                     const engine::NavigationMesh* mesh, ReadContext& ctx) {
     if (!mesh) return;
     const engine::NavigationHit hit = mesh->NearestPoint(info.Position, kSpawnTolerance);
     if (!hit.found || hit.distance > kSpawnTolerance) {
@@ -88,19 +81,24 @@ void CheckCharacter(const CharacterInfo& info, const std::string& file, const st
 void CheckLevels(const LevelsSetting& levels, engine::World& built, ReadContext& ctx) {
     engine::NavigationMesh mesh;
     const engine::NavigationMesh* meshOrNone = nullptr;
-    if (const auto* surface = built.FindObjectOfType<engine::NavigationSurface>(true))
-        if (mesh.Build(engine::CollectNavigationSource(built), surface->buildSettings())) meshOrNone = &mesh;
+    const auto* surface = built.FindObjectOfType<engine::NavigationSurface>(true);
+    if (surface && mesh.Build(engine::CollectNavigationSource(built), surface->buildSettings())) meshOrNone = &mesh;
     // (A mesh that cannot be built is reported by the navigation check.)
     for (const auto& level : levels._levels) {
         if (!level) continue;
-        const std::string file = PathOf(ctx, level.get());
+        const std::string file = FileOf(ctx, level.get());
         for (std::size_t i = 0; i < level->Enemies.size(); ++i)
-            CheckCharacter<SpawnedBot>(level->Enemies[i], file, "/Enemies/" + std::to_string(i), "BotController",
-                                       meshOrNone, ctx);
+            CheckSpawnPoint(level->Enemies[i], file, "/Enemies/" + std::to_string(i), meshOrNone, ctx);
         for (std::size_t i = 0; i < level->Allies.size(); ++i)
-            CheckCharacter<SpawnedBot>(level->Allies[i], file, "/Allies/" + std::to_string(i), "BotController",
-                                       meshOrNone, ctx);
-        CheckCharacter<SpawnedPlayer>(level->Player, file, "/Player", "PlayerController", meshOrNone, ctx);
+            CheckSpawnPoint(level->Allies[i], file, "/Allies/" + std::to_string(i), meshOrNone, ctx);
+        CheckSpawnPoint(level->Player, file, "/Player", meshOrNone, ctx);
+        // Every character of a match walks the crowd of the scene's navigation surface at once.
+        const std::size_t characters = level->Enemies.size() + level->Allies.size() + 1;
+        if (surface && characters > static_cast<std::size_t>(surface->maxAgents))
+            FailIn(ctx, file, "/Enemies",
+                   "expected at most " + std::to_string(surface->maxAgents) +
+                       " characters with the player (the game scene's NavigationSurface maxAgents), got " +
+                       std::to_string(characters));
     }
 }
 

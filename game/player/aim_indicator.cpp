@@ -59,6 +59,6 @@ void AimIndicator::RegisterType(engine::data::Registry& r) {
     r.Component<AimIndicator>("AimIndicator")
         .Field("Shaft", &AimIndicator::Shaft)
         .Field("Tip", &AimIndicator::Tip)
-        .Field("Start", &AimIndicator::Start)
-        .Field("TipLength", &AimIndicator::TipLength);
+        .Field("Start", &AimIndicator::Start, engine::data::Range{0, 10, "a distance", "m"})
+        .Field("TipLength", &AimIndicator::TipLength, engine::data::Range{0, 5, "a length", "m"});
 }

@@ -10,6 +10,7 @@
 #include "game/sound/sound_events.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include "game/settings/object_kinds.h"
 
 engine::Routine PlayerAttackState::DoHook(PlayerAttackState* self, std::uint64_t throwNumber) {
     SetTrigger(self->playerAnimator, "Hook");
@@ -142,10 +143,10 @@ void PlayerAttackState::ResetHook() {
 void PlayerAttackState::RegisterType(engine::data::Registry& r) {
     r.Component<PlayerAttackState>("PlayerAttackState")
         .Field("HookAnimator", &PlayerAttackState::HookAnimator)
-        .Field("HookController", &PlayerAttackState::HookController)
-        .Field("Hook", &PlayerAttackState::Hook)
+        .Field("HookController", &PlayerAttackState::HookController, engine::data::Required{})
+        .Field("Hook", &PlayerAttackState::Hook, engine::data::Required{})
         .UnreadField("HookDistance", &PlayerAttackState::HookDistance)
         .Field("playerAnimator", &PlayerAttackState::playerAnimator)
-        .Field("HookFlyEffect", &PlayerAttackState::HookFlyEffect)
-        .Field("CrownGO", &PlayerAttackState::CrownGO);
+        .Field("HookFlyEffect", &PlayerAttackState::HookFlyEffect, object_kinds::kEffect)
+        .Field("CrownGO", &PlayerAttackState::CrownGO, object_kinds::kCrown);
 }

@@ -11,6 +11,7 @@
 #include "game/player/player_init_state.h"
 #include "game/player/player_input_state.h"
 #include "game/player/player_respawn_state.h"
+#include "game/settings/object_kinds.h"
 
 namespace {
 template <class C>
@@ -93,13 +94,16 @@ void PlayerController::AfterHookedTrigger(::HookController&) {
 void PlayerController::FireDieTrigger() { Fire(PlayerTriggers::PlayerDieTrigger); }
 
 void PlayerController::RegisterType(engine::data::Registry& r) {
+    using engine::data::Required;
     r.Component<PlayerController>("PlayerController")
-        .OwnObjectField("PlayerInputState", &PlayerController::PlayerInputState)
-        .OwnObjectField("PlayerAttackState", &PlayerController::PlayerAttackState)
-        .OwnObjectField("PlayerHookedState", &PlayerController::PlayerHookedState)
-        .OwnObjectField("PlayerInitState", &PlayerController::PlayerInitState)
-        .OwnObjectField("PlayerRespawnState", &PlayerController::PlayerRespawnState)
+        // Every state of the machine has its component: a player without one could never leave it.
+        .OwnObjectField("PlayerInputState", &PlayerController::PlayerInputState, Required{})
+        .OwnObjectField("PlayerAttackState", &PlayerController::PlayerAttackState, Required{})
+        .OwnObjectField("PlayerHookedState", &PlayerController::PlayerHookedState, Required{})
+        .OwnObjectField("PlayerInitState", &PlayerController::PlayerInitState, Required{})
+        .OwnObjectField("PlayerRespawnState", &PlayerController::PlayerRespawnState, Required{})
         .UnreadField("PlayerHealth", &PlayerController::PlayerHealth)
-        .Field("RootGO", &PlayerController::RootGO)
-        .Field("HookController", &PlayerController::HookController);
+        .Field("RootGO", &PlayerController::RootGO, object_kinds::kBody, Required{})
+        .Field("HookController", &PlayerController::HookController)
+        .Needs("CharacterMover", "how the player walks, and the body other hooks catch");
 }

@@ -4,6 +4,7 @@
 #include "game/match/game_root.h"
 #include "game/match/match_settings.h"
 #include "game/player/player_controller.h"
+#include "game/settings/object_kinds.h"
 #include "game/sound/sound_events.h"
 
 namespace {
@@ -42,5 +43,6 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> PlayerRespawnState::OnExited() 
 }
 
 void PlayerRespawnState::RegisterType(engine::data::Registry& r) {
-    r.Component<PlayerRespawnState>("PlayerRespawnState").Field("SpawnEffect", &PlayerRespawnState::SpawnEffect);
+    r.Component<PlayerRespawnState>("PlayerRespawnState")
+        .Field("SpawnEffect", &PlayerRespawnState::SpawnEffect, object_kinds::kEffect);
 }

@@ -3,29 +3,19 @@
 #include "game/settings/settings.h"
 
 #include <array>
-#include <cstdio>
 
 using engine::data::Checker;
 using engine::data::Registry;
 
 namespace {
 
-// In the order of kBotSkillLimits.
+// In the order of kBotSkillRanges.
 constexpr std::array<std::optional<float> BotSkill::*, 5> kSkillFields{
     &BotSkill::AimChance, &BotSkill::AimErrorDegrees, &BotSkill::ReactionSeconds, &BotSkill::WindUpSeconds,
     &BotSkill::CooldownSeconds};
 constexpr std::array<std::vector<glm::vec2> BotSkillCurve::*, 5> kCurveFields{
     &BotSkillCurve::AimChance, &BotSkillCurve::AimErrorDegrees, &BotSkillCurve::ReactionSeconds,
     &BotSkillCurve::WindUpSeconds, &BotSkillCurve::CooldownSeconds};
-
-std::string Expected(const BotSkillLimit& limit) {
-    char text[96];
-    std::snprintf(text, sizeof text, "a value from %g to %g%s%s", static_cast<double>(limit.min),
-                  static_cast<double>(limit.max), *limit.unit ? " " : "", limit.unit);
-    return text;
-}
-
-bool Within(float v, const BotSkillLimit& limit) { return v >= limit.min && v <= limit.max; }
 
 float Interpolate(const std::vector<glm::vec2>& points, float x) {
     if (x <= points.front().x) return points.front().y;
@@ -73,37 +63,30 @@ BotSkillValues ResolveBotSkill(const GameSettings& settings, const LevelData* le
 
 void BotSkill::RegisterType(Registry& r) {
     r.Struct<BotSkill>("BotSkill")
-        .Field("AimChance", &BotSkill::AimChance)
-        .Field("AimErrorDegrees", &BotSkill::AimErrorDegrees)
-        .Field("ReactionSeconds", &BotSkill::ReactionSeconds)
-        .Field("WindUpSeconds", &BotSkill::WindUpSeconds)
-        .Field("CooldownSeconds", &BotSkill::CooldownSeconds)
-        .Check([](const BotSkill& s, Checker& c) {
-            for (std::size_t i = 0; i < kSkillFields.size(); ++i)
-                if (const auto& v = s.*kSkillFields[i]; v && !Within(*v, kBotSkillLimits[i]))
-                    c.Fail(std::string("/") + kBotSkillLimits[i].field, Expected(kBotSkillLimits[i]));
-        });
+        .Field("AimChance", &BotSkill::AimChance, kBotSkillRanges[0])
+        .Field("AimErrorDegrees", &BotSkill::AimErrorDegrees, kBotSkillRanges[1])
+        .Field("ReactionSeconds", &BotSkill::ReactionSeconds, kBotSkillRanges[2])
+        .Field("WindUpSeconds", &BotSkill::WindUpSeconds, kBotSkillRanges[3])
+        .Field("CooldownSeconds", &BotSkill::CooldownSeconds, kBotSkillRanges[4]);
 }
 
 void BotSkillCurve::RegisterType(Registry& r) {
+    using engine::data::PointRange;
     r.Struct<BotSkillCurve>("BotSkillCurve")
-        .Field("AimChance", &BotSkillCurve::AimChance)
-        .Field("AimErrorDegrees", &BotSkillCurve::AimErrorDegrees)
-        .Field("ReactionSeconds", &BotSkillCurve::ReactionSeconds)
-        .Field("WindUpSeconds", &BotSkillCurve::WindUpSeconds)
-        .Field("CooldownSeconds", &BotSkillCurve::CooldownSeconds)
+        .Field("AimChance", &BotSkillCurve::AimChance, PointRange{kDifficultyRange, kBotSkillRanges[0]})
+        .Field("AimErrorDegrees", &BotSkillCurve::AimErrorDegrees, PointRange{kDifficultyRange, kBotSkillRanges[1]})
+        .Field("ReactionSeconds", &BotSkillCurve::ReactionSeconds, PointRange{kDifficultyRange, kBotSkillRanges[2]})
+        .Field("WindUpSeconds", &BotSkillCurve::WindUpSeconds, PointRange{kDifficultyRange, kBotSkillRanges[3]})
+        .Field("CooldownSeconds", &BotSkillCurve::CooldownSeconds, PointRange{kDifficultyRange, kBotSkillRanges[4]})
         .Check([](const BotSkillCurve& curve, Checker& c) {
+            static constexpr const char* kNames[] = {"AimChance", "AimErrorDegrees", "ReactionSeconds", "WindUpSeconds",
+                                                     "CooldownSeconds"};
             for (std::size_t i = 0; i < kCurveFields.size(); ++i) {
-                const BotSkillLimit& limit = kBotSkillLimits[i];
                 const auto& points = curve.*kCurveFields[i];
-                for (std::size_t k = 0; k < points.size(); ++k) {
-                    const std::string at = std::string("/") + limit.field + "/" + std::to_string(k);
-                    if (points[k].x < kMinDifficulty || points[k].x > kMaxDifficulty)
-                        c.Fail(at + "/0", "a difficulty from 0 to 1");
-                    else if (k > 0 && points[k].x < points[k - 1].x)
-                        c.Fail(at + "/0", "a difficulty not below the point before (points in rising order)");
-                    if (!Within(points[k].y, limit)) c.Fail(at + "/1", Expected(limit));
-                }
+                for (std::size_t k = 1; k < points.size(); ++k)
+                    if (points[k].x < points[k - 1].x)
+                        c.Fail(std::string("/") + kNames[i] + "/" + std::to_string(k) + "/0",
+                               "a difficulty not below the point before (points in rising order)");
             }
         });
 }

@@ -55,19 +55,14 @@ struct BotSkillCurve {
     static void RegisterType(engine::data::Registry& r);
 };
 
-// One field's limits, shared by the checks of the level files, the settings asset and the curves.
-struct BotSkillLimit {
-    const char* field;  // as designers write it
-    float min, max;
-    const char* unit;  // "" for a share
+// Each field's range, in the order of the fields above: shared by the level files, the settings
+// asset and the curves' values.
+inline constexpr engine::data::Range kBotSkillRanges[] = {
+    {0, 1, "an aim chance"},       {0, 90, "an aim error", "degrees"}, {0, 10, "a reaction time", "s"},
+    {0, 5, "a wind-up time", "s"}, {0, 30, "a cool-down", "s"},
 };
-inline constexpr BotSkillLimit kBotSkillLimits[] = {
-    {"AimChance", 0.0f, 1.0f, ""},         {"AimErrorDegrees", 0.0f, 90.0f, "degrees"},
-    {"ReactionSeconds", 0.0f, 10.0f, "s"}, {"WindUpSeconds", 0.0f, 5.0f, "s"},
-    {"CooldownSeconds", 0.0f, 30.0f, "s"},
-};
-inline constexpr float kMinDifficulty = 0.0f;
-inline constexpr float kMaxDifficulty = 1.0f;
+// A level's Difficulty, and the x of every curve point.
+inline constexpr engine::data::Range kDifficultyRange{0, 1, "a difficulty (0 easiest, 1 hardest)"};
 
 // A bot's skill as it plays: every field decided.
 struct BotSkillValues {

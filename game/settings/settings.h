@@ -90,7 +90,7 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     float EndHookTime = 0.4f;             // seconds back
     float HookImpactDelay = 0.2f;         // seconds between the player's catch and its pull-in
     std::shared_ptr<LevelsSetting> LevelSettings;
-    std::shared_ptr<engine::data::Template> PlayerPrefab;  // read by no code
+    // The player's template is each level's (LevelData::Player): there is no global one.
     std::shared_ptr<engine::data::Template> EnemyPrefab;   // read by no code
     std::shared_ptr<engine::data::Template> AlliesPrefab;  // read by no code
     std::shared_ptr<engine::data::TextAsset> NickNames;    // one name per line

@@ -96,10 +96,9 @@ void SoundEvents::RegisterType(engine::data::Registry& r) {
         .Field("Win", &SoundEvents::Win)
         .Field("Lose", &SoundEvents::Lose)
         .Field("ButtonPress", &SoundEvents::ButtonPress)
-        .Field("NearDistance", &SoundEvents::NearDistance)
-        .Field("FarDistance", &SoundEvents::FarDistance)
+        .Field("NearDistance", &SoundEvents::NearDistance, engine::data::Range{0, 100, "a distance", "m"})
+        .Field("FarDistance", &SoundEvents::FarDistance, engine::data::Range{0.1, 200, "a distance", "m"})
         .Check([](const SoundEvents& s, engine::data::Checker& c) {
-            if (s.NearDistance < 0.0f) c.Fail("/NearDistance", "a distance of 0 metres or more");
             if (s.FarDistance <= s.NearDistance) c.Fail("/FarDistance", "a distance beyond NearDistance");
         });
 }

@@ -74,8 +74,5 @@ engine::Routine LoadingScreenLogic::Progress() {
 void LoadingScreenLogic::RegisterType(engine::data::Registry& r) {
     r.Component<LoadingScreenLogic>("LoadingScreenLogic")
         .Field("_fillImage", &LoadingScreenLogic::_fillImage)
-        .Field("AdsWaitLimit", &LoadingScreenLogic::AdsWaitLimit)
-        .Check([](const LoadingScreenLogic& l, engine::data::Checker& c) {
-            if (!(l.AdsWaitLimit >= 0.0f)) c.Fail("/AdsWaitLimit", "a wait of 0 seconds or more");
-        });
+        .Field("AdsWaitLimit", &LoadingScreenLogic::AdsWaitLimit, engine::data::Range{0, 3600, "a wait", "s"});
 }

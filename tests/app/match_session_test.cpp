@@ -271,8 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EnemyWithoutBotController", "levels/level0.json", "", R"({ "type": "LevelData",
                     "Player": { "Character": "templates/player.json" },
                     "Enemies": [ { "Character": "templates/player.json", "Position": [0, 0, 3] } ] })",
-                    "levels/level0.json: /Enemies/0/Character: expected a character template whose root carries a "
-                    "BotController"},
+                    "levels/level0.json: /Enemies/0/Character: expected an enemy's template (its root tagged \"Enemy\" "
+                    "with a BotController)"},
         RefusedCase{"BlankNickNames", "settings/nicknames.txt", "", "\n  \r\n\n",
                     "settings/game.json: /NickNames: expected a nick-name list with at least one name"}),
     [](const auto& info) { return std::string(info.param.name); });

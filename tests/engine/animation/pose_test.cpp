@@ -123,8 +123,9 @@ TEST(PoseClipData, LoadsAndNamesEachBadField) {
           { "joint": "legL", "keys": [ { "time": 0.5 }, { "time": 0.5 } ] },
           { "joint": "legR", "keys": [ { "time": 1.5, "scale": [0, 1, 1], "squash": 0 } ] } ] },
         { "state": "IdleState", "joints": [ { "joint": "", "keys": [] } ] } ] })";
-    // Faults of the whole, found once every part reads well.
-    std::ofstream(root / "bad_whole.json") << R"({ "type": "PoseClips", "crossFade": -1, "clips": [
+    // Faults of the whole, found once every part reads well (a field out of its range is one).
+    std::ofstream(root / "bad_fade.json") << R"({ "type": "PoseClips", "crossFade": -1 })";
+    std::ofstream(root / "bad_whole.json") << R"({ "type": "PoseClips", "crossFade": 0.1, "clips": [
         { "state": "WalkState", "joints": [ { "joint": "legL", "keys": [ { "time": 0 } ] } ] },
         { "state": "WalkState" } ] })";
     std::ofstream(root / "bad_clip.json") << R"({ "type": "PoseClips", "clips": [
@@ -145,9 +146,10 @@ TEST(PoseClipData, LoadsAndNamesEachBadField) {
     const std::string& m = bad.error().message;
     for (const char* expected : {
              "assets/bad.json: /clips/0/joints/0/keys/1/time: expected a time after the previous key's",
-             "assets/bad.json: /clips/0/joints/1/keys/0/time: expected a normalised time from 0 to 1",
-             "assets/bad.json: /clips/0/joints/1/keys/0/scale: expected a scale above 0 on every axis",
-             "assets/bad.json: /clips/0/joints/1/keys/0/squash: expected a squash factor above 0",
+             "assets/bad.json: /clips/0/joints/1/keys/0/time: expected a normalised time from 0 to 1, got 1.5",
+             "assets/bad.json: /clips/0/joints/1/keys/0/scale: expected [x, y, z], each a scale from 0.001 to 100, got "
+             "[0,1,1]",
+             "assets/bad.json: /clips/0/joints/1/keys/0/squash: expected a squash factor from 0.001 to 100, got 0",
              "assets/bad.json: /clips/1/joints/0/joint: expected the name of a joint of the rig",
              "assets/bad.json: /clips/1/joints/0/keys: expected at least one key",
          })
@@ -155,10 +157,12 @@ TEST(PoseClipData, LoadsAndNamesEachBadField) {
     auto whole = db.Load<PoseClips>("bad_whole.json");
     ASSERT_FALSE(whole.ok());
     for (const char* expected : {
-             "assets/bad_whole.json: /crossFade: expected from 0 to 2 seconds",
              "assets/bad_whole.json: /clips/1/state: expected a state no earlier clip poses",
          })
         EXPECT_NE(whole.error().message.find(expected), std::string::npos) << expected << "\n" << whole.error().message;
+    auto fade = db.Load<PoseClips>("bad_fade.json");
+    ASSERT_FALSE(fade.ok());
+    EXPECT_EQ(fade.error().message, "assets/bad_fade.json: /crossFade: expected a cross-fade from 0 to 2 s, got -1");
     auto clip = db.Load<PoseClips>("bad_clip.json");
     ASSERT_FALSE(clip.ok());
     EXPECT_NE(clip.error().message.find(

@@ -108,8 +108,9 @@ TEST(SoundData, BadFieldsAreNamed) {
     };
     const Case cases[] = {
         {R"("wave": "Triangle")", "/wave", "one of"},
-        {R"("attack": -1)", "/attack", "0 seconds or more"},
-        {R"("sustain": 20)", "/sustain", "at most 10 seconds"},
+        {R"("attack": -1)", "/attack", "a duration from 0 to 10 s, got -1"},
+        {R"("sustain": 20)", "/sustain", "a duration from 0 to 10 s, got 20"},
+        {R"("attack": 4, "sustain": 4, "decay": 4)", "/sustain", "at most 10 seconds"},
         {R"("sustain": 0, "decay": 0)", "/sustain", "above 0"},
         {R"("frequency": 5)", "/frequency", "20 to 12000 Hz"},
         {R"("frequency": 8000, "slide": 4)", "/slide", "keep the pitch"},

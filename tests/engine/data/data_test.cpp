@@ -85,12 +85,39 @@ class Body : public engine::Component {
     void OnCreated() override { hookSeenAtCreation = static_cast<bool>(hook) && hook->range == 7.5f; }
 };
 
+// The rules a registration writes beside its fields: ranges, counts, kinds, required fields
+// and the components the object must carry too.
+const engine::data::ObjectKind kCrownKind{"a crown (an object tagged \"Crown\")", "Crown", {}, {}, {}};
+const engine::data::ObjectKind kEffectKind{"an effect (no Thrower, no crown)", "", {}, {"Thrower"}, {"Crown"}};
+
+class Thrower : public engine::Component {
+  public:
+    float reach = 5;
+    glm::vec3 size{1};
+    std::vector<float> shares;
+    engine::Handle<engine::SceneObject> crown;
+    engine::Handle<engine::SceneObject> body;
+    std::shared_ptr<engine::data::Template> effect;
+    static void RegisterType(Registry& r) {
+        using engine::data::Range;
+        r.Component<Thrower>("Thrower")
+            .Field("reach", &Thrower::reach, Range{0.1, 50, "a distance", "m"})
+            .Field("size", &Thrower::size, Range{0, 10, "a size", "m"})
+            .Field("shares", &Thrower::shares, Range{0, 1, "a share"}, engine::data::Count{0, 3, "shares"})
+            .Field("crown", &Thrower::crown, kCrownKind)
+            .Field("body", &Thrower::body, engine::data::Required{})
+            .Field("effect", &Thrower::effect, kEffectKind)
+            .Needs("Hook", "what it throws");
+    }
+};
+
 void RegisterAll() {
     auto& r = Registry::Global();
     Tuning::RegisterType(r);
     Settings::RegisterType(r);
     Hook::RegisterType(r);
     Body::RegisterType(r);
+    Thrower::RegisterType(r);
 }
 
 class DataTest : public ::testing::Test {
@@ -198,7 +225,9 @@ struct BadCase {
     const char* name;
     const char* file;  // under the assets root
     std::string text;
-    std::string error;  // the one error line expected
+    std::string error;       // the one error line expected
+    const char* other = "";  // a second, valid file the first refers to
+    std::string otherText = {};
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -212,12 +241,28 @@ std::string DeepArray(int depth) {
     return R"({"type": "TestSettings", "LevelTimer": )" + Repeat("[", depth) + Repeat("]", depth) + "}";
 }
 
+// A template whose root carries a Thrower (with a Hook, and a body "Arm") and `fields`.
+std::string ThrowerTemplate(const std::string& fields, bool withBody = true) {
+    std::string f = withBody ? R"("body": "Arm")" : "";
+    if (!fields.empty()) f += (f.empty() ? "" : ", ") + fields;
+    return R"({"type": "Template", "root": {"children": [{"name": "Arm"}], "components": [{"type": "Thrower")" +
+           (f.empty() ? "" : ", " + f) + R"(}, {"type": "Hook"}]}})";
+}
+
+// A template `depth` levels of children deep, each object with a component.
+std::string Nested(int depth) {
+    std::string s = R"({"type": "Template", "root": {"components": [{"type": "Hook", "range": 1}])";
+    for (int i = 0; i < depth; ++i) s += R"(, "children": [{"components": [{"type": "Hook"}])";
+    return s + Repeat("}]", depth) + "}}";
+}
+
 class MalformedAsset : public DataTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(MalformedAsset, GivesOnePreciseErrorLine) {
     const BadCase& c = GetParam();
     Write("settings/game.json", R"({"type": "TestSettings"})");
     Write(c.file, c.text);
+    if (*c.other) Write(c.other, c.otherText);
     AssetDatabase db(root);
     auto errors = db.LoadEverything();
     std::erase_if(errors, [](const std::string& e) { return e.find("build.json") != std::string::npos; });
@@ -249,7 +294,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"limit", "a.json", R"({"type": "TestSettings", "LevelTimer": -5})",
                 "assets/a.json: /LevelTimer: expected a level time of 0 seconds or more"},
         BadCase{"unknown component", "t.json", R"({"type": "Template", "root": {"components": [{"type": "Bdy"}]}})",
-                "assets/t.json: /root/components/0/type: expected a known component type (Body, Hook), got \"Bdy\""},
+                "assets/t.json: /root/components/0/type: expected a known component type (Body, Hook, Thrower), got "
+                "\"Bdy\""},
         BadCase{"bad enum", "t.json",
                 R"({"type": "Template", "root": {"components": [{"type": "Body", "side": "Ally"}]}})",
                 "assets/t.json: /root/components/0/side: expected one of Player, Allies, Enemy, got \"Ally\""},
@@ -292,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "-1e+308"},
         BadCase{"deep nesting", "a.json", DeepArray(30000),
                 "assets/a.json: /LevelTimer" + Repeat("/0", engine::data::kMaxJsonDepth - 1) +
-                    ": expected at most 128 levels of nesting"},
+                    ": expected at most 192 levels of nesting"},
         BadCase{"long bad value", "a.json",
                 R"({"type": "TestSettings", "LevelTimer": [)" + Repeat("1,", 100000) + "1]}",
                 "assets/a.json: /LevelTimer: expected a whole number, got [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,"
@@ -314,7 +360,41 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown scene key", "s.json", R"({"type": "Scene", "objects": [], "object": []})",
                 "assets/s.json: /object: unknown field of Scene; expected one of: type, objects"},
         BadCase{"NUL in a text asset", "names.txt", std::string("Ann\nB\0b\n", 8),
-                "assets/names.txt: byte 6: expected text without NUL characters"}),
+                "assets/names.txt: byte 6: expected text without NUL characters"},
+        // The rules written beside the fields.
+        BadCase{"number out of range", "t.json", ThrowerTemplate(R"("reach": -1)"),
+                "assets/t.json: /root/components/0/reach: expected a distance from 0.1 to 50 m, got -1"},
+        BadCase{"vector out of range", "t.json", ThrowerTemplate(R"("size": [1, 2, 1e6])"),
+                "assets/t.json: /root/components/0/size: expected [x, y, z], each a size from 0 to 10 m, got "
+                "[1,2,1000000.0]"},
+        BadCase{"list element out of range", "t.json", ThrowerTemplate(R"("shares": [0.5, 2])"),
+                "assets/t.json: /root/components/0/shares/1: expected a share from 0 to 1, got 2"},
+        BadCase{"too many elements", "t.json", ThrowerTemplate(R"("shares": [0, 0, 0, 0])"),
+                "assets/t.json: /root/components/0/shares: expected 0 to 3 shares, got 4"},
+        BadCase{"required field left out", "t.json", ThrowerTemplate("", false),
+                "assets/t.json: /root/components/0/body: expected a path to an object of this template or scene, got "
+                "nothing (the field is required)"},
+        BadCase{"required field null", "t.json", ThrowerTemplate(R"("body": null)", false),
+                "assets/t.json: /root/components/0/body: expected a path to an object of this template or scene "
+                "(required), got null"},
+        BadCase{"reference to the wrong kind of object", "t.json", ThrowerTemplate(R"("crown": "Arm")"),
+                "assets/t.json: /root/components/0/crown: expected a crown (an object tagged \"Crown\") at \"Arm\", "
+                "got \"Arm\""},
+        BadCase{"template of the wrong kind", "t.json", ThrowerTemplate(R"("effect": "thrower.json")"),
+                "assets/t.json: /root/components/0/effect: expected an effect (no Thrower, no crown), got "
+                "\"thrower.json\"",
+                "thrower.json", ThrowerTemplate("")},
+        BadCase{"template holding a forbidden tag", "t.json", ThrowerTemplate(R"("effect": "crowned.json")"),
+                "assets/t.json: /root/components/0/effect: expected an effect (no Thrower, no crown), got "
+                "\"crowned.json\"",
+                "crowned.json", R"({"type": "Template", "root": {"children": [{"name": "C", "tag": "Crown"}]}})"},
+        BadCase{
+            "component without its companion", "t.json",
+            R"({"type": "Template", "root": {"children": [{"name": "Arm"}], "components": [{"type": "Thrower", "body": "Arm"}]}})",
+            "assets/t.json: /root/components/0: expected the object of this Thrower to carry a Hook too (what it "
+            "throws)"},
+        BadCase{"tree too deep", "t.json", Nested(65),
+                "assets/t.json: /root" + Repeat("/children/0", 65) + ": expected at most 64 levels of children"}),
     testing_support::CaseName());
 
 // What the assets folder holds besides regular files: each is refused without blocking,
@@ -363,6 +443,13 @@ INSTANTIATE_TEST_SUITE_P(
                        },
                        "assets/big.txt: /: expected a file of at most 16 MiB, got 17825792 bytes"}),
     testing_support::CaseName());
+
+TEST_F(DataTest, TheDeepestTreeTheLoaderTakesGetsPastTheJsonReader) {
+    Write("t.json", Nested(64));
+    AssetDatabase db(root);
+    auto t = db.Load<engine::data::Template>("t.json");
+    EXPECT_TRUE(t) << t.error().message;
+}
 
 TEST_F(DataTest, AnUnreadableFolderIsReportedAndTheRestStillLoads) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";

@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "assets/ui.json: /root/components/0/referenceSize: expected a reference screen size of two numbers "
                  "above 0, or [0, 0] for none"},
         DataCase{"MatchHeightAboveOne", R"({"type": "Canvas", "matchHeight": 1.5})",
-                 "assets/ui.json: /root/components/0/matchHeight: expected a number from 0 (match the width) to 1 "
-                 "(match the height)"},
+                 "assets/ui.json: /root/components/0/matchHeight: expected a blend of width (0) and height (1) from 0 "
+                 "to 1, got 1.5"},
         DataCase{"UnknownImageType", R"({"type": "Image", "imageType": "Radial"})",
                  "assets/ui.json: /root/components/0/imageType: expected one of Simple, Filled, got \"Radial\""}),
     testing_support::CaseName());

@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "assets/templates/crate.json: /root/components/1/renderer: expected an object with a component of the "
                 "referenced type at \".\", got \".\""},
         BadCase{"negative_primitive_size", R"({"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, -1, 1]})",
-                "assets/templates/crate.json: /root/components/0/primitiveSize: expected sizes of 0 metres or more"}),
+                "assets/templates/crate.json: /root/components/0/primitiveSize: expected [x, y, z], each a size from 0 "
+                "to 50 m, got [1,-1,1]"}),
     testing_support::CaseName());
 
 }  // namespace

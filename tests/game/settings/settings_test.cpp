@@ -85,6 +85,8 @@ class SettingsDataErrors : public testing::TestWithParam<BadSettings> {
         root = testing_support::ScratchDir(std::string("settings-") + GetParam().name) / "assets";
         fs::remove_all(root.parent_path());
         Write("templates/character.json", R"({ "type": "Template", "root": { "name": "Character" } })");
+        Write("templates/tagged.json",
+              R"({ "type": "Template", "root": { "name": "Effect", "children": [ { "tag": "Enemy" } ] } })");
         Write("levels/ok.json", R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" } })");
     }
     void TearDown() override { fs::remove_all(root.parent_path()); }
@@ -108,26 +110,45 @@ INSTANTIATE_TEST_SUITE_P(
     Settings, SettingsDataErrors,
     testing::Values(
         BadSettings{"EmptyLevelList", "settings/levels.json", R"({ "type": "LevelsSetting", "_levels": [] })",
-                    "assets/settings/levels.json: /_levels: expected at least one level"},
+                    "assets/settings/levels.json: /_levels: expected 1 to 10000 levels, got 0"},
         BadSettings{"NegativeTimer", "levels/bad.json",
                     R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
                          "LevelTimer": -5 })",
-                    "assets/levels/bad.json: /LevelTimer: expected a match length of 0 seconds or more"},
-        BadSettings{"EnemyWithoutTemplate", "levels/bad.json",
-                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+                    "assets/levels/bad.json: /LevelTimer: expected a match length from 5 to 3600 s, got -5"},
+        BadSettings{
+            "EnemyWithoutTemplate", "levels/bad.json",
+            R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
                          "Enemies": [ { "Position": [1, 0, 1] } ] })",
-                    "assets/levels/bad.json: /Enemies/0/Character: expected a character template (a path under "
-                    "assets/)"},
+            "assets/levels/bad.json: /Enemies/0/Character: expected a path to a Template asset under the assets "
+            "folder, got nothing (the field is required)"},
+        BadSettings{"NoEnemies", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" }, "Enemies": [] })",
+                    "assets/levels/bad.json: /Enemies: expected 1 to 100 enemies, got 0"},
+        BadSettings{"EnemiesLeftOut", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" } })",
+                    "assets/levels/bad.json: /Enemies: expected 1 to 100 enemies, got nothing (the field is required)"},
+        BadSettings{"EnemyOfTheWrongSide", "levels/bad.json",
+                    R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
+                         "Enemies": [ { "Character": "templates/character.json" } ] })",
+                    "assets/levels/bad.json: /Enemies/0/Character: expected an enemy's template (its root tagged "
+                    "\"Enemy\" with a BotController)"},
+        BadSettings{"EffectThatIsACharacter", "settings/game.json",
+                    R"({ "type": "GameSettings", "LevelSettings": "settings/levels.json",
+                         "NickNames": "settings/names.txt", "DeathEffect": "templates/tagged.json" })",
+                    "assets/settings/game.json: /DeathEffect: expected an effect (no character controller, no crown, "
+                    "no object tagged as a character), got \"templates/tagged.json\""},
         BadSettings{"LevelWithoutPlayer", "levels/bad.json", R"({ "type": "LevelData" })",
-                    "assets/levels/bad.json: /Player/Character: expected a character template (a path under assets/)"},
+                    "assets/levels/bad.json: /Player: expected an object (CharacterInfo), got nothing (the field is "
+                    "required)"},
         BadSettings{"SettingsWithoutLevels", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
-                    "assets/settings/game.json: /LevelSettings: expected a path to the LevelsSetting asset"},
+                    "assets/settings/game.json: /LevelSettings: expected a path to a LevelsSetting asset under the "
+                    "assets folder, got nothing (the field is required)"},
         BadSettings{"NegativeDuration", "settings/game.json", R"({ "type": "GameSettings", "RespawnDelay": -1 })",
-                    "assets/settings/game.json: /RespawnDelay: expected a duration of 0 seconds or more"},
+                    "assets/settings/game.json: /RespawnDelay: expected a delay from 0.1 to 3600 s, got -1"},
         BadSettings{"AimChanceAboveOne", "levels/bad.json",
                     R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
                          "EnemySkill": { "AimChance": 1.5 } })",
-                    "assets/levels/bad.json: /EnemySkill/AimChance: expected a value from 0 to 1"},
+                    "assets/levels/bad.json: /EnemySkill/AimChance: expected an aim chance from 0 to 1, got 1.5"},
         BadSettings{"SkillOfTheWrongType", "levels/bad.json",
                     R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
                          "AllySkill": { "ReactionSeconds": "fast" } })",
@@ -135,14 +156,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadSettings{"DifficultyOutOfRange", "levels/bad.json",
                     R"({ "type": "LevelData", "Player": { "Character": "templates/character.json" },
                          "Difficulty": -0.1 })",
-                    "assets/levels/bad.json: /Difficulty: expected a difficulty from 0 (easiest) to 1 (hardest)"},
+                    "assets/levels/bad.json: /Difficulty: expected a difficulty (0 easiest, 1 hardest) from 0 to 1, "
+                    "got -0.1"},
         BadSettings{"CurvePointsOutOfOrder", "settings/game.json",
                     R"({ "type": "GameSettings", "EnemyDifficulty": { "CooldownSeconds": [[0.5, 2], [0.2, 1]] } })",
                     "assets/settings/game.json: /EnemyDifficulty/CooldownSeconds/1/0: expected a difficulty not "
                     "below the point before (points in rising order)"},
-        BadSettings{"CurveValueOutOfRange", "settings/game.json",
-                    R"({ "type": "GameSettings", "EnemyDifficulty": { "WindUpSeconds": [[0, 9]] } })",
-                    "assets/settings/game.json: /EnemyDifficulty/WindUpSeconds/0/1: expected a value from 0 to 5 s"}),
+        BadSettings{
+            "CurveValueOutOfRange", "settings/game.json",
+            R"({ "type": "GameSettings", "EnemyDifficulty": { "WindUpSeconds": [[0, 9]] } })",
+            "assets/settings/game.json: /EnemyDifficulty/WindUpSeconds/0/1: expected a wind-up time from 0 to 5 s, "
+            "got 9"},
+        BadSettings{"CurvePointBeyondTheHardest", "settings/game.json",
+                    R"({ "type": "GameSettings", "AllyDifficulty": { "AimChance": [[0, 0.2], [1.5, 0.9]] } })",
+                    "assets/settings/game.json: /AllyDifficulty/AimChance/1/0: expected a difficulty (0 easiest, 1 "
+                    "hardest) from 0 to 1, got 1.5"}),
     testing_support::CaseName());
 
 }  // namespace

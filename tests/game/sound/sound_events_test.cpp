@@ -82,7 +82,8 @@ TEST(SoundEvents, BadBindingsAreNamed) {
         {R"("HookHit": { "sound": "sounds/none.json" })", "/HookHit/sound", ""},
         {R"("HookHit": { "bus": "Music" })", "/HookHit/bus", "one of Effects, Interface"},
         {R"("Win": { "volume": 2 })", "/Win/volume", "0 to 1"},
-        {R"("Win": { "pulse": { "strength": 0.5, "seconds": 5 } })", "/Win/pulse/seconds", "0 to 2 seconds"},
+        {R"("Win": { "pulse": { "strength": 0.5, "seconds": 5 } })", "/Win/pulse/seconds",
+         "a pulse length from 0 to 2 s, got 5"},
         {R"("NearDistance": 10, "FarDistance": 5)", "/FarDistance", "beyond NearDistance"},
     };
     const fs::path dir = testing_support::ScratchDir("sound-events");
