@@ -85,9 +85,10 @@ struct SimulateOptions {
     std::string pilotProfile;             // a named player profile (pilot_profile.h); empty: none
     std::optional<std::uint64_t> replay;  // plays only the match with this seed (of a printed line)
     float dt = 1.0f / 60.0f;
-    std::string shard;             // "K/N": plays only shard K of N (see simulate_shard.h); empty: none
-    std::optional<int> shards;     // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
-    std::filesystem::path report;  // an HTML page of the results (see html_report.h); empty: none
+    std::string shard;                  // "K/N": plays only shard K of N (see simulate_shard.h); empty: none
+    std::optional<int> shards;          // N, where the scheduler gives only K (JOB_COMPLETION_INDEX)
+    std::filesystem::path report;       // an HTML page of the results (see html_report.h); empty: none
+    std::filesystem::path saveReplays;  // a replay of every match goes here; empty: only of failed ones
 };
 int Simulate(const CommonOptions& options, const SimulateOptions& simulate);
 
@@ -113,5 +114,23 @@ struct SoundOptions {
 int Sound(const CommonOptions& options, const SoundOptions& sound);
 // The asset path `sound NAME` reads.
 std::string SoundPath(const std::string& name);
+
+struct ReplayOptions {
+    std::filesystem::path file;
+    bool watch = false;  // in a window at normal speed instead of checking headless
+};
+// Exit 0 when every checkpoint matches, 1 at the first difference (said with its frame), 2 for
+// a file that is not a replay, is damaged, or was made by another game version or on other data.
+int ReplayCommand(const CommonOptions& options, const ReplayOptions& replay);
+
+struct ClipOptions {
+    std::filesystem::path file;
+    std::filesystem::path out;
+    std::optional<float> from, to;  // seconds into the match; default: 6 s before the best catch
+    int width = 480;
+    int fps = 15;
+    std::filesystem::path font;  // the text's font; empty: the one installed beside the program
+};
+int Clip(const CommonOptions& options, const ClipOptions& clip);
 
 }  // namespace app

@@ -192,6 +192,10 @@ int main(int argc, char** argv) {
     opt::AddPath(*simulate, "--report", sim.report,
                  "Also write the results as a page with charts for a browser (self-contained HTML)")
         ->type_name("FILE.html");
+    opt::AddPath(*simulate, "--save-replays", sim.saveReplays,
+                 "Write a replay of every match into this folder (failed matches' always go there, or to "
+                 "simulate-replays/)")
+        ->type_name("DIR");
     app::MergeOptions merge;
     auto* mergeCommand = simulate->add_subcommand(
         "merge", "Check that shard files are the whole of one run and print what the single run prints");
@@ -251,8 +255,37 @@ int main(int argc, char** argv) {
                  "Also write the run as a page with charts for a browser (self-contained HTML)")
         ->type_name("FILE.html");
 
+    app::ReplayOptions replayOptions;
+    auto* replay = cli.add_subcommand(
+        "replay", "Play a recorded match again headless and check it (exit 1 where it differs), or --watch it");
+    opt::AddPath(*replay, "FILE", replayOptions.file,
+                 "A replay file (the data folder's replays/, simulate --save-replays)")
+        ->required();
+    replay->add_flag("--watch", replayOptions.watch,
+                     "Show it in a window at normal speed (Space pauses, Left and Right skip 5 s)");
+
+    app::ClipOptions clipOptions;
+    auto* clip = cli.add_subcommand("clip", "Cut a recorded match into an animated GIF (offscreen)");
+    opt::AddPath(*clip, "FILE", clipOptions.file, "A replay file")->required();
+    opt::AddPath(*clip, "--out", clipOptions.out, "The GIF file to write")
+        ->type_name("CLIP.gif")
+        ->required()
+        ->check([](const std::string& path) {
+            return Lowercase(std::filesystem::path(path).extension().string()) == ".gif"
+                       ? std::string()
+                       : "expected a file name ending in .gif, got \"" + path + "\"";
+        });
+    opt::AddNumber(*clip, "--from", clipOptions.from, {0.0, 1e6}, "Start, seconds into the match")->type_name("S");
+    opt::AddNumber(*clip, "--to", clipOptions.to, {0.0, 1e6}, "End, seconds into the match")->type_name("S");
+    opt::AddWholeNumber(*clip, "--width", clipOptions.width, 16, 1920, "Width in pixels, 16 to 1920")
+        ->type_name("W")
+        ->default_str(std::to_string(clipOptions.width));
+    opt::AddWholeNumber(*clip, "--fps", clipOptions.fps, 1, 50, "Frames a second, 1 to 50")
+        ->type_name("F")
+        ->default_str(std::to_string(clipOptions.fps));
+
     // Each command's own options come first in its help, then these.
-    for (CLI::App* command : {runScene, play, screenshot, simulate, tune})
+    for (CLI::App* command : {runScene, play, screenshot, simulate, tune, replay, clip})
         opt::AddCommonOptions(*command, common, talk);
     for (CLI::App* command : {validate, sound})
         opt::AddCommonOptions(*command, common, talk, {.game = false, .adService = false});
@@ -300,6 +333,8 @@ int main(int argc, char** argv) {
     if (*simulate) return app::Simulate(common, sim);
     if (*sound) return app::Sound(common, soundOptions);
     if (*tune) return app::Tune(common, tuneOptions);
+    if (*replay) return app::ReplayCommand(common, replayOptions);
+    if (*clip) return app::Clip(common, clipOptions);
     // Each launch plays a fresh match unless a seed is asked for (to play one match again).
     playOptions.seedGiven = cli.count("--seed") > 0 || play->count("--seed") > 0;
     return app::Play(common, playOptions);  // `play`, or no command at all

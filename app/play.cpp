@@ -1,12 +1,15 @@
 #include "asset_location.h"
 #include "commands.h"
+#include "data_hash.h"
 #include "desktop_controls.h"
 #include "engine/core/frame_driver.h"
 #include "engine/core/log.h"
 #include "engine/core/path_text.h"
 #include "engine/render/window.h"
+#include "replay_library.h"
 #include "screen_ui.h"
 #include "session.h"
+#include "simulated_match.h"
 #include "sound_output.h"
 #include "stop_signal.h"
 
@@ -47,6 +50,20 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
                      engine::PathText(session.value()->preferences().file()).c_str());
         return kExitRuntime;
     }
+    // Every match is recorded into the data folder's replays/ as it is played: the first with
+    // the launch's seed, the next ones with seeds drawn from it.
+    const auto dataHash = DesignerDataHash(options.assetsDir);
+    const std::filesystem::path replays = ReplayFolder(session.value()->preferences().file().parent_path());
+    ReplayRecorderSetup recording;
+    recording.dataHash = dataHash ? dataHash.value() : dataHash.error().message;
+    recording.seedFor = [seed = options.seed](int match) {
+        return match == 0 ? seed : MatchSeed(seed, static_cast<std::uint64_t>(match));
+    };
+    recording.openSink = [replays](const ReplayHeader& header) -> std::unique_ptr<ReplaySink> {
+        return FileReplaySink::Open(NewReplayPath(replays, header.level, static_cast<std::time_t>(header.recordedAt)));
+    };
+    ReplayRecorder& recorder = world.System<ReplayRecorder>();
+    recorder.Attach(*session.value(), std::move(recording));
     // From the home screen, or the start-up scene (build index 0) in a build without one or
     // when a level was asked for (straight into its match).
     auto build = session.value()->assets().buildSettings();
@@ -109,6 +126,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
         return !closed && !quit && !StopRequested();
     });
     w.DetachFrom(world);
+    recorder.Stop();  // a match left unfinished is kept as far as it went
     world.Quit();
     return kExitOk;
 }

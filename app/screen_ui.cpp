@@ -204,4 +204,32 @@ void ConnectScreen(engine::render::Window& window, engine::World& world) {
     AddUiDrawing(world.System<engine::render::RenderSystem>(), ui);
 }
 
+void AddScaledUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui) {
+    render.uiSources.push_back(
+        [&ui, items = std::vector<engine::ui::UiDrawItem>{}, list = engine::render::UiDrawList{}](
+            engine::render::UiDrawList& out, glm::vec2 size) mutable {
+            ui.CollectDrawList(items);
+            list.Clear();
+            AppendUiDrawItems(items, list);
+            const float s = size.x / std::max(1.0f, ui.screenSize().x);
+            for (const auto& item : list.items()) {
+                if (item.kind == engine::render::UiDrawList::Item::Kind::Quad) {
+                    engine::render::UiQuad q = list.quad(item.index);
+                    q.min *= s;
+                    q.max *= s;
+                    q.cornerRadius *= s;
+                    out.AddQuad(q);
+                    continue;
+                }
+                const engine::render::UiText& t = list.text(item.index);
+                if (t.worldAnchored) {
+                    out.AddWorldText(list.chars(t), t.worldPoint, t.pixelHeight * s, t.color, t.outline);
+                } else {
+                    out.AddText(list.chars(t), t.min * s, t.max * s, t.pixelHeight * s, t.color, t.align, t.valign,
+                                t.outline);
+                }
+            }
+        });
+}
+
 }  // namespace app

@@ -48,6 +48,10 @@ void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine:
 // Makes every frame of `render` draw `ui` over the 3D passes; the user interface's screen size
 // follows the render target's size.
 void AddUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui);
+// The same, with the user interface kept at its own screen size and drawn scaled by the target's
+// width over it (replays: laid out for the picture, it would move what the recorded pointers
+// press).
+void AddScaledUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui);
 
 // The two above for a window showing `world`: its input drives the world's user interface, its
 // frames draw it, and the user interface is laid out for the window's drawable size now. Call

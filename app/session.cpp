@@ -39,7 +39,10 @@ Session::Session(const CommonOptions& options, const std::filesystem::path& data
       analyticsScope_(analytics_) {
     db_.MakeCurrent();
     engine::random::Seed(options.seed);
-    world_.SetSceneLoader(db_.MakeSceneLoader());
+    world_.SetSceneLoader([this, load = db_.MakeSceneLoader()](engine::World& world, int buildIndex) {
+        if (beforeSceneLoad_) beforeSceneLoad_(buildIndex);
+        return load(world, buildIndex);
+    });
 }
 
 Session::~Session() {

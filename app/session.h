@@ -14,6 +14,7 @@
 #include "engine/services/analytics_service.h"
 #include "engine/services/application_services.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class Session {
     // its build index, so that loads by index from the game (back to the start-up scene) find the
     // same scenes; any other scene is built directly. The scene exists when this returns.
     engine::Result<void> Start(const std::string& scenePath);
+    // Called with the build index of every scene about to be built, before its objects are made
+    // (the replay recorder seeds each match here). One at a time; empty: none.
+    void SetBeforeSceneLoad(std::function<void(int buildIndex)> hook) { beforeSceneLoad_ = std::move(hook); }
 
     engine::World& world() { return world_; }
     engine::data::AssetDatabase& assets() { return db_; }
@@ -64,6 +68,7 @@ class Session {
     engine::ServiceScope<engine::Preferences> preferencesScope_;
     engine::ServiceScope<engine::AnalyticsService> analyticsScope_;
     std::unique_ptr<engine::ApplicationServices> services_;  // made once the data is known good
+    std::function<void(int)> beforeSceneLoad_;
     engine::World world_;  // last: its components are destroyed while the services still exist
 };
 

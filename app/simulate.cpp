@@ -156,6 +156,10 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
     }
 
     setup.dt = simulate.dt;
+    setup.saveReplays = simulate.saveReplays;
+    setup.failedReplays =
+        simulate.saveReplays.empty() ? std::filesystem::path("simulate-replays") : simulate.saveReplays;
+    if (const auto hashed = DesignerDataHash(options.assetsDir)) setup.dataHash = hashed.value();
     const int jobs =
         simulate.jobs > 0 ? simulate.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const bool progress = ::isatty(::fileno(stderr)) != 0;
@@ -172,6 +176,8 @@ int Simulate(const CommonOptions& options, const SimulateOptions& simulate) {
         const std::string line = shard ? ShardMatchLine(planIndex[at], r) : simulate.json ? MatchJson(r) : MatchLine(r);
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
+        if (!r.failure.empty() && !r.replayFile.empty())
+            std::fprintf(stderr, "simulate: the failed match's replay: %s\n", r.replayFile.c_str());
         if (progress) DrawProgress(at + 1, plan.size());
     });
     engine::log::SetSilent(false);

@@ -1,11 +1,13 @@
 #include "simulated_match.h"
 
+#include "data_hash.h"
 #include "engine/core/random.h"
 #include "engine/data/asset_database.h"
 #include "game/ads/ads_events.h"
 #include "game/match/game_root.h"
 #include "game/settings/settings.h"
 #include "match_watch.h"
+#include "replay_recorder.h"
 #include "session.h"
 
 #include <algorithm>
@@ -55,6 +57,18 @@ SimulatedMatch::SimulatedMatch(const MatchSetup& setup, int level, std::uint64_t
         Fail("build.json: no start-up scene");
         return;
     }
+    // Every match is recorded (in memory: whether it is written is known at its end).
+    std::string dataHash = setup.dataHash;
+    if (dataHash.empty()) {
+        const auto hashed = DesignerDataHash(setup.common.assetsDir);
+        dataHash = hashed ? hashed.value() : hashed.error().message;
+    }
+    replayBytes_.reserve(1u << 20);
+    ReplayRecorderSetup recording;
+    recording.dataHash = dataHash;
+    recording.seedFor = [seed](int) { return seed; };
+    recording.openSink = [this](const ReplayHeader&) { return std::make_unique<MemoryReplaySink>(replayBytes_); };
+    session_->world().System<ReplayRecorder>().Attach(*session_, std::move(recording));
     if (auto started = session_->Start(build.value()->scenes.front()); !started) Fail(started.error().message);
 }
 
@@ -130,10 +144,31 @@ engine::Result<int> CountLevels(const std::filesystem::path& assetsDir) {
     return settings.front()->LevelSettings->Count();
 }
 
+void SimulatedMatch::SaveReplay() {
+    const bool failed = !result_.failure.empty();
+    const std::filesystem::path& dir = failed && setup_.saveReplays.empty() ? setup_.failedReplays : setup_.saveReplays;
+    if (dir.empty() || !session_) return;
+    if (auto* recorder = session_->world().FindSystem<ReplayRecorder>()) recorder->Stop();
+    if (replayBytes_.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const auto file =
+        dir / ("level" + std::to_string(result_.level) + "-" + std::to_string(result_.seed) + kReplayExtension);
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    const bool written = out && std::fwrite(replayBytes_.data(), 1, replayBytes_.size(), out) == replayBytes_.size();
+    if (out && std::fclose(out) != 0) out = nullptr;
+    if (written && out) {
+        result_.replayFile = file.string();
+    } else {
+        std::fprintf(stderr, "simulate: the replay could not be written to %s\n", file.c_str());
+    }
+}
+
 MatchResult PlayMatch(const MatchSetup& setup, int level, std::uint64_t seed, const std::filesystem::path& dataDir) {
     SimulatedMatch match(setup, level, seed, dataDir);
     while (match.Step()) {
     }
+    match.SaveReplay();
     return match.result();
 }
 

@@ -38,6 +38,7 @@ struct MatchResult {
     double seconds = 0.0;             // from the countdown's end to the level's end
     double firstScoreSeconds = -1.0;  // from the countdown's end; negative when nobody scored
     bool stopped = false;             // the run was asked to stop before this match ended: no result
+    std::string replayFile;           // where its replay was written; empty: nowhere
 };
 
 struct MatchSetup {
@@ -51,6 +52,11 @@ struct MatchSetup {
     std::optional<float> difficulty;              // replaces the played level's Difficulty (what `tune` tries)
     // Asked once per frame and before each match: true ends the run there (a stop signal).
     std::function<bool()> stopRequested;
+    // Replays: every match is recorded in memory; it is written into `saveReplays` (when set),
+    // and a failed match's into `failedReplays` (when set). File names: level<L>-<seed>.replay.
+    std::filesystem::path saveReplays;
+    std::filesystem::path failedReplays;
+    std::string dataHash;  // DesignerDataHash of the assets; empty: worked out per match
 };
 
 // A match under way, frame by frame (benchmarks step it; PlayMatch plays it out). The device
@@ -70,6 +76,10 @@ class SimulatedMatch {
     engine::World* world();  // none when the session could not be opened
     const MatchWatch& watch() const { return *watch_; }
     Session* session() { return session_.get(); }
+    // The replay recorded so far (complete once Step returned false and the match finished).
+    const std::vector<std::uint8_t>& replayBytes() const { return replayBytes_; }
+    // Ends the recording and writes it where the setup says; the result names the file.
+    void SaveReplay();
 
   private:
     void Fail(std::string why);
@@ -80,6 +90,7 @@ class SimulatedMatch {
     bool over_ = false;
     std::unique_ptr<Pilot> pilot_;
     std::unique_ptr<MatchWatch> watch_;
+    std::vector<std::uint8_t> replayBytes_;  // before the session: its recorder writes here to the end
     std::unique_ptr<Session> session_;
     GameRoot* watchedRoot_ = nullptr;
 };

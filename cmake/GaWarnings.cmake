@@ -1,7 +1,10 @@
 # ga_target_defaults(<target>): the house compile settings for our own targets.
 # Third-party headers are included as SYSTEM so their warnings stay out of ours.
+# Floating point is never contracted (no fused multiply-adds the compiler picks on its own): a
+# match is its seed and its inputs, so the same build must compute the same frames on every
+# processor it runs on, and replays recorded on one machine must check on another.
 function(ga_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -ffp-contract=off)
   target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 

@@ -8,6 +8,7 @@
 #include "engine/render/font_atlas.h"
 #include "game/match/nick_names.h"
 #include "register_types.h"
+#include "replay_format.h"
 
 #include <unistd.h>
 
@@ -152,11 +153,25 @@ int NickNames(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
+int Replay(const std::uint8_t* data, std::size_t size) {
+    const auto replay = app::ParseReplay(std::span<const std::uint8_t>(data, size), "fuzz.replay");
+    if (!replay) return 0;
+    const app::Replay& r = replay.value();
+    (void)r.seconds();
+    (void)r.BestCatch();
+    (void)r.playerScore(0);
+    for (const app::ReplayFrame& f : r.frames)
+        if (f.firstPointer + f.pointerCount > r.pointers.size() || f.firstKey + f.keyCount > r.keys.size())
+            __builtin_trap();  // every frame's events lie inside the pools
+    return 0;
+}
+
 Target FindTarget(std::string_view name) {
     if (name == "asset") return Asset;
     if (name == "asset_folder") return AssetFolder;
     if (name == "preferences") return Preferences;
     if (name == "nick_names") return NickNames;
+    if (name == "replay") return Replay;
     return nullptr;
 }
 

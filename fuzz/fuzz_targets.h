@@ -12,6 +12,8 @@
 //   preferences   the input is the preferences file, read at start-up with its stored level
 //   nick_names    the input is the nick-name text, read as a text asset, split into the bots'
 //                 names as the level builder does, and each decoded for drawing
+//   replay        the input is a replay file, read as `replay FILE` reads it, with what the
+//                 commands work out from it (its length, its best catch, the player's score)
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@ int Asset(const std::uint8_t* data, std::size_t size);
 int AssetFolder(const std::uint8_t* data, std::size_t size);
 int Preferences(const std::uint8_t* data, std::size_t size);
 int NickNames(const std::uint8_t* data, std::size_t size);
+int Replay(const std::uint8_t* data, std::size_t size);
 
 // The target of a name above, or null.
 using Target = int (*)(const std::uint8_t*, std::size_t);

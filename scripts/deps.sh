@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
   libx11-dev libxtst-dev xvfb xauth
-  sox
+  sox zlib1g-dev libcgif-dev libgif-dev gifsicle
   python3-yaml chromium-headless-shell
 )
 missing=()

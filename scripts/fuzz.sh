@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-${GA_FUZZ_SECONDS:-60}}"
 jobs="${GA_JOBS:-$(nproc)}"
-targets=(asset asset_folder preferences nick_names)
+targets=(asset asset_folder preferences nick_names replay)
 
 scripts/deps.sh
 cmake --preset fuzz >/dev/null
@@ -20,7 +20,7 @@ for t in "${targets[@]}"; do mkdir -p "$work/$t/seeds" "$work/$t/corpus" "$work/
 
 # Seeds. asset: every shipped JSON asset. asset_folder: the whole shipped folder in the target's
 # "=== <path>" form, and each scene with the build settings. preferences: stored states the game
-# writes. nick_names: the shipped name list.
+# writes. nick_names: the shipped name list. replay: the saved replay cases.
 i=0
 while IFS= read -r -d '' f; do cp "$f" "$work/asset/seeds/$((i++)).json"; done < <(find assets -name '*.json' -print0 | sort -z)
 folder_seed() {  # paths under assets/ -> one folder input on stdout
@@ -34,6 +34,7 @@ done
 printf '{\n  "Level": 3,\n  "accepted": 1\n}\n' >"$work/preferences/seeds/stored.json"
 printf '{}\n' >"$work/preferences/seeds/empty.json"
 cp assets/settings/nicknames.txt "$work/nick_names/seeds/"
+cp tests/fixtures/fuzz-regressions/replay/* "$work/replay/seeds/"
 
 failed=()
 for t in "${targets[@]}"; do

@@ -19,6 +19,8 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -33,6 +35,8 @@ class Preferences {
     // failure) and keeps the value in memory; returns false then.
     bool SetInt(std::string_view key, int value);
     void DeleteKey(std::string_view key);
+    // Every stored value, by key in key order (a copy: for a record of the device's state).
+    std::vector<std::pair<std::string, int>> Entries() const { return {values_.begin(), values_.end()}; }
 
     const std::filesystem::path& file() const { return file_; }
 

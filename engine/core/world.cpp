@@ -276,6 +276,7 @@ void World::Tick(float dt) {
     GA_ASSERT(!inFrame_, "Tick is not re-entrant");
     inFrame_ = true;
     ++clock_.frameCount;
+    clock_.unscaledDeltaTime = dt;
     clock_.deltaTime = dt * clock_.timeScale;
     clock_.time += clock_.deltaTime;
     clock_.unscaledTime += dt;

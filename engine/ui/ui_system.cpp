@@ -71,9 +71,13 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
 
 void UiSystem::PostPointer(PointerPhase phase, int pointerId, const glm::vec2& screen) {
     posted_.push_back({phase, pointerId, screen});
+    if (observer_ && !world_->inFrame()) observer_->OnPointerPosted(phase, pointerId, screen);
 }
 
-void UiSystem::PostKeyDown(char key) { postedKeys_.push_back(key); }
+void UiSystem::PostKeyDown(char key) {
+    postedKeys_.push_back(key);
+    if (observer_ && !world_->inFrame()) observer_->OnKeyPosted(key);
+}
 
 bool UiSystem::keyDown(char key) const {
     const auto k = static_cast<unsigned char>(key);

@@ -62,6 +62,16 @@ struct UiDrawItem {
 
 enum class PointerPhase : std::uint8_t { Down, Move, Up };
 
+// Sees the input that reaches the game from outside its frames (the platform layer, a pilot, a
+// replay): every pointer event and key posted while no frame runs, in posting order. Events the
+// game's own handlers post inside a frame are its own doing and are not shown.
+class InputObserver {
+  public:
+    virtual ~InputObserver() = default;
+    virtual void OnPointerPosted(PointerPhase phase, int pointerId, const glm::vec2& screen) = 0;
+    virtual void OnKeyPosted(char key) = 0;
+};
+
 class UiSystem final : public WorldSystem {
   public:
     explicit UiSystem(World& world);
@@ -83,6 +93,9 @@ class UiSystem final : public WorldSystem {
     void PostKeyDown(char key);
     // Delivers everything posted so far at once (the input phase does this every frame).
     void DispatchPosted();
+    // One observer at a time (null: none); it must outlive its registration.
+    void SetInputObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* inputObserver() const { return observer_; }
 
     // ---- per-frame flags, set in the input phase from the events it delivered ----
     bool primaryPressBegan() const { return primaryPressBegan_; }
@@ -138,6 +151,7 @@ class UiSystem final : public WorldSystem {
     std::bitset<128> keysDown_;
     bool primaryPressBegan_ = false;
     bool dispatching_ = false;
+    InputObserver* observer_ = nullptr;
 };
 
 }  // namespace engine::ui

@@ -209,8 +209,8 @@ TEST(Simulate, ThePilotSteersThroughTheJoystickAndLiftsToThrow) {
 }
 
 TEST(SimulateReport, LinesJsonAndSummary) {
-    app::MatchResult win{3, 42, "", true, 1, 5, 3, 8, 60.0, 4.5};
-    app::MatchResult loss{3, 43, "", false, 3, 1, 6, 7, 60.0, -1.0};
+    app::MatchResult win{3, 42, "", true, 1, 5, 3, 8, 60.0, 4.5, false, ""};
+    app::MatchResult loss{3, 43, "", false, 3, 1, 6, 7, 60.0, -1.0, false, ""};
     app::MatchResult broken{5, 44, "frame 9 (0.15 s into the match): 2 crowns are visible (at most one may be)"};
     EXPECT_EQ(app::MatchLine(win),
               "level 3  seed 42  win   place 1  score 5-3  knock-outs 8  (replay: --level 3 --replay 42)");

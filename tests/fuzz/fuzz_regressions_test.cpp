@@ -43,7 +43,7 @@ TEST_P(FuzzRegressions, ReplayWithoutACrash) {
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzRegressions,
                          ::testing::Values(TargetCase{"asset"}, TargetCase{"asset_folder"}, TargetCase{"preferences"},
-                                           TargetCase{"nick_names"}),
+                                           TargetCase{"nick_names"}, TargetCase{"replay"}),
                          testing_support::CaseName());
 
 }  // namespace
