@@ -37,7 +37,10 @@ struct CommonOptions {
     Verbosity verbosity = Verbosity::Normal;
 };
 
-int Validate(const CommonOptions& options);
+// The assets' folder of navigation bakes (`validate --bake` writes it).
+inline constexpr const char* kBakesFolder = "bakes";
+// With `bake`, also writes the scenes' navigation bakes into the assets (see kBakesFolder).
+int Validate(const CommonOptions& options, bool bake = false);
 // `validate --fields`: every registered designer field with what it accepts.
 int ListFields();
 

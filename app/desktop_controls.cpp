@@ -5,6 +5,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/ads/terms_of_service_dialog.h"
 #include "game/joystick/floating_joystick.h"
+#include "game/match/save_clip_button.h"
 #include "screen_ui.h"
 
 #include <glm/geometric.hpp>
@@ -54,6 +55,7 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
     input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
     input_.sinks.resized = [this](glm::ivec2 size) { ui_.SetScreenSize(glm::vec2(size)); };
     input_.sinks.stick = [this](glm::vec2 stick) { OnStick(stick); };
+    input_.sinks.keyCapture = [this](int scancode) { return CaptureKey(scancode); };
     input_.sinks.focusLost = [this] {
         if (ActiveJoystick()) Pause();
     };
@@ -87,10 +89,10 @@ void DesktopControls::OnStick(glm::vec2 stick) {
 
 void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
-        if (keyboardInUse_ && !paused())
+        if (keyboardInUse_ && (!paused() || settingsShown()))
             if (const engine::ui::Button* focused = focus_.Current()) AppendFocusRing(*focused, out);
         if (PauseButtonShown()) pauseButton_.Append(out, size);
-        overlay_.Append(out, size);
+        if (!settingsShown()) overlay_.Append(out, size);
     });
 }
 
@@ -118,11 +120,13 @@ void DesktopControls::Pause() {
     input_.ReleaseAll();  // their ups reach the game before the overlay takes the input
     controllerStick_.Lift();
     pauseButton_.Reset();
+    overlay_.OfferSettings(settings_ != nullptr);
     overlay_.Show();
     input_.SetHeldPause(true);
 }
 
 void DesktopControls::Resume() {
+    if (settings_) settings_->Close();
     overlay_.Hide();
     input_.SetHeldPause(false);
 }
@@ -132,6 +136,10 @@ void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
         keyboardInUse_ = false;
         if (FloatingJoystick* joystick = ActiveJoystick()) joystick->SetBaseHidden(false);
     }
+    if (settingsShown()) {
+        toUi_(e);
+        return;
+    }
     if (!paused()) {
         const auto mine =
             PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize()) : PauseButton::Outcome::NotMine;
@@ -139,12 +147,55 @@ void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
         if (mine == PauseButton::Outcome::NotMine) toUi_(e);
         return;
     }
-    if (const auto chosen = overlay_.HandlePointer(e, ui_.screenSize())) {
-        if (*chosen == PauseOverlay::Choice::Resume) {
+    if (const auto chosen = overlay_.HandlePointer(e, ui_.screenSize())) Choose(*chosen);
+}
+
+void DesktopControls::Choose(PauseOverlay::Choice choice) {
+    switch (choice) {
+        case PauseOverlay::Choice::Resume:
             Resume();
-        } else {
+            return;
+        case PauseOverlay::Choice::Settings:
+            if (settings_) settings_->Open();
+            return;
+        case PauseOverlay::Choice::Quit:
             QuitChosen();
-        }
+            return;
+    }
+}
+
+bool DesktopControls::CaptureKey(int scancode) {
+    SettingsMenu* menu = settings_ ? settings_->menu() : nullptr;
+    if (!menu || !menu->awaitingKey()) return false;
+    keyboardInUse_ = true;
+    menu->TakeKey(scancode);  // Escape cancels the wait
+    return true;
+}
+
+void DesktopControls::OnSettingsKey(Key key) {
+    switch (key) {
+        case Key::Escape:
+            settings_->Close();  // back to the pause overlay, its Settings still focused
+            return;
+        case Key::ToggleFullscreen:
+            if (actions_.toggleFullscreen) actions_.toggleFullscreen();
+            return;
+        case Key::Confirm:
+        case Key::Throw:
+            if (engine::ui::Button* button = focus_.Current()) button->Click();
+            return;
+        case Key::FocusNext:
+        case Key::FocusPrevious:
+            focus_.Move(key == Key::FocusNext ? 1 : -1);
+            return;
+        case Key::Up:
+        case Key::Down:
+        case Key::Left:
+        case Key::Right:
+            focus_.Move(key == Key::Down || key == Key::Right ? 1 : -1);
+            return;
+        default:
+            return;  // the game's keys wait until the screen is closed
     }
 }
 
@@ -158,12 +209,25 @@ void DesktopControls::QuitChosen() {
 
 void DesktopControls::OnKeyDown(Key key) {
     keyboardInUse_ = true;
+    if (settingsShown()) {
+        OnSettingsKey(key);
+        return;
+    }
     switch (key) {
         case Key::Escape:
+        case Key::Pause:
             paused() ? Resume() : Pause();
             return;
         case Key::ToggleFullscreen:
             if (actions_.toggleFullscreen) actions_.toggleFullscreen();
+            return;
+        case Key::SaveClip:
+            // Where the result screen shows its Save clip (an active button), it is pressed.
+            if (!paused())
+                for (auto* button : world_.FindObjectsOfType<SaveClipButton>()) {
+                    button->SaveClip();
+                    break;
+                }
             return;
         case Key::ToggleMute:
             if (actions_.toggleMute) actions_.toggleMute();
@@ -218,11 +282,7 @@ void DesktopControls::OnKeyUp(Key key) { stick_.KeyUp(key); }
 
 void DesktopControls::Confirm() {
     if (paused()) {
-        if (overlay_.focused() == PauseOverlay::Choice::Resume) {
-            Resume();
-        } else {
-            QuitChosen();
-        }
+        Choose(overlay_.focused());
         return;
     }
     for (auto* dialog : world_.FindObjectsOfType<Nimbo::Analytics::TermsOfServiceDialog>()) {

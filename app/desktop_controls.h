@@ -25,6 +25,12 @@
 //                   active: in a match) does the same for mouse and touch
 //   F11, Alt+Return toggle fullscreen
 //   M               mutes or unmutes the sound (stored)
+//   the pause key   (the player's choice, P by default) pauses and resumes as Escape does
+//
+// The settings screen (settings_screen_host.h), opened from the pause overlay's Settings, takes
+// every pointer and key while it shows: Tab, Shift+Tab and the arrows move the focus among its
+// buttons, Return / Space press the focused one, Escape closes it (back to the overlay) or, while
+// it waits for a key to bind, cancels the wait; any other key then is the key chosen.
 //
 // While paused the game's user interface gets no input: pointers go to the overlay, the arrows
 // and Tab move its focus and Return/Space press the focused button. Losing focus or being
@@ -39,6 +45,7 @@
 #include "keyboard_stick.h"
 #include "pause_button.h"
 #include "pause_overlay.h"
+#include "settings_screen_host.h"
 
 #include <functional>
 
@@ -90,10 +97,18 @@ class DesktopControls {
     // The game's button Return / Space press (while not paused).
     ButtonFocus& focus() { return focus_; }
 
+    // The settings screen the pause overlay offers (none: not offered); it must outlive this
+    // object's use.
+    void SetSettingsScreen(SettingsScreenHost* settings) { settings_ = settings; }
+    bool settingsShown() const { return settings_ && settings_->shown(); }
+
   private:
     void OnPointer(const engine::render::PointerEvent& e);
     void OnKeyDown(engine::render::Key key);
     void OnKeyUp(engine::render::Key key);
+    void OnSettingsKey(engine::render::Key key);
+    bool CaptureKey(int scancode);
+    void Choose(PauseOverlay::Choice choice);
     void OnStick(glm::vec2 stick);
     // Hides the joystick's base for a press by the keyboard or a controller (no finger to show
     // it under; it would cover the character).
@@ -121,6 +136,7 @@ class DesktopControls {
     int joystickScene_ = -2;  // the scene index ActiveJoystick last searched
     ButtonFocus focus_;
     bool keyboardInUse_ = false;
+    SettingsScreenHost* settings_ = nullptr;
 };
 
 }  // namespace app

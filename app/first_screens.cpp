@@ -18,14 +18,33 @@ glm::vec2 TapPoint(const engine::ui::Button& button) {
 
 }  // namespace
 
-WaitingScreen FindWaitingScreen(engine::World& world) {
-    if (auto* terms = world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(); terms && terms->shown()) {
+void WaitingScreenLookup::Refresh(engine::World& world) {
+    if (world.objects().size() == objects_) return;
+    objects_ = world.objects().size();
+    // Shown or not: the dialog waits, hidden, under the ads object from the start-up scene on.
+    if (!dialog_) dialog_ = engine::HandleTo(world.FindObjectOfType<Nimbo::Analytics::TermsOfServiceDialog>(true));
+    if (!home_) home_ = engine::HandleTo(world.FindObjectOfType<HomeScreen>(true));
+}
+
+Nimbo::Analytics::TermsOfServiceDialog* WaitingScreenLookup::Terms(engine::World& world) {
+    Refresh(world);
+    return dialog_.get();
+}
+
+HomeScreen* WaitingScreenLookup::Home(engine::World& world) {
+    Refresh(world);
+    HomeScreen* home = home_.get();
+    return home && !home->object().destroyRequested() && home->object().activeInHierarchy() ? home : nullptr;
+}
+
+WaitingScreen FindWaitingScreen(engine::World& world, WaitingScreenLookup& screens) {
+    if (auto* terms = screens.Terms(world); terms && terms->shown()) {
         WaitingScreen waiting{FirstScreen::TermsDialog, std::nullopt};
         if (const engine::ui::Button* close = terms->CloseButton.get()) waiting.tapAt = TapPoint(*close);
         return waiting;
     }
     // The home scene's Play button is the object named "Play" (it holds nothing but the screen).
-    if (world.FindObjectOfType<HomeScreen>()) {
+    if (screens.Home(world)) {
         WaitingScreen waiting{FirstScreen::HomeScreen, std::nullopt};
         if (const engine::SceneObject* play = world.Find("Play"))
             if (const auto* button = play->GetComponent<engine::ui::Button>()) waiting.tapAt = TapPoint(*button);
@@ -69,7 +88,7 @@ FirstScreen FirstScreenPass::BeforeFrame(engine::World& world) {
         tap_.Lift(world);
         return FirstScreen::None;
     }
-    const WaitingScreen found = FindWaitingScreen(world);
+    const WaitingScreen found = FindWaitingScreen(world, screens_);
     if (pass_.Passes(found.screen) && found.tapAt) {
         tap_.Press(world, *found.tapAt);
         return FirstScreen::None;

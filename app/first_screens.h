@@ -5,12 +5,18 @@
 // The pilot taps them away; run-scene and screenshot do when asked (--press-play,
 // --accept-terms, --skip-tutorial) and otherwise say what waits.
 
+#include "engine/core/handle.h"
 #include "engine/core/world.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <optional>
+
+class HomeScreen;
+namespace Nimbo::Analytics {
+class TermsOfServiceDialog;
+}
 
 namespace app {
 
@@ -23,8 +29,26 @@ struct WaitingScreen {
     std::optional<glm::vec2> tapAt;
 };
 
-// What waits for a tap in `world` now (the terms dialog first, as it covers everything).
-WaitingScreen FindWaitingScreen(engine::World& world);
+// The terms dialog and the home screen of a world, kept between frames: what is missing is looked
+// for again only when the world's objects changed since the last look, so that a frame of play
+// scans nothing.
+class WaitingScreenLookup {
+  public:
+    Nimbo::Analytics::TermsOfServiceDialog* Terms(engine::World& world);
+    // Null unless a home screen is in play (its object active).
+    HomeScreen* Home(engine::World& world);
+
+  private:
+    void Refresh(engine::World& world);
+
+    engine::Handle<Nimbo::Analytics::TermsOfServiceDialog> dialog_;
+    engine::Handle<HomeScreen> home_;
+    std::size_t objects_ = static_cast<std::size_t>(-1);  // the world's object count at the last look
+};
+
+// What waits for a tap in `world` now (the terms dialog first, as it covers everything). The
+// tutorial is looked for only before the countdown has ended.
+WaitingScreen FindWaitingScreen(engine::World& world, WaitingScreenLookup& screens);
 
 // "the home screen", "the terms dialog", "the tutorial".
 const char* Describe(FirstScreen screen);
@@ -70,6 +94,7 @@ class FirstScreenPass {
   private:
     ScreensToPass pass_;
     ScreenTap tap_{0};
+    WaitingScreenLookup screens_;
     FirstScreen waiting_ = FirstScreen::None;
     std::int64_t since_ = 0;
 };

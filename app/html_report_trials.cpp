@@ -98,8 +98,9 @@ std::string TrialsSection(const std::vector<ReportTrial>& trials, const std::vec
         "interval; "
         "the diamond is the one proposed, the grey band the target.</p><div class=\"multiples\">";
     for (const auto& [level, tries] : byLevel) {
+        const int shown = level;  // a copy: clang 14 lets no lambda capture a structured binding
         const auto target =
-            std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.level == level; });
+            std::find_if(targets.begin(), targets.end(), [&](const auto& t) { return t.level == shown; });
         out += LevelTrials(level, tries, target == targets.end() ? nullptr : &*target);
     }
     out +=

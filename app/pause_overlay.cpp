@@ -16,7 +16,17 @@ constexpr glm::vec4 kText{1.0f, 1.0f, 1.0f, 1.0f}, kTextFocused{0.1f, 0.1f, 0.12
 
 float ScaleFor(glm::vec2 screen) { return std::max(0.25f, std::min(screen.x, screen.y) / kDesignHeight); }
 
-constexpr const char* Caption(PauseOverlay::Choice c) { return c == PauseOverlay::Choice::Resume ? "Resume" : "Quit"; }
+constexpr const char* Caption(PauseOverlay::Choice c) {
+    switch (c) {
+        case PauseOverlay::Choice::Resume:
+            return "Resume";
+        case PauseOverlay::Choice::Settings:
+            return "Settings";
+        case PauseOverlay::Choice::Quit:
+            break;
+    }
+    return "Quit";
+}
 
 }  // namespace
 
@@ -29,15 +39,27 @@ void PauseOverlay::Show() {
 
 void PauseOverlay::Hide() { shown_ = false; }
 
-void PauseOverlay::MoveFocus(int steps) {
-    if (steps % 2 != 0) focused_ = focused_ == Choice::Resume ? Choice::Quit : Choice::Resume;  // two buttons
+PauseOverlay::Choice PauseOverlay::ButtonAt(int row) const {
+    if (row == 0) return Choice::Resume;
+    return row == 1 && settingsOffered_ ? Choice::Settings : Choice::Quit;
 }
 
-PauseOverlay::Box PauseOverlay::ButtonBox(Choice choice, glm::vec2 screen) {
+int PauseOverlay::RowOf(Choice choice) const {
+    for (int row = 0; row < ButtonCount(); ++row)
+        if (ButtonAt(row) == choice) return row;
+    return 0;
+}
+
+void PauseOverlay::MoveFocus(int steps) {
+    const int n = ButtonCount();
+    focused_ = ButtonAt(((RowOf(focused_) + steps) % n + n) % n);
+}
+
+PauseOverlay::Box PauseOverlay::ButtonBox(Choice choice, glm::vec2 screen) const {
     const float s = ScaleFor(screen);
     const glm::vec2 size = kButtonSize * s;
-    // Resume just below the middle of the screen, Quit under it.
-    const float top = screen.y * 0.5f - (choice == Choice::Resume ? 0.0f : size.y + kButtonGap * s);
+    // Resume just below the middle of the screen, the others under it.
+    const float top = screen.y * 0.5f - float(RowOf(choice)) * (size.y + kButtonGap * s);
     const glm::vec2 min{(screen.x - size.x) * 0.5f, top - size.y};
     return {min, min + size};
 }
@@ -46,8 +68,8 @@ std::optional<PauseOverlay::Choice> PauseOverlay::HandlePointer(const engine::re
                                                                 glm::vec2 screen) {
     if (!shown_) return std::nullopt;
     const auto hit = [&]() -> std::optional<Choice> {
-        for (Choice c : {Choice::Resume, Choice::Quit})
-            if (ButtonBox(c, screen).Contains(e.position)) return c;
+        for (int row = 0; row < ButtonCount(); ++row)
+            if (ButtonBox(ButtonAt(row), screen).Contains(e.position)) return ButtonAt(row);
         return std::nullopt;
     };
     using Kind = engine::render::PointerEvent::Kind;
@@ -76,7 +98,8 @@ void PauseOverlay::Append(engine::render::UiDrawList& out, glm::vec2 screen) con
     const Box resume = ButtonBox(Choice::Resume, screen);
     const glm::vec2 titleMin{0.0f, resume.max.y + kButtonGap * 2.0f * s};
     out.AddText("Paused", titleMin, {screen.x, titleMin.y + kTitleFont * 1.4f * s}, kTitleFont * s, kText);
-    for (Choice c : {Choice::Resume, Choice::Quit}) {
+    for (int row = 0; row < ButtonCount(); ++row) {
+        const Choice c = ButtonAt(row);
         const Box b = ButtonBox(c, screen);
         engine::render::UiQuad q;
         q.min = b.min;

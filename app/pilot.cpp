@@ -33,22 +33,46 @@ bool Pilot::DismissScreens(engine::World& world) {
         tap_.Lift(world);
         return true;
     }
-    const WaitingScreen waiting = FindWaitingScreen(world);
+    const WaitingScreen waiting = FindWaitingScreen(world, screens_);
     if (!waiting.tapAt) return false;
     if (holding_) Release(world);
     tap_.Press(world, *waiting.tapAt);
     return true;
 }
 
-void Pilot::WatchWindUps(const engine::SceneObject& player, float dt) {
-    const GameRoot& root = *GameRoot::Instance();
+bool Pilot::KnowMatch(engine::World& world, const GameRoot& root) {
+    bool changed = &root != knownRoot_ || world.objects().size() != knownObjects_ ||
+                   root.Characters.size() != knownCharacters_ || !player_;
+    for (const Enemy& enemy : enemies_) changed = changed || !enemy.object;
+    if (changed) {
+        knownRoot_ = &root;
+        knownObjects_ = world.objects().size();
+        knownCharacters_ = root.Characters.size();
+        player_ = {};
+        enemies_.clear();
+        for (const auto& o : world.objects()) {
+            if (o->destroyRequested()) continue;
+            if (!player_ && o->CompareTag("Player")) player_ = o->handle();
+            if (o->CompareTag("Enemy")) enemies_.push_back({o->handle(), engine::HandleTo(HookVictim::On(*o))});
+        }
+        throwers_.clear();
+        for (const auto& handle : root.Characters)
+            if (const engine::SceneObject* o = handle.get(); o && o->CompareTag("Enemy"))
+                throwers_.push_back({handle, engine::HandleTo(o->GetComponent<BotAttackState>())});
+    }
+    // The first active object tagged so (the player's object is never hidden in play).
+    const engine::SceneObject* player = player_.get();
+    return player && !player->destroyRequested() && player->activeInHierarchy();
+}
+
+void Pilot::WatchWindUps(const engine::SceneObject& player, const GameRoot& root, float dt) {
     const glm::vec3 at = player.placement().position();
     const float reach = root.GameSettings ? root.GameSettings->HookDistance : 8.0f;
     bool threatened = false;
-    for (const auto& handle : root.Characters) {
-        const engine::SceneObject* o = handle.get();
-        if (!o || !o->activeInHierarchy() || !o->CompareTag("Enemy")) continue;
-        const auto* attack = o->GetComponent<BotAttackState>();
+    for (const Thrower& thrower : throwers_) {
+        const engine::SceneObject* o = thrower.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const BotAttackState* attack = thrower.attack.get();
         if (!attack || !attack->windingUp()) continue;
         const glm::vec3 p = o->placement().position();
         const glm::vec2 toPlayer(at.x - p.x, at.z - p.z);
@@ -80,19 +104,19 @@ void Pilot::Drive(engine::World& world, float dt) {
     if (DismissScreens(world)) return;
     if (kind_ == PilotKind::Idle) return;
     GameRoot* root = GameRoot::Instance();
-    const engine::SceneObject* player = world.FindWithTag("Player");
-    if (!root || !root->GameCanStarted || !player) {
+    if (!root || !root->GameCanStarted || !KnowMatch(world, *root)) {
         if (holding_) Release(world);
         return;
     }
+    const engine::SceneObject* player = player_.get();
 
     // The nearest enemy that can be caught, on the ground plane.
     const glm::vec3 at = player->placement().position();
     glm::vec2 toEnemy{0.0f};
     float nearest = std::numeric_limits<float>::infinity();
-    for (const auto& o : world.objects()) {
-        if (o->destroyRequested() || !o->activeInHierarchy() || !o->CompareTag("Enemy") || !IsCatchableNow(*o))
-            continue;
+    for (const Enemy& enemy : enemies_) {
+        const engine::SceneObject* o = enemy.object.get();
+        if (o->destroyRequested() || !o->activeInHierarchy() || !IsCatchableNow(enemy.victim.get())) continue;
         const glm::vec3 p = o->placement().position();
         const glm::vec2 d(p.x - at.x, p.z - at.z);
         const float distance = glm::length(d);
@@ -110,7 +134,7 @@ void Pilot::Drive(engine::World& world, float dt) {
         if (holding_) Release(world);
         return;
     }
-    if (figures_.forgetEvadeChance < 1.0f) WatchWindUps(*player, dt);
+    if (figures_.forgetEvadeChance < 1.0f) WatchWindUps(*player, *root, dt);
 
     restSeconds_ -= dt;
     noiseSeconds_ -= dt;

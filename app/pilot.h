@@ -14,8 +14,11 @@
 // Both pilots tap away what stands between a new install and play (the terms of service, the
 // first level's tutorial); the idle pilot does nothing else.
 // Everything it decides comes from its own random source, seeded per match, so a match repeats
-// exactly; it allocates nothing once it runs.
+// exactly; it allocates nothing once it runs, and it never scans the world in play: it keeps
+// handles to the player, the enemies and the screens it taps away, looked for again only when the
+// world's objects changed.
 
+#include "engine/core/handle.h"
 #include "engine/core/world.h"
 #include "first_screens.h"
 #include "pilot_profile.h"
@@ -25,6 +28,11 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
+
+class BotAttackState;
+class GameRoot;
+class HookVictim;
 
 namespace app {
 
@@ -52,7 +60,20 @@ class Pilot {
     bool DismissScreens(engine::World& world);
     // Notices an enemy turning its throw towards the player and, after the reaction time, dodges
     // it unless this one is forgotten.
-    void WatchWindUps(const engine::SceneObject& player, float dt);
+    void WatchWindUps(const engine::SceneObject& player, const GameRoot& root, float dt);
+    // The match's player and enemies, found again when the game root, the world's objects or the
+    // root's characters changed (a new match, a character gone): false when there is no player in
+    // play.
+    bool KnowMatch(engine::World& world, const GameRoot& root);
+
+    struct Enemy {
+        engine::Handle<engine::SceneObject> object;
+        engine::Handle<HookVictim> victim;  // on `object`, or empty
+    };
+    struct Thrower {
+        engine::Handle<engine::SceneObject> object;
+        engine::Handle<BotAttackState> attack;  // on `object`, or empty
+    };
 
     PilotKind kind_;
     PilotFigures figures_;
@@ -75,6 +96,13 @@ class Pilot {
     float dodgeSeconds_ = 0.0f;
     int throws_ = 0;
     ScreenTap tap_{kFinger};
+    WaitingScreenLookup screens_;
+    const GameRoot* knownRoot_ = nullptr;
+    std::size_t knownObjects_ = 0;     // the world's object count when the match was looked at
+    std::size_t knownCharacters_ = 0;  // and the root's character count
+    engine::Handle<engine::SceneObject> player_;
+    std::vector<Enemy> enemies_;     // in the world's order of objects
+    std::vector<Thrower> throwers_;  // the enemies among the root's characters, in its order
 };
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "asset_location.h"
+#include "clip.h"
 #include "commands.h"
 #include "data_hash.h"
 #include "desktop_controls.h"
@@ -6,9 +7,12 @@
 #include "engine/core/log.h"
 #include "engine/core/path_text.h"
 #include "engine/render/window.h"
+#include "engine/ui/ui_system.h"
+#include "game/match/clip_saver.h"
 #include "replay_library.h"
 #include "screen_ui.h"
 #include "session.h"
+#include "settings_screen_host.h"
 #include "simulated_match.h"
 #include "sound_output.h"
 #include "stop_signal.h"
@@ -17,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 namespace app {
 
@@ -59,8 +64,26 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     recording.seedFor = [seed = options.seed](int match) {
         return match == 0 ? seed : MatchSeed(seed, static_cast<std::uint64_t>(match));
     };
-    recording.openSink = [replays](const ReplayHeader& header) -> std::unique_ptr<ReplaySink> {
-        return FileReplaySink::Open(NewReplayPath(replays, header.level, static_cast<std::time_t>(header.recordedAt)));
+    std::filesystem::path lastReplay;  // the match being or last played
+    recording.openSink = [replays, &lastReplay](const ReplayHeader& header) -> std::unique_ptr<ReplaySink> {
+        lastReplay = NewReplayPath(replays, header.level, static_cast<std::time_t>(header.recordedAt));
+        return FileReplaySink::Open(lastReplay);
+    };
+    // The result screen's Save clip: the clip of that match's best catch, into clips/ beside
+    // replays/. It is made on a thread of its own (its own world and GL context, apart from the
+    // window's) while this one waits.
+    world.System<ClipSaver>().save = [&options, &lastReplay, replays]() -> engine::Result<std::string> {
+        if (lastReplay.empty()) return engine::Error{"no match was recorded"};
+        auto replay = ReadReplayFile(lastReplay);
+        if (!replay) return replay.error();
+        ClipOptions clip;
+        clip.out = replays.parent_path() / "clips" / lastReplay.filename().replace_extension(".gif");
+        std::error_code ec;
+        std::filesystem::create_directories(clip.out.parent_path(), ec);
+        engine::Result<ClipMade> made = engine::Error{"the clip was not made"};
+        std::thread([&] { made = MakeClip(options, replay.value(), clip); }).join();
+        if (!made) return made.error();
+        return clip.out.string();
     };
     ReplayRecorder& recorder = world.System<ReplayRecorder>();
     recorder.Attach(*session.value(), std::move(recording));
@@ -99,6 +122,18 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     // Sound and haptics; offscreen frames run faster than real time, so nothing is heard there.
     SoundOutput sound(world, session.value()->assets(), session.value()->preferences(),
                       {.openDevice = !play.offscreen, .startMuted = play.mute, .audioDriver = {}});
+    // The player's settings apply at once: sound, vibration and the desktop keys here, the rest
+    // where the game draws (it reads them from the store).
+    PlayerSettingsStore& settings = session.value()->playerSettings();
+    BindKeys(w.input(), settings.current().keys);
+    world.System<engine::ui::UiSystem>().SetTextScale(settings.current().textScale());
+    const engine::SubscriptionId applied = settings.changed.Subscribe([&](const PlayerSettings& chosen) {
+        sound.Apply(chosen.audio);
+        BindKeys(w.input(), chosen.keys);
+        world.System<engine::ui::UiSystem>().SetTextScale(chosen.textScale());
+    });
+    SettingsScreenHost settingsScreen(world, session.value()->assets(), /*keyboard=*/true);
+    engine::ServiceScope<SettingsScreen> settingsScope(settingsScreen);
     bool quit = false;
     // Back home from the pause overlay: loaded between the window's events and the next frame,
     // not from inside an event's handling.
@@ -108,7 +143,13 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
                               .quit = [&quit] { quit = true; },
                               .home = [&] { return goHome = home && world.currentSceneIndex() != *home; },
                               .now = {},
-                              .toggleMute = [&sound] { sound.ToggleMute(); }});
+                              .toggleMute =
+                                  [&] {
+                                      PlayerSettings chosen = settings.current();
+                                      chosen.audio.muted = !sound.muted();  // `--mute` is not stored until M
+                                      (void)settings.Set(chosen);
+                                  }});
+    controls.SetSettingsScreen(&settingsScreen);
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
     // Real time on a display; fixed frames offscreen, where nobody watches the clock.
     // Window events come first in every frame: a focus loss pauses game time before it ticks.
@@ -127,6 +168,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     });
     w.DetachFrom(world);
     recorder.Stop();  // a match left unfinished is kept as far as it went
+    settings.changed.Unsubscribe(applied);
     world.Quit();
     return kExitOk;
 }

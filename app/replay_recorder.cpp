@@ -50,7 +50,7 @@ void ReplayRecorder::BeforeLoad(int buildIndex) {
     header_.dataHash = setup_.dataHash;
     header_.platform = ReplayPlatform();
     header_.buildFlags = ReplayBuildFlags();
-    header_.debugLevel = GameRoot::currentDebugLevel;
+    header_.debugLevel = GameRoot::currentDebugLevel();
     header_.sceneIndex = buildIndex;
     if (auto* ui = world_.FindSystem<engine::ui::UiSystem>()) header_.screenSize = ui->screenSize();
     const engine::Clock& c = world_.clock();

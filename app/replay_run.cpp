@@ -3,7 +3,6 @@
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/ads_events.h"
 #include "game/hook/catch_events.h"
 #include "game/match/game_root.h"
 #include "session.h"
@@ -45,8 +44,6 @@ engine::Result<std::unique_ptr<ReplayRun>> ReplayRun::Open(const CommonOptions& 
             if (!prefs.SetInt(key, value))
                 return engine::Error{"replay: the preferences could not be written in " + dataDir.string()};
     }
-    Nimbo::Analytics::AdsEvents::ResetStaticState();
-    GameRoot::currentDebugLevel = h.debugLevel;
 
     CommonOptions options = common;
     options.seed = h.seed;
@@ -62,6 +59,11 @@ engine::Result<std::unique_ptr<ReplayRun>> ReplayRun::Open(const CommonOptions& 
         return engine::Error{"replay: the recorded scene (build index " + std::to_string(h.sceneIndex) +
                              ") is not in this build's list of scenes"};
     engine::World& world = session.world();
+    // The session's world is new, its game state fresh; only the debug level is the recording's.
+    {
+        engine::CurrentWorldScope current(world);
+        GameRoot::currentDebugLevel() = h.debugLevel;
+    }
     engine::Clock& clock = world.clock();
     clock.time = h.clock.time;
     clock.unscaledTime = h.clock.unscaledTime;

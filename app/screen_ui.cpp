@@ -107,7 +107,8 @@ void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList&
         if (end == std::string_view::npos) end = text.size();
         const glm::vec2 lo{box.min.x, top - lineHeight}, hi{box.max().x, top};
         out.AddText(text.substr(start, end - start), lo, hi, item.fontSizePixels, engine::ToVec4(item.color),
-                    AlignOf(item.alignment), engine::render::TextVAlign::Middle, engine::ToVec4(item.outline));
+                    AlignOf(item.alignment), engine::render::TextVAlign::Middle, engine::ToVec4(item.outline),
+                    item.designFontSizePixels);
         top -= lineHeight;
         start = end + 1;
     }

@@ -35,9 +35,12 @@ Session::Session(const CommonOptions& options, const std::filesystem::path& data
       db_(options.assetsDir),
       preferences_(dataDir / "preferences.json"),
       analytics_(dataDir),
-      preferencesScope_(preferences_),
-      analyticsScope_(analytics_) {
-    db_.MakeCurrent();
+      playerSettings_(preferences_) {
+    engine::Services::SetIn(world_.context(), &preferences_);
+    engine::Services::SetIn(world_.context(), &analytics_);
+    engine::Services::SetIn(world_.context(), &playerSettings_);
+    db_.MakeCurrentIn(world_);
+    engine::CurrentWorldScope current(world_);
     engine::random::Seed(options.seed);
     world_.SetSceneLoader([this, load = db_.MakeSceneLoader()](engine::World& world, int buildIndex) {
         if (beforeSceneLoad_) beforeSceneLoad_(buildIndex);
@@ -78,6 +81,7 @@ engine::Result<std::unique_ptr<Session>> Session::Open(const CommonOptions& opti
     // stops the program here rather than switching the ads to the asset's values later.
     for (const auto& ads : session->db_.FindAll<Nimbo::Analytics::AdsSettings>())
         if (auto resolved = Nimbo::Analytics::ResolveAdsConfig(*ads); !resolved) return resolved.error();
+    engine::CurrentWorldScope current(session->world_);  // the services register with it
     session->services_ = std::make_unique<engine::ApplicationServices>(config.value());
     session->services_->AttachTo(session->world_);
     return session;

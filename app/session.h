@@ -1,9 +1,9 @@
 #pragma once
 // Session: everything a running game needs around its world: the designer data (checked in full
 // before anything plays), the device's preferences and analytics stores and the application's
-// services (network reachability, ad mediation) registered as services, the seeded random source,
-// and the world with the build's scene loader. The program's run
-// commands and the headless match tests share it.
+// services (network reachability, ad mediation) and the player's settings registered as services, the seeded random
+// source, and the world with the build's scene loader. The program's run commands and the headless match tests share
+// it.
 
 #include "commands.h"
 #include "engine/core/preferences.h"
@@ -13,6 +13,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/services/analytics_service.h"
 #include "engine/services/application_services.h"
+#include "game/settings/player_settings_store.h"
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,8 @@ class Session {
     engine::World& world() { return world_; }
     engine::data::AssetDatabase& assets() { return db_; }
     engine::Preferences& preferences() { return preferences_; }
+    // The player's settings from the preferences (checked when the session opens).
+    PlayerSettingsStore& playerSettings() { return playerSettings_; }
     engine::AnalyticsService& analytics() { return analytics_; }
     engine::ApplicationServices& services() { return *services_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
@@ -65,11 +68,13 @@ class Session {
     engine::data::AssetDatabase db_;
     engine::Preferences preferences_;
     engine::AnalyticsService analytics_;
-    engine::ServiceScope<engine::Preferences> preferencesScope_;
-    engine::ServiceScope<engine::AnalyticsService> analyticsScope_;
+    PlayerSettingsStore playerSettings_;
     std::unique_ptr<engine::ApplicationServices> services_;  // made once the data is known good
     std::function<void(int)> beforeSceneLoad_;
-    engine::World world_;  // last: its components are destroyed while the services still exist
+    // Last: its components are destroyed while the services still exist. It is the current world
+    // from here on (its making makes it current), so the stores, the random seed and the
+    // services that follow are registered in it.
+    engine::World world_;
 };
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include "data_hash.h"
 #include "engine/core/random.h"
 #include "engine/data/asset_database.h"
-#include "game/ads/ads_events.h"
 #include "game/match/game_root.h"
 #include "game/settings/settings.h"
 #include "match_watch.h"
@@ -29,10 +28,6 @@ SimulatedMatch::SimulatedMatch(const MatchSetup& setup, int level, std::uint64_t
     result_.seed = seed;
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
-    // What the thread kept from its previous match: a new install starts without it.
-    Nimbo::Analytics::AdsEvents::ResetStaticState();
-    GameRoot::currentDebugLevel.reset();
-
     CommonOptions options = setup.common;
     options.seed = seed;
     options.dataDir = dataDir;
@@ -89,6 +84,8 @@ bool SimulatedMatch::Step() {
         return false;
     }
     engine::World& world = session_->world();
+    // Before the tick too: the game root is looked up, and the pilot drives, in this world.
+    world.MakeCurrent();
     // The game scene's root appears when the start-up scene has loaded it.
     if (GameRoot* root = GameRoot::Instance(); root && root != watchedRoot_) {
         watchedRoot_ = root;

@@ -4,8 +4,9 @@
 // game scene of the chosen level, the player driven by a pilot through the joystick, every frame
 // checked by a MatchWatch, until the level finishes.
 //
-// Everything the match depends on comes from its seed (the engine's random source of this
-// thread and the pilot's), so the same seed gives the same result in any thread.
+// Everything the match depends on comes from its seed (the random source of its world and the
+// pilot's) and everything it changes belongs to its world, so the same seed gives the same result
+// in any thread, and matches stepped in turn on one thread play as they do alone.
 
 #include "commands.h"
 #include "engine/core/result.h"

@@ -46,6 +46,12 @@ void SoundOutput::ToggleMute() {
     (void)preferences_.SetInt(engine::audio::kMutedKey, settings_.muted ? 1 : 0);  // a failure is reported
 }
 
+void SoundOutput::Apply(const engine::audio::AudioSettings& settings) {
+    settings_ = settings;
+    engine::audio::ApplyAudioSettings(settings_, mixer_);
+    player_->SetVibration(settings_.vibration);
+}
+
 engine::audio::Listener SoundOutput::CurrentListener() const {
     engine::audio::Listener listener;
     const engine::render::Camera* camera = engine::render::Camera::Main(world_);

@@ -36,6 +36,8 @@ class SoundOutput {
     SoundOutput& operator=(const SoundOutput&) = delete;
 
     void ToggleMute();
+    // The player's new volumes, mute and vibration, at once (the settings screen stored them).
+    void Apply(const engine::audio::AudioSettings& settings);
     bool muted() const { return settings_.muted; }
     bool hasDevice() const { return device_ != nullptr; }
     const engine::audio::Mixer& mixer() const { return mixer_; }

@@ -8,6 +8,8 @@
 
 #include "alloc_counter.h"
 #include "engine/core/log.h"
+#include "engine/navigation/navigation_surface.h"
+#include "engine/navigation/navigation_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/headless_context.h"
 #include "engine/render/render_scene.h"
@@ -70,6 +72,7 @@ void BM_Match(benchmark::State& state) {
     std::int64_t frames = 0, steadyFrames = 0, endFrames = 0;
     std::size_t steadyAllocations = 0, endAllocations = 0;
     std::int64_t allocatingFrames = 0;
+    std::uint64_t steadyScans = 0;
     std::uint64_t seed = 1;
     for (auto _ : state) {
         app::SimulatedMatch match(setup, kStandardLevel, seed++, Scratch("match"));
@@ -89,6 +92,7 @@ void BM_Match(benchmark::State& state) {
             // happen once per match and are counted apart as end frames.
             const bool steady = playingSince >= 0.0 && world->clock().time - playingSince > 2.0;
             const std::size_t before = bench_support::AllocationCount();
+            const std::uint64_t scansBefore = world->scanCount();
             {
                 // The first match of a thread also builds the meshes every later one shares.
                 const bench_support::TraceScope trace(steady && seed > 2);
@@ -103,6 +107,7 @@ void BM_Match(benchmark::State& state) {
                 ++endFrames;
             } else if (steady) {
                 steadyAllocations += made;
+                steadyScans += world->scanCount() - scansBefore;
                 allocatingFrames += made > 0;
                 ++steadyFrames;
             }
@@ -121,6 +126,8 @@ void BM_Match(benchmark::State& state) {
     state.counters["frames"] = static_cast<double>(frames) / matches;
     state.counters["allocs/steady frame"] =
         steadyFrames ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : 0.0;
+    state.counters["scans/steady frame"] =
+        steadyFrames ? static_cast<double>(steadyScans) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["allocating frames %"] =
         steadyFrames ? 100.0 * static_cast<double>(allocatingFrames) / static_cast<double>(steadyFrames) : 0.0;
     state.counters["end frames"] = static_cast<double>(endFrames) / matches;
@@ -146,8 +153,12 @@ void Crowd(LevelData& level, int n) {
         return true;
     };
     auto count = [&] { return static_cast<int>(level.Enemies.size() + level.Allies.size()) + 1; };
-    for (float z = 2.5f; z <= 18.0f; z += 2.0f)
-        for (float x = -17.0f; x <= 17.0f; x += 2.0f) {
+    // Two units apart up to a few hundred characters; beyond, a unit apart (an agent's width), so
+    // that a thousand fit.
+    const bool dense = n > 250;
+    const float step = dense ? 1.0f : 2.0f;
+    for (float z = dense ? 1.5f : 2.5f; z <= (dense ? 18.5f : 18.0f); z += step)
+        for (float x = -17.0f; x <= 17.0f; x += step) {
             if (count() < n && clear({x, z})) level.Enemies.push_back({enemy, {x, 0, z}, {0, 180.0f, 0}});
             if (count() < n && clear({x, -z})) level.Allies.push_back({ally, {x, 0, -z}, {0, 0, 0}});
         }
@@ -170,9 +181,23 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError(level.error().message.c_str());
         return;
     }
-    Crowd(*level.value(), static_cast<int>(state.range(0)));
+    const int n = static_cast<int>(state.range(0));
+    Crowd(*level.value(), n);
     engine::World& world = *match.world();
+    // The shipped arena's crowd holds a few hundred agents: once the game scene is up, rebuild it
+    // with room for every character (the mesh is the one already built).
+    bool roomy = false;
     while (match.Step() && !Playing()) {
+        if (roomy) continue;
+        if (auto* surface = world.FindObjectOfType<engine::NavigationSurface>()) {
+            roomy = true;
+            if (surface->maxAgents >= n) continue;
+            surface->maxAgents = n + 16;
+            if (auto built = world.System<engine::NavigationWorld>().BuildFromScene(); !built) {
+                state.SkipWithError(built.error().message.c_str());
+                return;
+            }
+        }
     }
     // Ten seconds of play, so that the crowd has thrown, caught, knocked out and respawned (a
     // respawn takes two seconds) a few rounds over and every buffer is at its size.
@@ -181,6 +206,7 @@ void BM_Frame(benchmark::State& state) {
     int characters = 0;
     for (const auto& o : world.objects())
         characters += o->CompareTag("Player") || o->CompareTag("Enemy") || o->CompareTag("Allies");
+    const std::uint64_t scansBefore = world.scanCount();
     const std::size_t before = bench_support::AllocationCount();
     {
         const bench_support::TraceScope trace;
@@ -194,11 +220,13 @@ void BM_Frame(benchmark::State& state) {
         bench_support::AllocationsPerIteration(state, before);  // first: a counter's entry allocates
     state.counters["characters"] = characters;
     state.counters["allocs/frame"] = allocations;
+    state.counters["scans/frame"] =
+        benchmark::Counter(static_cast<double>(world.scanCount() - scansBefore), benchmark::Counter::kAvgIterations);
     state.counters["s/character"] =
         benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     std::filesystem::remove_all(Scratch("frame"));
 }
-BENCHMARK(BM_Frame)->Arg(12)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Frame)->Arg(12)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // One drawn frame of a match in play (see the top of the file). The match steps outside the timed
 // part; the time is the renderer's: the batch built on the CPU, then rasterised.

@@ -75,7 +75,8 @@ inline constexpr std::array kScript = {
 
 // Triggers per benchmark iteration: whole rounds of the script.
 inline constexpr std::size_t kTriggersPerRun = 1'000'000;
-static_assert(kTriggersPerRun % kScript.size() == 0);
+static_assert(kTriggersPerRun % kScript.size() == 0,
+              "an iteration plays whole rounds, so every machine ends it in the same state");
 
 // What one round of the script does, starting in PlayerInput: entries and exits per state and
 // refused triggers. The benchmarks compare their components' counts with this.
@@ -100,7 +101,7 @@ constexpr Tally ScriptRound() {
     }
     return tally;
 }
-static_assert(ScriptRound().refused == 2);
+static_assert(ScriptRound().refused == 2, "the script is meant to try two triggers a round that the machine refuses");
 
 // A state component of the Boost machines: told on entry and exit, like ours (IStateController).
 class Component {

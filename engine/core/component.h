@@ -19,15 +19,25 @@
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
 class SceneObject;
 class Placement;
 class World;
+class ComponentType;
+
+// The per-frame hooks a component class may implement, as bits.
+enum ComponentHook : std::uint8_t {
+    kPhysicsStepHook = 1,
+    kFrameHook = 2,
+    kLateFrameHook = 4,
+};
 
 class Component {
   public:
@@ -44,6 +54,8 @@ class Component {
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    // The component's class (set as it is added to its object).
+    const ComponentType& componentType() const { return *componentType_; }
 
     // A sibling component on the same object (first match), or null.
     template <class T>
@@ -79,8 +91,42 @@ class Component {
     friend class World;
     friend class SceneObject;
     friend class RoutineScheduler;
+    friend class ComponentType;
+
+    // The per-frame hooks a component class may implement, as bits.
+    enum ComponentHook : std::uint8_t {
+        kPhysicsStepHook = 1,
+        kFrameHook = 2,
+        kLateFrameHook = 4,
+    };
+
+    // The per-frame hooks T overrides (ComponentHook bits). A hook T does not override names
+    // Component's own; one T (or a base between) overrides is either of another class or, when
+    // not public, not even nameable from here.
+    template <class T>
+    static constexpr std::uint8_t HooksOf() {
+        using Own = void (Component::*)();
+        std::uint8_t hooks = 0;
+        if constexpr (!requires { &T::OnPhysicsStep; }) {
+            hooks |= kPhysicsStepHook;
+        } else if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), Own>) {
+            hooks |= kPhysicsStepHook;
+        }
+        if constexpr (!requires { &T::OnFrame; }) {
+            hooks |= kFrameHook;
+        } else if constexpr (!std::is_same_v<decltype(&T::OnFrame), Own>) {
+            hooks |= kFrameHook;
+        }
+        if constexpr (!requires { &T::OnLateFrame; }) {
+            hooks |= kLateFrameHook;
+        } else if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), Own>) {
+            hooks |= kLateFrameHook;
+        }
+        return hooks;
+    }
 
     SceneObject* object_ = nullptr;
+    const ComponentType* componentType_ = nullptr;
     std::shared_ptr<Anchor> anchor_ = std::make_shared<Anchor>();
     std::uint64_t creationIndex_ = 0;
     std::uint32_t routineCount_ = 0;

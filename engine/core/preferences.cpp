@@ -103,9 +103,11 @@ Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {
                                         : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
                                               value.get<std::int64_t>() <= std::numeric_limits<int>::max()))
             values_[key] = static_cast<int>(value.get<std::int64_t>());
-        else
+        else {
             log::Warn("preferences file " + PathText(file_) + ": /" + key +
                       ": expected a whole number from -2147483648 to 2147483647; ignored");
+            others_[key] = value.dump();
+        }
     }
 }
 
@@ -116,21 +118,32 @@ int Preferences::GetInt(std::string_view key, int defaultValue) const {
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-bool Preferences::SetInt(std::string_view key, int value) {
-    values_[std::string(key)] = value;
+bool Preferences::HoldsOther(std::string_view key) const { return others_.find(key) != others_.end(); }
+
+bool Preferences::SetInt(std::string_view key, int value) { return SetInts({{key, value}}); }
+
+bool Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    for (const auto& [key, value] : values) {
+        if (auto it = others_.find(key); it != others_.end()) others_.erase(it);
+        values_[std::string(key)] = value;
+    }
     return Write();
 }
 
 void Preferences::DeleteKey(std::string_view key) {
-    if (auto it = values_.find(key); it != values_.end()) {
-        values_.erase(it);
-        Write();
-    }
+    const auto other = others_.find(key);
+    const auto it = values_.find(key);
+    if (other == others_.end() && it == values_.end()) return;
+    if (other != others_.end()) others_.erase(other);
+    if (it != values_.end()) values_.erase(it);
+    Write();
 }
 
 bool Preferences::Write() {
     nlohmann::json doc = nlohmann::json::object();
     for (auto& [k, v] : values_) doc[k] = v;
+    // Values this store does not read go back as they were read (they parsed then, so they parse now).
+    for (auto& [k, text] : others_) doc[k] = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     const std::string text = doc.dump(2) + "\n";
 
     auto fail = [&](const std::string& what) {
@@ -183,6 +196,20 @@ bool Preferences::Write() {
     }
     lastWriteError_.clear();
     return true;
+}
+
+int ReadCheckedInt(Preferences& p, std::string_view key, int low, int high, int fallback, std::string_view expected) {
+    if (p.HoldsOther(key)) {  // already warned about when the file was read
+        (void)p.SetInt(key, fallback);
+        return fallback;
+    }
+    if (!p.HasKey(key)) return fallback;
+    const int v = p.GetInt(key);
+    if (v >= low && v <= high) return v;
+    log::Warn("preferences file " + PathText(p.file()) + ": /" + std::string(key) + ": expected " +
+              std::string(expected) + ", got " + std::to_string(v) + "; using " + std::to_string(fallback));
+    (void)p.SetInt(key, fallback);
+    return fallback;
 }
 
 std::filesystem::path Preferences::DefaultDataDir() {

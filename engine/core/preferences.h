@@ -7,7 +7,9 @@
 // writing at the same time, leaves either an old or a new file, never a torn one. A file that
 // cannot be read or parsed (also one that is not a regular file: it is never waited on) is
 // reported once and treated as empty; it is replaced by the next successful write. A stored
-// value outside 32 bits is reported and ignored.
+// value that is not a 32-bit whole number (a text, a fraction, a larger number) is reported,
+// reads as absent, and is written back as it was, so that nothing in the file is lost, until a
+// SetInt of its key replaces it.
 //
 // A writer killed between creating its temporary and renaming it leaves the temporary behind
 // ("<file>.<pid>.XXXXXX", the writer's process id in its name). Opening the store removes every
@@ -16,6 +18,7 @@
 // writers still running remain.
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,9 +34,14 @@ class Preferences {
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     bool HasKey(std::string_view key) const;
+    // Whether the file holds a value for `key` that is not a 32-bit whole number (reported when
+    // read, and read as absent).
+    bool HoldsOther(std::string_view key) const;
     // Stores and writes through at once. A failed write is reported (once per distinct
     // failure) and keeps the value in memory; returns false then.
     bool SetInt(std::string_view key, int value);
+    // Stores several values with one write, so that they reach the file together or not at all.
+    bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     void DeleteKey(std::string_view key);
     // Every stored value, by key in key order (a copy: for a record of the device's state).
     std::vector<std::pair<std::string, int>> Entries() const { return {values_.begin(), values_.end()}; }
@@ -49,7 +57,14 @@ class Preferences {
 
     std::filesystem::path file_;
     std::map<std::string, int, std::less<>> values_;
+    std::map<std::string, std::string, std::less<>> others_;  // key -> the value's JSON text, kept as read
     std::string lastWriteError_;
 };
+
+// The stored value of `key` when it lies in [low, high]; `fallback` when nothing is stored.
+// Otherwise (out of range, or not a whole number) it is warned about once, naming the file, the
+// key and `expected`, and `fallback` is stored in its place, so the next start reads it quietly.
+int ReadCheckedInt(Preferences& preferences, std::string_view key, int low, int high, int fallback,
+                   std::string_view expected);
 
 }  // namespace engine

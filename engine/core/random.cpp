@@ -1,15 +1,21 @@
 #include "engine/core/random.h"
 
+#include "engine/core/world_context.h"
+
 #include <cmath>
 #include <numbers>
 #include <random>
 
 namespace engine::random {
 namespace {
-std::mt19937_64& Source() {
-    thread_local std::mt19937_64 source(0x6a09e667f3bcc908ull);
-    return source;
-}
+
+// The source of one world: a slot of its context.
+struct SourceSlot {
+    std::mt19937_64 engine{0x6a09e667f3bcc908ull};
+};
+
+std::mt19937_64& Source() { return CurrentContext().Slot<SourceSlot>().engine; }
+
 }  // namespace
 
 void Seed(std::uint64_t seed) { Source().seed(seed); }

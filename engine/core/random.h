@@ -1,7 +1,7 @@
 #pragma once
-// The seedable source of random numbers. Each thread has its own (one world per thread), seeded
-// by whoever starts the world there; headless runs seed it from the command line so matches
-// repeat. Nothing in the game uses another source.
+// The seedable source of random numbers. Each world has its own (a slot of the current world's
+// context, world_context.h), seeded by whoever starts the world; headless runs seed it from the
+// command line so matches repeat. Nothing in the game uses another source.
 
 #include <cstdint>
 #include <glm/vec3.hpp>

@@ -94,6 +94,8 @@ class [[nodiscard]] Routine {
             frameBytes = lastFrameBytes;
             return Routine(Handle::from_promise(*this));
         }
+        // Not state of any world: a hand-off from operator new to get_return_object within one
+        // routine's start on this thread.
         static inline thread_local std::size_t lastFrameBytes = 0;
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }

@@ -14,6 +14,8 @@ SceneObject::~SceneObject() { anchor_->alive = false; }
 
 bool SceneObject::IsDying(const Component& c) { return c.dying_; }
 
+void SceneObject::CountScan() const { ++world_->scans_; }
+
 void SceneObject::AttachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;

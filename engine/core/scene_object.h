@@ -52,19 +52,12 @@ class SceneObject {
     template <class T, class... Args>
     requires std::is_base_of_v<Component, T> T& AddComponent(Args&&... args);
 
+    // Lookups by type (the component's own type or a base of it). Each counts as one scan of
+    // its world (World::scanCount).
     template <class T>
-    T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) return t;
-        return nullptr;
-    }
+    T* GetComponent() const;
     template <class T>
-    std::vector<T*> GetComponents() const {
-        std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) out.push_back(t);
-        return out;
-    }
+    std::vector<T*> GetComponents() const;
     // Searches this object, then its subtree depth-first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -81,6 +74,12 @@ class SceneObject {
     friend class World;
     friend class Placement;
     static bool IsDying(const Component& c);
+    void CountScan() const;
+    // The first live component that is a T, without counting a scan.
+    template <class T>
+    T* FirstOfType() const;
+    template <class T>
+    T* FirstInSubtree(bool includeInactive) const;
     void AttachComponent(std::unique_ptr<Component> c);
     void OnParentChanged(bool wasActiveInHierarchy);
     void RefreshActiveInHierarchy();
@@ -101,6 +100,7 @@ class SceneObject {
 }  // namespace engine
 
 #include "engine/core/component.h"
+#include "engine/core/component_type.h"
 
 namespace engine {
 
@@ -108,23 +108,53 @@ template <class T, class... Args>
 requires std::is_base_of_v<Component, T> T& SceneObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    static_cast<Component&>(*owned).componentType_ = &ComponentType::Of<T>();
     AttachComponent(std::move(owned));
     return ref;
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
-    for (Placement* child : placement_.children())
-        if (auto* t = child->object().GetComponentInChildren<T>(includeInactive)) return t;
+T* SceneObject::FirstOfType() const {
+    for (auto& c : components_)
+        if (!IsDying(*c) && c->componentType_->template Is<T>(*c)) return ComponentType::Cast<T>(c.get());
     return nullptr;
 }
 
 template <class T>
+T* SceneObject::GetComponent() const {
+    CountScan();
+    return FirstOfType<T>();
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponents() const {
+    CountScan();
+    std::vector<T*> out;
+    for (auto& c : components_)
+        if (!IsDying(*c) && c->componentType_->template Is<T>(*c)) out.push_back(ComponentType::Cast<T>(c.get()));
+    return out;
+}
+
+template <class T>
+T* SceneObject::FirstInSubtree(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = FirstOfType<T>()) return t;
+    for (Placement* child : placement_.children())
+        if (auto* t = child->object().FirstInSubtree<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    CountScan();
+    return FirstInSubtree<T>(includeInactive);
+}
+
+template <class T>
 T* SceneObject::GetComponentInParent() const {
+    CountScan();
     for (const Placement* p = &placement_; p; p = p->parent())
-        if (auto* t = p->object().GetComponent<T>()) return t;
+        if (auto* t = p->object().FirstOfType<T>()) return t;
     return nullptr;
 }
 

@@ -14,7 +14,8 @@
 namespace engine {
 namespace {
 
-static_assert(SmallBlockPool::kGranule >= alignof(std::max_align_t));
+static_assert(SmallBlockPool::kGranule >= alignof(std::max_align_t),
+              "every block starts on a granule, and must be aligned for any object, as operator new's are");
 constexpr std::size_t kClasses = SmallBlockPool::kLargestPooled / SmallBlockPool::kGranule;
 
 struct FreeBlock {

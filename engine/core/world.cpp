@@ -8,7 +8,7 @@
 
 namespace engine {
 
-World::World() = default;
+World::World() : currentBefore_(detail::WorldMade(*this)) {}
 
 World::~World() {
     // Teardown: destruction handlers run for everything still alive, roots in creation order.
@@ -17,7 +17,16 @@ World::~World() {
     for (SceneObject* root : roots()) Destroy(*root);
     --batchDepth_;
     FlushDestruction();
-    systems_.clear();
+    // Systems go last-made first, each taken out of the list before it is destroyed: a system's
+    // teardown may still reach the systems made before it (the replay recorder unhooks itself
+    // from the user interface it found when it was made), and never finds one already gone.
+    // (Clearing the list in order left such a lookup reading a destroyed entry.)
+    while (!systems_.empty()) {
+        std::unique_ptr<WorldSystem> last = std::move(systems_.back().second);
+        systems_.pop_back();
+        last.reset();
+    }
+    detail::WorldGone(*this, currentBefore_);
 }
 
 template <class F>
@@ -25,8 +34,12 @@ void World::Guarded(const Component& c, const char* handler, F&& f) {
     ++handlerDepth_;
     struct Leave {
         int& depth;
-        ~Leave() { --depth; }
-    } leave{handlerDepth_};
+        World* currentBefore;
+        ~Leave() {
+            --depth;
+            detail::RestoreCurrentWorld(currentBefore);
+        }
+    } leave{handlerDepth_, detail::ExchangeCurrentWorld(*this)};
     try {
         f();
     } catch (const std::exception& e) {
@@ -57,8 +70,12 @@ std::vector<SceneObject*> World::roots() const {
 }
 
 void World::Register(Component& c) {
+    GA_ASSERT(c.componentType_, "a component joins its world through SceneObject::AddComponent");
     c.creationIndex_ = nextCreationIndex_++;
     components_.push_back(&c);
+    if (c.componentType_->Implements(kPhysicsStepHook)) physicsStepHooks_.push_back(&c);
+    if (c.componentType_->Implements(kFrameHook)) frameHooks_.push_back(&c);
+    if (c.componentType_->Implements(kLateFrameHook)) lateFrameHooks_.push_back(&c);
     if (constructionDepth_ > 0) {
         constructed_.push_back(&c);
         return;
@@ -170,7 +187,11 @@ void World::FlushDestruction() {
         for (SceneObject* o : objects) DestroyTree(*o);
 
         // Nothing may point at the dying components or objects once they are freed.
-        std::erase_if(components_, [](Component* c) { return c->dying_; });
+        const auto dying = [](Component* c) { return c->dying_; };
+        std::erase_if(components_, dying);
+        std::erase_if(physicsStepHooks_, dying);
+        std::erase_if(frameHooks_, dying);
+        std::erase_if(lateFrameHooks_, dying);
         std::erase_if(startQueue_, [](Component* c) { return c->dying_; });
         std::erase_if(constructed_, [](Component* c) { return c->dying_; });
         for (Component* c : comps) {
@@ -191,12 +212,14 @@ void World::FlushDestruction() {
 // ---------------------------------------------------------------- queries
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
+    ++scans_;
     for (auto& o : objects_)
         if (!o->dying_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
     return nullptr;
 }
 
 std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const {
+    ++scans_;
     std::vector<SceneObject*> out;
     for (auto& o : objects_)
         if (!o->dying_ && o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o.get());
@@ -204,6 +227,7 @@ std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const 
 }
 
 SceneObject* World::Find(std::string_view name) const {
+    ++scans_;
     for (auto& o : objects_)
         if (!o->dying_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
     return nullptr;
@@ -258,22 +282,23 @@ void World::RunStartPhase() {
 }
 
 template <void (Component::*Hook)()>
-void World::RunStartedHook(const char* handler) {
-    const std::size_t n = components_.size();
+void World::RunStartedHook(const std::vector<Component*>& list, const char* handler) {
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (c->started_ && c->isActiveAndEnabled()) Guarded(*c, handler, [&] { (c->*Hook)(); });
     }
 }
 
 void World::RunPhysicsStep() {
     for (auto& [type, system] : systems_) system->OnPhysicsStep();
-    RunStartedHook<&Component::OnPhysicsStep>("OnPhysicsStep");
+    RunStartedHook<&Component::OnPhysicsStep>(physicsStepHooks_, "OnPhysicsStep");
     ++clock_.physicsStepCount;
 }
 
 void World::Tick(float dt) {
     GA_ASSERT(!inFrame_, "Tick is not re-entrant");
+    MakeCurrent();
     inFrame_ = true;
     ++clock_.frameCount;
     clock_.unscaledDeltaTime = dt;
@@ -292,7 +317,7 @@ void World::Tick(float dt) {
     }
     if (clock_.physicsAccumulator < 0) clock_.physicsAccumulator = 0;
 
-    RunStartedHook<&Component::OnFrame>("OnFrame");
+    RunStartedHook<&Component::OnFrame>(frameHooks_, "OnFrame");
 
     routines_.ResumeDue();
     RunDelayedCalls();
@@ -300,7 +325,7 @@ void World::Tick(float dt) {
     for (auto& [type, system] : systems_) system->OnTweenPhase(clock_.deltaTime);
     for (auto& [type, system] : systems_) system->OnNavigationPhase(clock_.deltaTime);
     for (auto& [type, system] : systems_) system->OnCameraPhase(clock_.deltaTime);
-    RunStartedHook<&Component::OnLateFrame>("OnLateFrame");
+    RunStartedHook<&Component::OnLateFrame>(lateFrameHooks_, "OnLateFrame");
 
     FlushDestruction();
     inFrame_ = false;

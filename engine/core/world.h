@@ -14,6 +14,9 @@
 //   8. deferred destruction, then a pending scene load
 //   9. render phase (systems only; there is none headless)
 //
+// A world is its thread's current world from its making, at every frame and around every handler
+// (world_context.h); what the game reaches through class-wide names lives in its context.
+//
 // Exceptions thrown by handlers, routines or callbacks never leave Tick: each is written to the
 // log as an error and the loop goes on with the next handler.
 
@@ -22,6 +25,7 @@
 #include "engine/core/result.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world_context.h"
 #include "engine/core/world_system.h"
 
 #include <functional>
@@ -55,6 +59,11 @@ class World {
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     RoutineScheduler& routines() { return routines_; }
+    // The state this world keeps for code that spells a static (world_context.h).
+    // Reaching the context never changes the world itself, so a const world hands it out too.
+    WorldContext& context() const { return context_; }
+    // Makes this world the thread's current world (until another is).
+    void MakeCurrent() { detail::SetCurrentWorld(*this); }
     // Room for `more` delayed calls (Component::CallLater) waiting at once, on top of what earlier
     // calls reserved, so that scheduling them grows no list.
     void ReserveCalls(std::size_t more) {
@@ -78,6 +87,10 @@ class World {
     const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
 
     // ---- queries (objects pending destruction are skipped) ----
+    // Each query below, and each lookup of a component by type on an object (GetComponent and
+    // its kin), walks objects or components: it counts as one scan. A steady frame of play
+    // makes none; tests and benchmarks read the count.
+    std::uint64_t scanCount() const { return scans_; }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
@@ -140,14 +153,15 @@ class World {
     void CancelCalls(const Component& owner);
 
   private:
+    friend class SceneObject;  // counts its lookups as scans
     void CloseConstruction();
     void RunStartPhase();
     void RunPhysicsStep();
-    // Calls `hook` on every started, active and enabled component; components created meanwhile
-    // wait for the next phase.
+    // Calls `hook` on every started, active and enabled component of `list` (those whose class
+    // implements it, in creation order); components created meanwhile wait for the next phase.
     // The hook is a template argument so each call site compiles to a plain virtual call.
     template <void (Component::*Hook)()>
-    void RunStartedHook(const char* handler);
+    void RunStartedHook(const std::vector<Component*>& list, const char* handler);
     void RunDelayedCalls();
     void FlushDestruction();
     void DestroyTree(SceneObject& root);
@@ -163,10 +177,16 @@ class World {
         std::function<void()> fn;
     };
 
+    mutable WorldContext context_;    // first: it outlives everything else of the world
+    World* currentBefore_ = nullptr;  // the world current when this one was made
     Clock clock_;
     RoutineScheduler routines_{clock_};
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;  // creation order
+    // The components whose class implements each per-frame hook, in creation order.
+    std::vector<Component*> physicsStepHooks_;
+    std::vector<Component*> frameHooks_;
+    std::vector<Component*> lateFrameHooks_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> constructed_;  // built inside the open construction scope
     std::vector<SceneObject*> destroyQueue_;
@@ -177,6 +197,7 @@ class World {
     std::vector<std::shared_ptr<SceneLoadOperation>> pendingLoads_;
     SceneLoader sceneLoader_;
     std::uint64_t nextCreationIndex_ = 0;
+    mutable std::uint64_t scans_ = 0;  // see scanCount
     int constructionDepth_ = 0;
     int currentScene_ = -1;
     bool inFrame_ = false;
@@ -193,18 +214,20 @@ class World {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+    ++scans_;
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->dying_ && (includeInactive || c->object().activeInHierarchy()))
-            return t;
+        if (!c->dying_ && c->componentType_->template Is<T>(*c) && (includeInactive || c->object().activeInHierarchy()))
+            return ComponentType::Cast<T>(c);
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    ++scans_;
     std::vector<T*> out;
     for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->dying_ && (includeInactive || c->object().activeInHierarchy()))
-            out.push_back(t);
+        if (!c->dying_ && c->componentType_->template Is<T>(*c) && (includeInactive || c->object().activeInHierarchy()))
+            out.push_back(ComponentType::Cast<T>(c));
     return out;
 }
 

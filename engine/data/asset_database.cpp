@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/path_text.h"
 #include "engine/data/json_reader.h"
-#include "engine/data/tree_builder.h"
+#include "engine/data/template.h"
 
 #include <algorithm>
 #include <sstream>
@@ -12,29 +12,21 @@
 namespace engine::data {
 namespace {
 
-thread_local AssetDatabase* tCurrent = nullptr;  // one world per thread
+// The slot of a world's context that names its current database.
+struct CurrentDatabase {
+    std::weak_ptr<AssetDatabase> db;
+};
+
+AssetDatabase* CurrentIn(WorldContext& context) { return context.Slot<CurrentDatabase>().db.lock().get(); }
 
 // Why a reference failed when the referred file has errors of its own.
 constexpr const char* kOwnErrors = "it has errors of its own, reported for that file";
 
-constexpr int kMaxTreeDepth = 64;  // levels of children below a template's root or a scene's roots
-// A scene's node at depth d lies 3 + 2d levels deep in its file; its components add a few more.
-static_assert(kMaxJsonDepth >= 3 + 2 * (kMaxTreeDepth + 1) + 32, "the JSON reader must leave room for the tree");
 constexpr std::size_t kMaxPathLength = 1024;
 constexpr std::size_t kMaxReferenceChain = 64;
 
 // Designer files are small; anything larger is a mistake (or not designer data at all).
 constexpr std::size_t kMaxAssetBytes = 16u * 1024u * 1024u;
-
-// Reads a JSON file (comments allowed; see json_reader.h for what is refused). Files that may
-// hold a secret have the parser's quotes of their text hidden.
-Result<Json> ReadJson(const std::filesystem::path& path, const std::string& display, const Registry& registry,
-                      bool& mayHoldSecret) {
-    auto text = ReadRegularFile(path, kMaxAssetBytes);
-    if (!text) return Error{display + ": /: " + text.error().message};
-    mayHoldSecret = registry.MayHoldSecret(text.value());
-    return ParseDesignerJson(text.value(), display, mayHoldSecret);
-}
 
 std::string Join(const std::vector<std::string>& lines) {
     std::string out;
@@ -45,43 +37,7 @@ std::string Join(const std::vector<std::string>& lines) {
     return out;
 }
 
-// Every member of a top-level object other than `known` is an error at its own pointer.
-void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known, std::string_view type,
-                       ReadContext& ctx) {
-    if (!j.is_object()) return;
-    std::string list;
-    for (auto k : known) list += (list.empty() ? "" : ", ") + std::string(k);
-    for (auto& [k, v] : j.items()) {
-        bool isKnown = false;
-        for (auto n : known) isKnown = isKnown || n == k;
-        if (isKnown) continue;
-        ReadContext::Scope ks(ctx, k);
-        ctx.FailMessage("unknown field of " + std::string(type) + "; expected one of: " + list);
-    }
-}
-
-bool HasComponent(const TemplateNode& n, std::string_view type) {
-    for (auto& c : n.components)
-        if (c.type && c.type->name == type) return true;
-    for (auto& child : n.children)
-        if (HasComponent(child, type)) return true;
-    return false;
-}
-
 }  // namespace
-
-std::vector<std::string> TextAsset::Lines() const {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto b = line.find_first_not_of(" \t\r");
-        if (b == std::string::npos) continue;
-        const auto e = line.find_last_not_of(" \t\r");
-        out.push_back(line.substr(b, e - b + 1));
-    }
-    return out;
-}
 
 AssetDatabase::AssetDatabase(std::filesystem::path root, Registry& registry)
     : root_(std::move(root)), registry_(registry) {
@@ -90,14 +46,13 @@ AssetDatabase::AssetDatabase(std::filesystem::path root, Registry& registry)
     if (ec) canonicalRoot_ = root_;
 }
 
-AssetDatabase::~AssetDatabase() {
-    if (tCurrent == this) tCurrent = nullptr;
-}
+AssetDatabase::~AssetDatabase() = default;
 
-AssetDatabase* AssetDatabase::current() { return tCurrent; }
-void AssetDatabase::MakeCurrent() { tCurrent = this; }
+AssetDatabase* AssetDatabase::current() { return CurrentIn(CurrentContext()); }
+void AssetDatabase::MakeCurrent() { CurrentContext().Slot<CurrentDatabase>().db = self_; }
+void AssetDatabase::MakeCurrentIn(World& world) { world.context().Slot<CurrentDatabase>().db = self_; }
 
-std::string AssetDatabase::Normalise(std::string_view path) const {
+std::string AssetDatabase::Normalise(std::string_view path) {
     std::string p(path);
     std::replace(p.begin(), p.end(), '\\', '/');
     while (p.rfind("./", 0) == 0) p = p.substr(2);
@@ -147,32 +102,28 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadUntyped(std::string_view path, 
     return LoadFile(Normalise(path), type);
 }
 
+Result<std::shared_ptr<void>> AssetDatabase::Stored(const Entry& e, const std::string& key,
+                                                    std::type_index expected) const {
+    if (!e.value) return Error{e.error};
+    if (expected == typeid(void) || expected == e.type) return e.value;
+    // The asset stays for whoever wants its real type; this reference is wrong.
+    auto typeName = [&](std::type_index t) -> std::string {
+        const AssetReader* reader = registry_.FindReader(t);
+        return reader ? reader->name : "asset";
+    };
+    return Error{Display(key) + ": /type: expected a " + typeName(expected) + " asset, got a " + typeName(e.type)};
+}
+
 Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, std::type_index expected) {
     if (key.size() > kMaxPathLength)
         return Error{"expected a path of at most " + std::to_string(kMaxPathLength) + " characters, got " + Quote(key)};
+    if (auto it = entries_.find(key); it != entries_.end()) return Stored(it->second, key, expected);
     const std::string display = Display(key);
-    auto typeName = [&](std::type_index t) -> std::string {
-        if (t == typeid(Template)) return "Template";
-        if (t == typeid(Scene)) return "Scene";
-        if (t == typeid(BuildSettings)) return "BuildSettings";
-        if (t == typeid(TextAsset)) return "text";
-        if (auto* a = registry_.FindAsset(t)) return a->name;
-        return "asset";
-    };
-
-    if (auto it = entries_.find(key); it != entries_.end()) {
-        Entry& e = it->second;
-        if (!e.value) return Error{e.error};
-        if (expected != typeid(void) && expected != e.type)
-            return Error{display + ": /type: expected a " + typeName(expected) + " asset, got a " + typeName(e.type)};
-        return e.value;
-    }
     if (loading_.count(key)) return Error{display + ": /: expected no reference cycle, but it refers back to itself"};
     // Each file being loaded waits for the one it refers to: bound the chain like the nesting.
     if (loading_.size() >= kMaxReferenceChain)
         return Error{display + ": /: expected a chain of at most " + std::to_string(kMaxReferenceChain) +
                      " files referring to each other"};
-
     auto resolved = Resolve(key);
     if (!resolved) return Error{display + ": /: " + resolved.error().message};
     // A fault of the reference, not of a file: every reference to it says so (nothing is kept).
@@ -182,258 +133,70 @@ Result<std::shared_ptr<void>> AssetDatabase::LoadFile(const std::string& key, st
 
     loading_.insert(key);
     loadingStack_.push_back(key);
-    Entry entry;
-    std::vector<std::string> errors;
-    const auto ext = resolved.value().extension().string();
-
-    if (ext == ".txt") {
-        auto read = ReadRegularFile(resolved.value(), kMaxAssetBytes);
-        if (!read) {
-            errors.push_back(display + ": /: " + read.error().message);
-        } else if (auto bad = read.value().find('\0'); bad != std::string::npos) {
-            errors.push_back(display + ": byte " + std::to_string(bad + 1) + ": expected text without NUL characters");
-        } else {
-            auto text = std::make_shared<TextAsset>();
-            text->text = std::move(read.value());
-            entry.type = typeid(TextAsset);
-            entry.value = text;
-        }
-    } else if (ext == ".json") {
-        bool mayHoldSecret = false;
-        auto doc = ReadJson(resolved.value(), display, registry_, mayHoldSecret);
-        if (!doc) {
-            errors.push_back(doc.error().message);
-        } else {
-            const Json& j = doc.value();
-            ReadContext ctx(display, errors, this, registry_);
-            ctx.SetMaskValues(mayHoldSecret);
-            std::vector<std::string> warnings;
-            ctx.SetWarnings(&warnings);
-            std::string type;
-            if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
-                ReadContext::Scope s(ctx, "type");
-                ctx.Fail("a \"type\" naming the asset's type (Template, Scene, BuildSettings, " +
-                             registry_.AssetList() + ")",
-                         j.is_object() && j.contains("type") ? j["type"] : Json());
-            } else {
-                type = j["type"].get<std::string>();
-            }
-            if (type == "Template") {
-                entry.type = typeid(Template);
-                auto t = std::make_shared<Template>();
-                t->file = display;
-                RefuseUnknownKeys(j, {"type", "root"}, "Template", ctx);
-                ReadContext::Scope s(ctx, "root");
-                if (!j.contains("root"))
-                    ctx.Fail("the template's root object", Json());
-                else if (ParseNode(j["root"], t->root, ctx, false, 0)) {
-                    t->root.templateRoot = true;
-                    if (errors.empty()) ValidateTree({&t->root}, true, ctx);
-                }
-                if (errors.empty()) entry.value = t;
-            } else if (type == "Scene") {
-                entry.type = typeid(Scene);
-                auto scene = std::make_shared<Scene>();
-                scene->file = display;
-                RefuseUnknownKeys(j, {"type", "objects"}, "Scene", ctx);
-                ReadContext::Scope s(ctx, "objects");
-                if (!j.contains("objects") || !j["objects"].is_array()) {
-                    ctx.Fail("a list of the scene's root objects", j.contains("objects") ? j["objects"] : Json());
-                } else {
-                    scene->roots.resize(j["objects"].size());
-                    for (std::size_t i = 0; i < scene->roots.size(); ++i) {
-                        ReadContext::Scope is(ctx, i);
-                        ParseNode(j["objects"][i], scene->roots[i], ctx, true, 0);
-                    }
-                    if (errors.empty()) {
-                        std::vector<TemplateNode*> roots;
-                        for (auto& r : scene->roots) roots.push_back(&r);
-                        ValidateTree(roots, false, ctx);
-                    }
-                }
-                if (errors.empty()) entry.value = scene;
-            } else if (type == "BuildSettings") {
-                entry.type = typeid(BuildSettings);
-                auto b = std::make_shared<BuildSettings>();
-                RefuseUnknownKeys(j, {"type", "scenes"}, "BuildSettings", ctx);
-                ReadContext::Scope s(ctx, "scenes");
-                if (!j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty()) {
-                    ctx.Fail("a list of scene paths by build index", j.contains("scenes") ? j["scenes"] : Json());
-                } else {
-                    for (std::size_t i = 0; i < j["scenes"].size(); ++i) {
-                        ReadContext::Scope is(ctx, i);
-                        std::string path;
-                        if (!ReadValue(j["scenes"][i], path, ctx)) continue;
-                        auto scene = LoadFile(Normalise(path), typeid(Scene));
-                        if (!scene) {
-                            FailReference(ctx, path, "a loadable scene", Quote(path), scene.error());
-                            continue;
-                        }
-                        b->scenes.push_back(Normalise(path));
-                        const auto& sc = *std::static_pointer_cast<Scene>(scene.value());
-                        for (auto& req : registry_.sceneRequirements()) {
-                            if (req.buildIndex != static_cast<int>(i)) continue;
-                            bool found = false;
-                            for (auto& r : sc.roots) found = found || HasComponent(r, req.componentType);
-                            if (!found)
-                                ctx.FailMessage("expected the scene " + Quote(path) + " (build index " +
-                                                std::to_string(i) + ") to contain a " + req.componentType +
-                                                " component: " + req.why);
-                        }
-                    }
-                }
-                if (errors.empty()) entry.value = b;
-            } else if (!type.empty()) {
-                const AssetTypeInfo* info = registry_.FindAsset(type);
-                if (!info) {
-                    ReadContext::Scope s(ctx, "type");
-                    ctx.Fail("a known asset type (Template, Scene, BuildSettings, " + registry_.AssetList() + ")",
-                             j["type"]);
-                } else {
-                    entry.type = info->type;
-                    auto value = info->make();
-                    if (info->ReadObject(value.get(), j, ctx, {"type"})) entry.value = value;
-                }
-            }
-            for (auto& w : warnings)
-                if (warned_.insert(w).second) warnings_.push_back(std::move(w));
-        }
-    } else {
-        errors.push_back(display + ": /: expected a .json or .txt asset");
-    }
+    Entry entry = Read(resolved.value(), display);
     loading_.erase(key);
     loadingStack_.pop_back();
+    entries_[key] = entry;
+    loadOrder_.push_back(key);
+    return Stored(entry, key, expected);
+}
 
-    if (entry.value && expected != typeid(void) && expected != entry.type) {
-        // Keep the loaded asset for whoever wants its real type; this reference is wrong.
-        entries_[key] = entry;
-        loadOrder_.push_back(key);
-        return Error{display + ": /type: expected a " + typeName(expected) + " asset, got a " + typeName(entry.type)};
+AssetDatabase::Entry AssetDatabase::Read(const std::filesystem::path& file, const std::string& display) {
+    std::vector<std::string> errors;
+    Entry entry;
+    const std::string ext = file.extension().string();
+    const bool isJson = ext == ".json";
+    const AssetReader* reader = isJson ? nullptr : registry_.FindReaderForExtension(ext);
+    if (!isJson && !reader) {
+        entry.error = display + ": /: expected a .json or " + registry_.ExtensionList() + " asset";
+        return entry;
     }
+    auto text = ReadRegularFile(file, kMaxAssetBytes);
+    if (!text) {
+        entry.error = display + ": /: " + text.error().message;
+        return entry;
+    }
+    ReadContext ctx(display, errors, this, registry_);
+    std::vector<std::string> warnings;
+    ctx.SetWarnings(&warnings);
+    Json doc;
+    if (isJson) {
+        // Files that may hold a secret have the parser's quotes of their text, and their values
+        // in every error line, hidden.
+        const bool mayHoldSecret = registry_.MayHoldSecret(text.value());
+        ctx.SetMaskValues(mayHoldSecret);
+        auto parsed = ParseDesignerJson(text.value(), display, mayHoldSecret);
+        if (!parsed) {
+            entry.error = parsed.error().message;
+            return entry;
+        }
+        doc = std::move(parsed).value();
+        reader = ReaderOf(doc, ctx);
+    }
+    if (reader) {
+        entry.type = reader->type;
+        auto value = reader->read({text.value(), isJson ? &doc : nullptr}, ctx);
+        if (errors.empty()) entry.value = std::move(value);
+    }
+    for (auto& w : warnings)
+        if (warned_.insert(w).second) warnings_.push_back(std::move(w));
     if (!entry.value) {
         if (errors.empty()) errors.push_back(display + ": /: expected a valid asset");
         entry.error = Join(errors);
-        entry.value.reset();
     }
-    entries_[key] = entry;
-    loadOrder_.push_back(key);
-    if (!entry.value) return Error{entry.error};
-    return entry.value;
+    return entry;
 }
 
-bool AssetDatabase::ParseNode(const Json& j, TemplateNode& node, ReadContext& ctx, bool sceneRoot, int depth) {
-    if (depth > kMaxTreeDepth)
-        return ctx.FailMessage("expected at most " + std::to_string(kMaxTreeDepth) + " levels of children");
-    if (!j.is_object()) return ctx.Fail("an object node {\"name\", \"components\", \"children\", ...}", j);
-    const std::size_t before = ctx.errorCount();
-    node.file = ctx.file();
-
-    if (j.contains("template")) {
-        ReadContext::Scope s(ctx, "template");
-        std::string path;
-        if (ReadValue(j["template"], path, ctx)) {
-            auto t = LoadFile(Normalise(path), typeid(Template));
-            if (!t)
-                FailReference(ctx, path, "a loadable template", Quote(path), t.error());
-            else
-                node = std::static_pointer_cast<Template>(t.value())->root;  // validated in its own file
-        }
+const AssetReader* AssetDatabase::ReaderOf(const Json& j, ReadContext& ctx) const {
+    ReadContext::Scope s(ctx, "type");
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        ctx.Fail("a \"type\" naming the asset's type (" + registry_.JsonTypeList() + ")",
+                 j.is_object() && j.contains("type") ? j["type"] : Json());
+        return nullptr;
     }
-
-    for (auto& [key, value] : j.items()) {
-        ReadContext::Scope s(ctx, key);
-        if (key == "template") continue;
-        if (key == "name")
-            ReadValue(value, node.name, ctx);
-        else if (key == "tag")
-            ReadValue(value, node.tag, ctx);
-        else if (key == "active")
-            ReadValue(value, node.active, ctx);
-        else if (key == "position")
-            ReadValue(value, node.position, ctx);
-        else if (key == "rotation")
-            ReadValue(value, node.rotation, ctx);
-        else if (key == "scale")
-            ReadValue(value, node.scale, ctx);
-        else if (key == "layer") {
-            if (ReadValue(value, node.layer, ctx) && (node.layer < 0 || node.layer > 31))
-                ctx.Fail("a layer from 0 to 31", value);
-        } else if (key == "outlivesSceneLoads") {
-            if (!sceneRoot)
-                ctx.FailMessage("expected outlivesSceneLoads only on a scene's root objects");
-            else
-                ReadValue(value, node.outlivesSceneLoads, ctx);
-        } else if (key == "components") {
-            if (!value.is_array()) {
-                ctx.Fail("a list of components", value);
-                continue;
-            }
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                ReadContext::Scope cs(ctx, i);
-                const Json& cj = value[i];
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-                    ctx.Fail("a component {\"type\": <component type>, fields...}", cj);
-                    continue;
-                }
-                TemplateNode::ComponentEntry entry;
-                entry.type = registry_.FindComponent(cj["type"].get<std::string>());
-                if (!entry.type) {
-                    ReadContext::Scope ts(ctx, "type");
-                    ctx.Fail("a known component type (" + registry_.ComponentList() + ")", cj["type"]);
-                    continue;
-                }
-                if (cj.contains("enabled")) {
-                    ReadContext::Scope es(ctx, "enabled");
-                    ReadValue(cj["enabled"], entry.enabled, ctx);
-                }
-                entry.fields = cj;
-                entry.pointer = ctx.pointer();
-                entry.file = ctx.file();
-                node.components.push_back(std::move(entry));
-            }
-        } else if (key == "children") {
-            if (!value.is_array()) {
-                ctx.Fail("a list of child objects", value);
-                continue;
-            }
-            for (std::size_t i = 0; i < value.size(); ++i) {
-                ReadContext::Scope cs(ctx, i);
-                node.children.emplace_back();
-                ParseNode(value[i], node.children.back(), ctx, false, depth + 1);
-            }
-        } else {
-            ctx.FailMessage(
-                "unknown field of an object; expected one of: name, tag, layer, active, position, rotation, scale, "
-                "components, children, template" +
-                std::string(sceneRoot ? ", outlivesSceneLoads" : ""));
-        }
-    }
-    // An included template keeps its own file for its components; added ones belong to this file.
-    return ctx.errorCount() == before;
-}
-
-void AssetDatabase::ValidateTree(std::vector<TemplateNode*> roots, bool isTemplate, ReadContext& ctx) {
-    // Build the tree into a world that runs no handlers: every field, limit and reference is
-    // checked exactly as a real build would check it.
-    World scratch;
-    scratch.SuppressHandlers();
-    std::vector<const TemplateNode*> nodes(roots.begin(), roots.end());
-    AssetDatabase* previous = tCurrent;
-    tCurrent = this;
-    const std::string file = ctx.file();
-    const std::string pointer = ctx.pointer();
-    const std::size_t before = ctx.errorCount();
-    BuildTrees(scratch, nodes, nullptr, isTemplate, ctx);
-    if (!isTemplate && ctx.errorCount() == before) {
-        for (auto& [name, check] : registry_.sceneChecks()) {
-            ctx.SetFile(file);
-            ctx.SetPointer("/objects");
-            check(scratch, ctx);
-        }
-    }
-    ctx.SetFile(file);
-    ctx.SetPointer(pointer);
-    tCurrent = previous;
+    const AssetReader* reader = registry_.FindReader(j["type"].get<std::string>());
+    if (!reader) ctx.Fail("a known asset type (" + registry_.JsonTypeList() + ")", j["type"]);
+    return reader;
 }
 
 std::string AssetDatabase::PathOf(const void* asset) const {
@@ -495,7 +258,7 @@ std::vector<std::string> AssetDatabase::LoadEverything() {
                 }
                 if (target.type() == fs::file_type::directory) continue;  // links to folders are not followed
             }
-            if (ext != ".json" && ext != ".txt") continue;
+            if (ext != ".json" && !registry_.FindReaderForExtension(ext)) continue;
             keys.push_back(key);  // LoadFile refuses what is not a regular file
         }
         if (ec) walkErrors.push_back(shown + ": /: expected a readable folder (" + ec.message() + ")");
@@ -581,10 +344,12 @@ World::SceneLoader AssetDatabase::MakeSceneLoader() {
     return [this](World& world, int buildIndex) -> Result<void> {
         auto scene = SceneAt(buildIndex);
         if (!scene) return scene.error();
-        AssetDatabase* previous = tCurrent;
-        tCurrent = this;
+        // The scene is built with this database current in its world; a world that had another
+        // current database keeps it.
+        AssetDatabase* previous = CurrentIn(world.context());
+        MakeCurrentIn(world);
         BuildScene(world, *scene.value());
-        tCurrent = previous ? previous : this;
+        if (previous) previous->MakeCurrentIn(world);
         return Ok();
     };
 }

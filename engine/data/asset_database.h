@@ -3,13 +3,16 @@
 // keeps it for the life of the program. Paths are relative to the root ("levels/level1.json");
 // a path that leaves the root (absolute, "..", or a link pointing outside) is refused.
 //
-// JSON files (comments allowed) carry a "type": a registered settings-asset type, "Template",
-// "Scene" or "BuildSettings". ".txt" files load as TextAsset.
+// Every kind of asset is read by a reader of the registry (asset_reader.h): a JSON file
+// (comments allowed) by the reader of the "type" it names (a settings-asset type, "Template",
+// "Scene" or "BuildSettings"), any other file by the reader of its extension (".txt" loads as a
+// TextAsset).
 //
 // Errors are lines "<file>: <json pointer>: expected ..."; a failed asset keeps its errors, so
 // it is reported once however often it is referred to.
 
 #include "engine/core/result.h"
+#include "engine/data/build_settings.h"
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 #include "engine/data/text_asset.h"
@@ -24,11 +27,6 @@
 #include <vector>
 
 namespace engine::data {
-
-// assets/build.json: { "type": "BuildSettings", "scenes": ["scenes/startup.json", "scenes/game.json"] }
-struct BuildSettings {
-    std::vector<std::string> scenes;  // by build index
-};
 
 class AssetDatabase {
   public:
@@ -95,14 +93,19 @@ class AssetDatabase {
     void FailReference(ReadContext& ctx, std::string_view path, std::string_view what, std::string_view shown,
                        const Error& error);
 
+    // A path as the database keys it: forward slashes, no "./", lexically normal.
+    static std::string Normalise(std::string_view path);
+
     // Resolves a path under the root; refuses anything outside it.
     Result<std::filesystem::path> Resolve(std::string_view path) const;
 
-    // The database used by code that finds settings assets on first use, one per thread (each
-    // world's thread has its own). Set by the program (and tests) for the life of the database;
-    // null when none is current.
+    // The database used by code that finds settings assets on first use: one per world (a slot of
+    // the current world's context, engine/core/world_context.h). Set by the program (and tests);
+    // null when none is current or the current one is gone.
     static AssetDatabase* current();
+    // Makes this database the current world's (or `world`'s) current database.
     void MakeCurrent();
+    void MakeCurrentIn(World& world);
 
   private:
     struct Entry {
@@ -110,10 +113,12 @@ class AssetDatabase {
         std::shared_ptr<void> value;  // null when it failed
         std::string error;            // the asset's error lines, joined by '\n'
     };
+    // Resolves, reads with the file's reader and stores; `key` is normalised.
     Result<std::shared_ptr<void>> LoadFile(const std::string& key, std::type_index expected);
-    bool ParseNode(const Json& j, TemplateNode& node, ReadContext& ctx, bool sceneRoot, int depth);
-    void ValidateTree(std::vector<TemplateNode*> roots, bool isTemplate, ReadContext& ctx);
-    std::string Normalise(std::string_view path) const;
+    Entry Read(const std::filesystem::path& file, const std::string& display);
+    const AssetReader* ReaderOf(const Json& document, ReadContext& ctx) const;  // by its "type"
+    // A stored entry as the answer to a load expecting `expected` (void: any type).
+    Result<std::shared_ptr<void>> Stored(const Entry& entry, const std::string& key, std::type_index expected) const;
 
     std::filesystem::path root_;
     std::filesystem::path canonicalRoot_;
@@ -138,6 +143,9 @@ class AssetDatabase {
     std::vector<FollowOn> followOns_;
     std::vector<std::string> warnings_;
     std::set<std::string> warned_;  // warnings_, to show each once
+    // Owns nothing: the worlds that hold this database as their current one hold it weakly, so
+    // that it reads as none once the database is gone.
+    std::shared_ptr<AssetDatabase> self_{this, [](AssetDatabase*) {}};
 };
 
 }  // namespace engine::data

@@ -187,6 +187,50 @@ bool TypeInfo::ReadObject(void* target, const Json& object, ReadContext& ctx,
     return !checker.failed();
 }
 
+Registry::Registry() {
+    for (auto reader : {TemplateReader(), SceneReader(), BuildSettingsReader(), TextReader()})
+        AddReader(std::move(reader));
+}
+
+void Registry::AddReader(AssetReader reader) {
+    const bool taken = reader.extension.empty() ? FindReader(reader.name) != nullptr
+                                                : FindReaderForExtension(reader.extension) != nullptr;
+    if (!taken) readers_.push_back(std::move(reader));
+}
+
+const AssetReader* Registry::FindReader(std::string_view jsonType) const {
+    for (auto& r : readers_)
+        if (r.extension.empty() && r.name == jsonType) return &r;
+    return nullptr;
+}
+
+const AssetReader* Registry::FindReaderForExtension(std::string_view extension) const {
+    for (auto& r : readers_)
+        if (!r.extension.empty() && r.extension == extension) return &r;
+    return nullptr;
+}
+
+const AssetReader* Registry::FindReader(std::type_index made) const {
+    for (auto& r : readers_)
+        if (r.type == made) return &r;
+    return nullptr;
+}
+
+std::string Registry::JsonTypeList() const {
+    std::string out;
+    for (auto& r : readers_)
+        if (r.extension.empty() && !assets_.count(r.name)) out += (out.empty() ? "" : ", ") + r.name;
+    const std::string assets = AssetList();
+    return assets.empty() ? out : out + ", " + assets;
+}
+
+std::string Registry::ExtensionList() const {
+    std::string out;
+    for (auto& r : readers_)
+        if (!r.extension.empty()) out += (out.empty() ? "" : " or ") + r.extension;
+    return out;
+}
+
 Registry& Registry::Global() {
     static Registry registry;
     return registry;
@@ -295,11 +339,8 @@ std::string StructName(std::type_index type) {
 }
 
 std::string AssetTypeName(std::type_index type) {
-    const AssetTypeInfo* info = Registry::Global().FindAsset(type);
-    if (info) return info->name;
-    if (type == typeid(Template)) return "Template";
-    if (type == typeid(TextAsset)) return "text";
-    return "asset";
+    const AssetReader* reader = Registry::Global().FindReader(type);
+    return reader ? reader->name : "asset";
 }
 
 bool Codec<Color>::Read(const Json& j, Color& out, ReadContext& ctx) {

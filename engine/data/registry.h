@@ -26,10 +26,12 @@
 // setting it is a warning.
 
 #include "engine/core/scene_object.h"
+#include "engine/data/asset_reader.h"
 #include "engine/data/codecs.h"
 #include "engine/data/field_rules.h"
 #include "engine/data/read_context.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -213,6 +215,7 @@ struct TypeInfo {
 using ComponentOperation = std::function<void(Component&)>;
 
 struct ComponentTypeInfo : TypeInfo {
+    const ComponentType* componentType = nullptr;           // its index and hooks in every world
     std::function<Component&(SceneObject&)> add;            // adds a new instance to an object
     std::function<std::unique_ptr<Component>()> makeProbe;  // a detached instance for validation
     std::map<std::string, ComponentOperation, std::less<>> operations;
@@ -449,6 +452,9 @@ class TypeBuilder {
 
 class Registry {
   public:
+    // A registry starts with the engine's asset readers (asset_reader.h).
+    Registry();
+
     // The program-wide registry. Filled once at start-up, before any world runs; only read
     // afterwards, so worlds in several threads share it.
     static Registry& Global();
@@ -460,6 +466,7 @@ class Registry {
         auto info = std::make_unique<ComponentTypeInfo>();
         info->name = name;
         info->type = typeid(T);
+        info->componentType = &ComponentType::Of<T>();
         info->add = [](SceneObject& o) -> engine::Component& { return o.AddComponent<T>(); };
         info->makeProbe = [] { return std::make_unique<T>(); };
         info->makeDefault = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
@@ -479,6 +486,11 @@ class Registry {
         info->makeDefault = info->make;
         auto* raw = info.get();
         assetsByType_[info->type] = raw;
+        AddReader({name, info->type, "", [raw](const AssetSource& source, ReadContext& ctx) -> std::shared_ptr<void> {
+                       auto value = raw->make();
+                       if (!raw->ReadObject(value.get(), *source.json, ctx, {"type"})) return nullptr;
+                       return value;
+                   }});
         assets_.emplace(std::move(name), std::move(info));
         return TypeBuilder<T, AssetTypeInfo>(raw);
     }
@@ -494,6 +506,18 @@ class Registry {
         structs_.emplace(std::type_index(typeid(T)), std::move(info));
         return TypeBuilder<T, TypeInfo>(raw);
     }
+
+    // The asset database's readers: one per JSON "type" (the engine's Template, Scene and
+    // BuildSettings, then one per settings-asset type) and one per extension read as is (".txt").
+    // Adding a second reader of a type or an extension keeps the first.
+    void AddReader(AssetReader reader);
+    const AssetReader* FindReader(std::string_view jsonType) const;
+    const AssetReader* FindReaderForExtension(std::string_view extension) const;  // ".txt"
+    const AssetReader* FindReader(std::type_index made) const;                    // by the type it makes
+    // The JSON types, for error lines: the engine's in their order, then the settings assets'.
+    std::string JsonTypeList() const;
+    // The extensions read as is (".txt"), joined by " or ".
+    std::string ExtensionList() const;
 
     // A scene with this build index must contain a component of this registered type.
     void RequireInScene(int buildIndex, std::string componentType, std::string why);
@@ -539,6 +563,7 @@ class Registry {
     std::map<std::string, std::unique_ptr<AssetTypeInfo>, std::less<>> assets_;
     std::map<std::type_index, AssetTypeInfo*> assetsByType_;
     std::map<std::type_index, ComponentTypeInfo*> componentsByType_;
+    std::deque<AssetReader> readers_;  // in the order added (a deque: found readers stay put)
     std::map<std::type_index, std::unique_ptr<TypeInfo>> structs_;
     std::vector<SceneRequirement> sceneRequirements_;
     std::vector<std::pair<std::string, SceneCheck>> sceneChecks_;

@@ -7,9 +7,14 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/log.h"
+#include "engine/navigation/navigation_bake.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -95,10 +100,21 @@ void NavigationSource::AddFloorBox(const std::array<glm::vec3, 8>& corners) {
 NavigationMesh::NavigationMesh() = default;
 NavigationMesh::~NavigationMesh() { Clear(); }
 
-NavigationMesh::Built::~Built() {
-    dtFreeNavMeshQuery(query);
-    dtFreeNavMesh(mesh);
-}
+struct NavigationMesh::Shared {
+    Shared() = default;
+    ~Shared() { dtFreeNavMesh(mesh); }
+    Shared(const Shared&) = delete;
+    Shared& operator=(const Shared&) = delete;
+    dtNavMesh* mesh = nullptr;
+    std::vector<unsigned char> data;  // what the mesh was made from (what a bake holds)
+    std::uint64_t key = 0;
+    int polygonCount = 0;
+    bool fromBake = false;
+};
+
+bool NavigationMesh::fromBake() const { return built_ && built_->shared && built_->shared->fromBake; }
+
+NavigationMesh::Built::~Built() { dtFreeNavMeshQuery(query); }
 
 void NavigationMesh::Clear() {
     built_.reset();
@@ -107,7 +123,7 @@ void NavigationMesh::Clear() {
 
 namespace {
 
-// The last successful builds of this thread, newest last.
+// The last successful builds of this thread, newest last: each with this thread's query object.
 struct RecentBuild {
     NavigationSource source;
     NavigationBuildSettings settings;
@@ -116,9 +132,41 @@ struct RecentBuild {
 constexpr std::size_t kRecentBuilds = 2;
 thread_local std::vector<RecentBuild> tRecentBuilds;
 
+// The last successful builds of the process, newest last, and where bakes live. Builds happen
+// under the lock, so that two threads asking for the same mesh build it once.
+struct ProcessBuild {
+    NavigationSource source;
+    NavigationBuildSettings settings;
+    std::shared_ptr<const NavigationMesh::Shared> shared;
+};
+constexpr std::size_t kProcessBuilds = 4;
+std::mutex gBuildLock;
+std::vector<ProcessBuild> gProcessBuilds;
+std::filesystem::path gCacheFolder, gBakedFolder;
+std::vector<std::string> gBakeFilesUsed;
+
 }  // namespace
 
-void NavigationMesh::ForgetRecentBuilds() { tRecentBuilds.clear(); }
+void NavigationMesh::ForgetRecentBuilds() {
+    tRecentBuilds.clear();
+    const std::lock_guard lock(gBuildLock);
+    gProcessBuilds.clear();
+}
+
+void NavigationMesh::SetBakeFolders(std::filesystem::path cacheFolder, std::filesystem::path bakedFolder) {
+    const std::lock_guard lock(gBuildLock);
+    gCacheFolder = std::move(cacheFolder);
+    gBakedFolder = std::move(bakedFolder);
+}
+
+std::vector<std::string> NavigationMesh::BakeFilesUsed() {
+    const std::lock_guard lock(gBuildLock);
+    return gBakeFilesUsed;
+}
+
+std::string NavigationMesh::BakeFileName(const NavigationSource& source, const NavigationBuildSettings& s) {
+    return nav_bake::FileName(nav_bake::Key(source, s));
+}
 
 Result<void> NavigationMesh::Build(const NavigationSource& source, const NavigationBuildSettings& s) {
     Clear();
@@ -129,16 +177,87 @@ Result<void> NavigationMesh::Build(const NavigationSource& source, const Navigat
             reused_ = true;
             return Ok();
         }
-    auto built = BuildNew(source, s);
-    if (!built) return built.error();
-    built_ = std::move(built.value());
+    std::shared_ptr<const Shared> shared;
+    {
+        const std::lock_guard lock(gBuildLock);
+        for (const ProcessBuild& done : gProcessBuilds)
+            if (done.settings == s && done.source == source) shared = done.shared;
+        if (shared) {
+            reused_ = true;
+        } else {
+            auto made = MakeShared(source, s, gCacheFolder, gBakedFolder);
+            if (!made) return made.error();
+            shared = std::move(made.value());
+            if (gProcessBuilds.size() == kProcessBuilds) gProcessBuilds.erase(gProcessBuilds.begin());
+            gProcessBuilds.push_back({source, s, shared});
+        }
+    }
+    auto built = std::make_shared<Built>();
+    built->shared = shared;
+    built->mesh = shared->mesh;
+    built->polygonCount = shared->polygonCount;
+    built->query = dtAllocNavMeshQuery();
+    if (!built->query || dtStatusFailed(built->query->init(built->mesh, 2048)))
+        return Error{"the navigation mesh query could not be initialised"};
+    built_ = std::move(built);
     if (tRecentBuilds.size() == kRecentBuilds) tRecentBuilds.erase(tRecentBuilds.begin());
     tRecentBuilds.push_back({source, s, built_});
     return Ok();
 }
 
-Result<std::shared_ptr<NavigationMesh::Built>> NavigationMesh::BuildNew(const NavigationSource& source,
-                                                                        const NavigationBuildSettings& s) {
+Result<std::shared_ptr<const NavigationMesh::Shared>> NavigationMesh::MakeShared(const NavigationSource& source,
+                                                                                 const NavigationBuildSettings& s,
+                                                                                 const std::filesystem::path& cache,
+                                                                                 const std::filesystem::path& baked) {
+    const std::uint64_t key = nav_bake::Key(source, s);
+    if (!cache.empty() || !baked.empty()) gBakeFilesUsed.push_back(nav_bake::FileName(key));
+    auto shared = std::make_shared<Shared>();
+    shared->key = key;
+    bool fromBake = false;
+    for (const std::filesystem::path& folder : {baked, cache}) {
+        if (folder.empty()) continue;
+        const std::filesystem::path file = folder / nav_bake::FileName(key);
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        auto read = nav_bake::Read(file, key);
+        if (!read) {
+            log::Warn(file.string() + ": " + read.error().message + "; the navigation mesh is built again");
+            continue;
+        }
+        shared->data = std::move(read.value().data);
+        shared->polygonCount = read.value().polygonCount;
+        shared->fromBake = fromBake = true;
+        break;
+    }
+    if (!fromBake) {
+        auto data = BuildData(source, s, shared->polygonCount);
+        if (!data) return data.error();
+        shared->data = std::move(data.value());
+    }
+    // The mesh frees the copy it is given; the data stays for bakes.
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(shared->data.size()), DT_ALLOC_PERM));
+    if (!copy) return Error{"out of memory for the navigation mesh"};
+    std::memcpy(copy, shared->data.data(), shared->data.size());
+    shared->mesh = dtAllocNavMesh();
+    if (!shared->mesh ||
+        dtStatusFailed(shared->mesh->init(copy, static_cast<int>(shared->data.size()), DT_TILE_FREE_DATA))) {
+        dtFree(copy);
+        return Error{"the navigation mesh could not be initialised"};
+    }
+    if (!fromBake && !cache.empty())
+        if (auto written = nav_bake::Write(cache, key, shared->polygonCount, shared->data); !written)
+            log::Warn(written.error().message + " (the navigation mesh is not kept on disk)");
+    return std::shared_ptr<const Shared>(std::move(shared));
+}
+
+Result<std::filesystem::path> NavigationMesh::WriteBake(const std::filesystem::path& folder) const {
+    if (!built_ || !built_->shared) return Error{"no navigation mesh is built"};
+    const Shared& shared = *built_->shared;
+    return nav_bake::Write(folder, shared.key, shared.polygonCount, shared.data);
+}
+
+Result<std::vector<unsigned char>> NavigationMesh::BuildData(const NavigationSource& source,
+                                                             const NavigationBuildSettings& s, int& polygonCount) {
     if (source.floorTriangles.empty()) return Error{"no floor to walk on (no collider has the role Floor)"};
     if (!(s.cellSize > 0.0f) || !(s.cellHeight > 0.0f) || !(s.agentRadius >= 0.0f) || !(s.agentHeight > 0.0f))
         return Error{"the navigation build settings must be above 0"};
@@ -249,17 +368,10 @@ Result<std::shared_ptr<NavigationMesh::Built>> NavigationMesh::BuildNew(const Na
     int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) return Error{"the navigation mesh data could not be built"};
 
-    auto built = std::make_shared<Built>();
-    built->mesh = dtAllocNavMesh();
-    if (!built->mesh || dtStatusFailed(built->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return Error{"the navigation mesh could not be initialised"};
-    }
-    built->query = dtAllocNavMeshQuery();
-    if (!built->query || dtStatusFailed(built->query->init(built->mesh, 2048)))
-        return Error{"the navigation mesh query could not be initialised"};
-    built->polygonCount = r.polys->npolys;
-    return built;
+    std::vector<unsigned char> out(data, data + dataSize);
+    dtFree(data);
+    polygonCount = r.polys->npolys;
+    return out;
 }
 
 NavigationHit NavigationMesh::NearestPoint(const glm::vec3& point, float maxDistance, AreaMask areaMask) const {

@@ -2,10 +2,16 @@
 // NavigationMesh: one walkable surface built from world-space triangles (floors) and solid
 // boxes (obstacles), and the queries on it. Built once per scene; read-only afterwards.
 //
-// A thread keeps its last few successful builds: building again from an equal source with
-// equal settings shares the mesh already built instead of building it anew (the load-time check
-// of a scene builds it first, then the scene itself; every match loads a fresh game scene).
-// Meshes are never shared between threads.
+// A mesh is built once per process for a source and settings: the process keeps its last few
+// builds, and a build from an equal source with equal settings shares the mesh already built
+// (read-only, so worlds in several threads walk the same one; each thread has its own query
+// object on it). The load-time check of a scene builds it first, then the scene itself, and
+// every match loads a fresh game scene.
+//
+// Built meshes can also be kept on disk (a bake): a binary file named by a hash of the source and
+// the settings, read from the baked folder (shipped with the assets, see `validate --bake`) or the
+// cache folder, and written to the cache folder after a build. A bake whose key or contents do
+// not check out is never used: the mesh is built again, with a warning naming the file.
 //
 // Areas: the mesh has one walkable area, number 0 ("Walkable"), whose bit in an area mask is
 // 1 << 0 = 1. A query with a mask that leaves bit 0 out finds nothing.
@@ -16,7 +22,9 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 class dtNavMesh;
@@ -82,10 +90,22 @@ class NavigationMesh {
     bool built() const { return built_ != nullptr; }
     int polygonCount() const { return built_ ? built_->polygonCount : 0; }
     const NavigationBuildSettings& settings() const { return settings_; }
-    // True when the last Build shared a mesh this thread had built before.
+    // True when the last Build shared a mesh built before (by this thread or another).
     bool reused() const { return reused_; }
-    // Makes the next builds on this thread start from scratch (benchmarks of the build itself).
+    // True when the mesh was read from a bake instead of built.
+    bool fromBake() const;
+    // Makes the next builds start from scratch (benchmarks of the build itself); bakes on disk
+    // are still read.
     static void ForgetRecentBuilds();
+    // Where bakes are read from and written to (empty: none). Set once at start-up, before
+    // worlds run in threads. The baked folder is read only; the cache folder is made on demand.
+    static void SetBakeFolders(std::filesystem::path cacheFolder, std::filesystem::path bakedFolder);
+    // The names of the bake files this process has read or written so far.
+    static std::vector<std::string> BakeFilesUsed();
+    // Writes the bake of this mesh into `folder` (made when missing); returns its file.
+    Result<std::filesystem::path> WriteBake(const std::filesystem::path& folder) const;
+    // The bake file name of a source and settings: "navigation-<16 hex digits>.bin".
+    static std::string BakeFileName(const NavigationSource& source, const NavigationBuildSettings& settings);
 
     // The point of the mesh nearest to `point` within `maxDistance` (a true 3D distance), on the
     // areas of `areaMask`.
@@ -94,19 +114,30 @@ class NavigationMesh {
     dtNavMesh* detourMesh() const { return built_ ? built_->mesh : nullptr; }
     const dtNavMeshQuery* detourQuery() const { return built_ ? built_->query : nullptr; }
 
-    // A built mesh and its query object (shared by the meshes built from the same source).
+    // A built mesh, shared by the whole process, with the data it was made from (for bakes).
+    struct Shared;
+    // The shared mesh and this thread's query object on it (shared by the meshes of the thread
+    // built from the same source).
     struct Built {
         Built() = default;
         ~Built();
         Built(const Built&) = delete;
         Built& operator=(const Built&) = delete;
+        std::shared_ptr<const Shared> shared;
         dtNavMesh* mesh = nullptr;
         dtNavMeshQuery* query = nullptr;
         int polygonCount = 0;
     };
 
   private:
-    Result<std::shared_ptr<Built>> BuildNew(const NavigationSource& source, const NavigationBuildSettings& settings);
+    // The shared mesh of a source and settings: from a bake when a good one is on disk, else built
+    // (and its bake written to `cache`, when given). Called under the process's build lock.
+    static Result<std::shared_ptr<const Shared>> MakeShared(const NavigationSource& source,
+                                                            const NavigationBuildSettings& settings,
+                                                            const std::filesystem::path& cache,
+                                                            const std::filesystem::path& baked);
+    static Result<std::vector<unsigned char>> BuildData(const NavigationSource& source,
+                                                        const NavigationBuildSettings& settings, int& polygonCount);
 
     std::shared_ptr<Built> built_;
     NavigationBuildSettings settings_;

@@ -7,7 +7,14 @@
 #include "engine/core/component.h"
 #include "engine/navigation/navigation_mesh.h"
 
+#include <cstdint>
+
 namespace engine {
+
+// How thoroughly walking agents steer round each other: the velocities the crowd samples each
+// frame. Off keeps only the push apart of agents that overlap (the cheapest); Medium is what the
+// game has always used; High is the crowd library's own most thorough setting.
+enum class AvoidanceQuality : std::uint8_t { Off, Low, Medium, High };
 
 class NavigationSurface : public Component {
   public:
@@ -19,6 +26,7 @@ class NavigationSurface : public Component {
     float cellSize = 0.25f;
     float cellHeight = 0.1f;
     int maxAgents = 256;  // agents that can walk the mesh at once
+    AvoidanceQuality avoidance = AvoidanceQuality::Medium;
 
     NavigationBuildSettings buildSettings() const {
         return {agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize, cellHeight};

@@ -23,7 +23,7 @@ glm::vec3 ToVec(const float* v) { return {v[0], v[1], v[2]}; }
 // How far an agent looks for other agents to steer round, in agent radii.
 constexpr float kQueryRangeInRadii = 8.0f;
 
-dtCrowdAgentParams ParamsOf(const NavigationAgent& a, float maxRadius) {
+dtCrowdAgentParams ParamsOf(const NavigationAgent& a, float maxRadius, AvoidanceQuality avoidance) {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(a.radius, 0.0f, maxRadius);
     p.height = std::max(a.height, 0.01f);
@@ -32,8 +32,8 @@ dtCrowdAgentParams ParamsOf(const NavigationAgent& a, float maxRadius) {
     p.collisionQueryRange = p.radius * kQueryRangeInRadii;
     p.pathOptimizationRange = p.radius * 30.0f + 1.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    if (avoidance != AvoidanceQuality::Off) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;  // the medium-quality sampling set up in Build
     p.queryFilterType = 0;
     return p;
@@ -64,11 +64,11 @@ NavigationWorld::~NavigationWorld() {
 Result<void> NavigationWorld::BuildFromScene() {
     const NavigationSurface* surface = world_.FindObjectOfType<NavigationSurface>();
     return Build(CollectNavigationSource(world_), surface ? surface->buildSettings() : NavigationBuildSettings{},
-                 surface ? surface->maxAgents : 256);
+                 surface ? surface->maxAgents : 256, surface ? surface->avoidance : AvoidanceQuality::Medium);
 }
 
 Result<void> NavigationWorld::Build(const NavigationSource& source, const NavigationBuildSettings& settings,
-                                    int maxAgents) {
+                                    int maxAgents, AvoidanceQuality avoidance) {
     for (NavigationAgent* a : agents_) Unplace(*a);
     dtFreeCrowd(crowd_);
     crowd_ = nullptr;
@@ -89,12 +89,19 @@ Result<void> NavigationWorld::Build(const NavigationSource& source, const Naviga
         return Error{"the crowd could not be created"};
     }
     // Velocity sampling for steering round other agents: the crowd's default is its most
-    // thorough (and costly) setting; medium quality is plenty for bots on an open arena.
-    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
-    avoidance.adaptiveDivs = 5;
-    avoidance.adaptiveRings = 2;
-    avoidance.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(0, &avoidance);
+    // thorough (and costly) setting (High); medium quality is plenty for bots on an open arena.
+    avoidance_ = avoidance;
+    dtObstacleAvoidanceParams sampling = *crowd_->getObstacleAvoidanceParams(0);
+    if (avoidance == AvoidanceQuality::Low) {
+        sampling.adaptiveDivs = 5;
+        sampling.adaptiveRings = 1;
+        sampling.adaptiveDepth = 1;
+    } else if (avoidance != AvoidanceQuality::High) {
+        sampling.adaptiveDivs = 5;
+        sampling.adaptiveRings = 2;
+        sampling.adaptiveDepth = 2;
+    }
+    crowd_->setObstacleAvoidanceParams(0, &sampling);
     for (NavigationAgent* a : agents_) {
         a->reportedOffMesh_ = false;
         Place(*a);
@@ -138,7 +145,7 @@ void NavigationWorld::Place(NavigationAgent& agent) {
     const NavigationHit hit = mesh_.NearestPoint(at, NavigationAgent::kPlacementReach);
     int index = -1;
     if (hit.found) {
-        const dtCrowdAgentParams params = ParamsOf(agent, maxAgentRadius_);
+        const dtCrowdAgentParams params = ParamsOf(agent, maxAgentRadius_, avoidance_);
         index = crowd_->addAgent(&hit.position.x, &params);
     }
     if (index < 0) {
@@ -173,7 +180,7 @@ void NavigationWorld::OnNavigationPhase(float dt) {
             if (a->crowdIndex_ < 0) continue;
         }
         if (a->speed != a->appliedSpeed_) {
-            const dtCrowdAgentParams params = ParamsOf(*a, maxAgentRadius_);
+            const dtCrowdAgentParams params = ParamsOf(*a, maxAgentRadius_, avoidance_);
             crowd_->updateAgentParameters(a->crowdIndex_, &params);
             a->appliedSpeed_ = a->speed;
         }

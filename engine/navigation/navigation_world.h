@@ -7,6 +7,7 @@
 #include "engine/core/result.h"
 #include "engine/core/world_system.h"
 #include "engine/navigation/navigation_mesh.h"
+#include "engine/navigation/navigation_surface.h"
 
 #include <memory>
 #include <vector>
@@ -31,7 +32,8 @@ class NavigationWorld : public WorldSystem {
     // Builds the mesh from the world's colliders with the settings of its NavigationSurface (or
     // the defaults when it has none), and places every enabled agent on it.
     Result<void> BuildFromScene();
-    Result<void> Build(const NavigationSource& source, const NavigationBuildSettings& settings, int maxAgents = 256);
+    Result<void> Build(const NavigationSource& source, const NavigationBuildSettings& settings, int maxAgents = 256,
+                       AvoidanceQuality avoidance = AvoidanceQuality::Medium);
 
     const NavigationMesh& mesh() const { return mesh_; }
     NavigationHit NearestPoint(const glm::vec3& point, float maxDistance, AreaMask areaMask = kAllAreas) const {
@@ -54,7 +56,8 @@ class NavigationWorld : public WorldSystem {
     World& world_;
     NavigationMesh mesh_;
     dtCrowd* crowd_ = nullptr;
-    float maxAgentRadius_ = 1.0f;           // of the crowd
+    float maxAgentRadius_ = 1.0f;  // of the crowd
+    AvoidanceQuality avoidance_ = AvoidanceQuality::Medium;
     std::vector<NavigationAgent*> agents_;  // enabled, in the order they were enabled
 };
 

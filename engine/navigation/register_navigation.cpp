@@ -18,7 +18,8 @@ void RegisterNavigationTypes(data::Registry& r) {
         .Field("agentMaxSlope", &NavigationSurface::agentMaxSlope, Range{0, 89.9, "a slope", "degrees"})
         .Field("cellSize", &NavigationSurface::cellSize, Range{0.05, 2, "a cell size", "m"})
         .Field("cellHeight", &NavigationSurface::cellHeight, Range{0.01, 2, "a cell height", "m"})
-        .Field("maxAgents", &NavigationSurface::maxAgents, Range{1, 4096, "a number of agents"});
+        .Field("maxAgents", &NavigationSurface::maxAgents, Range{1, 4096, "a number of agents"})
+        .Field("avoidance", &NavigationSurface::avoidance);
 
     r.Component<NavigationAgent>("NavigationAgent")
         .Field("speed", &NavigationAgent::speed, Range{0, 50, "a speed", "m/s"})

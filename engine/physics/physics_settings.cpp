@@ -6,8 +6,7 @@
 namespace engine {
 
 void PhysicsSettings::OnEnabled() {
-    world().System<PhysicsWorld>();  // resets the gravity when the scene unloads
-    PhysicsWorld::SetGravity(gravity);
+    world().System<PhysicsWorld>().SetGravity(gravity);  // back to the default when the scene unloads
 }
 
 }  // namespace engine

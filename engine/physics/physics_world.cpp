@@ -15,8 +15,24 @@
 
 namespace engine {
 
+namespace {
+
+// Bullet's default pools (4,096 contact manifolds and 4,096 collision algorithms, about 4.4 MB,
+// all touched as they are made) are sized for simulations of thousands of bodies. Here nothing
+// keeps contacts: a pool is only drawn on while one query runs (a contact test takes an algorithm
+// and a manifold and gives them back), so a few hundred entries are more than an arena of a
+// thousand characters asks for at once. Past a pool's end Bullet takes from the heap instead.
+btDefaultCollisionConstructionInfo ArenaPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+
+}  // namespace
+
 struct PhysicsWorld::Backend {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{ArenaPools()};
     btCollisionDispatcher dispatcher{&configuration};
     // Nothing asks for overlapping pairs (there is no simulation step), so the broadphase keeps
     // none: with its default pair cache every move of a character would pair it with all its
@@ -49,13 +65,6 @@ class CollectNear final : public btBroadphaseAabbCallback {
 };
 
 }  // namespace
-
-namespace {
-thread_local glm::vec3 tGravity = kDefaultGravity;  // one world per thread
-}
-
-const glm::vec3& PhysicsWorld::gravity() { return tGravity; }
-void PhysicsWorld::SetGravity(const glm::vec3& gravity) { tGravity = gravity; }
 
 PhysicsWorld::PhysicsWorld(World&) : backend_(std::make_unique<Backend>()) { collisionWorld_ = &backend_->world; }
 

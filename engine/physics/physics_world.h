@@ -52,12 +52,12 @@ class PhysicsWorld : public WorldSystem {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The physics gravity, one for the thread's world (like the rest of the physics settings,
-    // it is not per object). Nothing integrates it: it is what gameplay code asks for when it
-    // needs the physics gravity (ballistic helpers). Set by the scene's PhysicsSettings and back
-    // to kDefaultGravity when a scene unloads.
-    static const glm::vec3& gravity();
-    static void SetGravity(const glm::vec3& gravity);
+    // The physics gravity of this world (like the rest of the physics settings, it is not per
+    // object). Nothing integrates it: it is what gameplay code asks for when it needs the physics
+    // gravity (ballistic helpers). Set by the scene's PhysicsSettings and back to kDefaultGravity
+    // when a scene unloads.
+    const glm::vec3& gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& gravity) { gravity_ = gravity; }
     void OnSceneUnloading() override { SetGravity(kDefaultGravity); }
 
     // The first collider the sphere meets (triggers are passed through), or none. A collider the
@@ -95,6 +95,7 @@ class PhysicsWorld : public WorldSystem {
     void QueueSync(Collider& collider);  // its placement changed
 
   private:
+    glm::vec3 gravity_ = kDefaultGravity;
     struct Backend;
     std::unique_ptr<Backend> backend_;
     btCollisionWorld* collisionWorld_ = nullptr;

@@ -129,49 +129,79 @@ bool Input::Handle(const SDL_Event& e) {
 
 namespace {
 
-// The direction keys: WASD by scancode (their place on the keyboard), the arrows by either.
-struct DirectionKey {
+// The arrows, by position or by the key's meaning, after the bound keys.
+struct ArrowKey {
     SDL_Scancode scancode;
     SDL_Keycode keycode;
     Key key;
 };
-constexpr std::array<DirectionKey, 8> kDirectionKeys{{
-    {SDL_SCANCODE_W, SDLK_UNKNOWN, Key::Up},
-    {SDL_SCANCODE_A, SDLK_UNKNOWN, Key::Left},
-    {SDL_SCANCODE_S, SDLK_UNKNOWN, Key::Down},
-    {SDL_SCANCODE_D, SDLK_UNKNOWN, Key::Right},
+constexpr std::array<ArrowKey, 4> kArrowKeys{{
     {SDL_SCANCODE_UP, SDLK_UP, Key::Up},
     {SDL_SCANCODE_LEFT, SDLK_LEFT, Key::Left},
     {SDL_SCANCODE_DOWN, SDLK_DOWN, Key::Down},
     {SDL_SCANCODE_RIGHT, SDLK_RIGHT, Key::Right},
 }};
+// The bound direction slots, in KeyBindings order.
+constexpr std::array<Key, 4> kBoundDirections{Key::Up, Key::Down, Key::Left, Key::Right};
 
 }  // namespace
 
-void Input::SetDirectionKey(int slot, Key key, bool down) {
+Key Input::DirectionOfSlot(int slot) {
+    return slot < 4 ? kBoundDirections[std::size_t(slot)] : kArrowKeys[std::size_t(slot - 4)].key;
+}
+
+void Input::SetKeyBindings(const KeyBindings& bindings) {
+    ReleaseDirectionKeys();  // a held key's up would come under its new meaning
+    bindings_ = bindings;
+}
+
+std::optional<int> Input::DirectionSlot(const SDL_Keysym& key) const {
+    for (std::size_t i = 0; i < kBoundDirections.size(); ++i)
+        if (key.scancode == bindings_.directions[i]) return int(i);
+    if (key.scancode == bindings_.pause) return std::nullopt;
+    for (std::size_t i = 0; i < kArrowKeys.size(); ++i) {
+        const ArrowKey& a = kArrowKeys[i];
+        const bool bound = std::find(bindings_.directions.begin(), bindings_.directions.end(), int(a.scancode)) !=
+                           bindings_.directions.end();
+        if (!bound && (key.scancode == a.scancode || key.sym == a.keycode)) return int(4 + i);
+    }
+    return std::nullopt;
+}
+
+void Input::SetDirectionKey(int slot, bool down) {
     bool& held = directionKeysHeld_[std::size_t(slot)];
     if (held == down) return;  // repeat, or an up whose down came before the window had focus
     held = down;
+    const Key key = DirectionOfSlot(slot);
     // The direction changes only with the first of its keys down and the last one up.
-    for (std::size_t i = 0; i < kDirectionKeys.size(); ++i)
-        if (int(i) != slot && kDirectionKeys[i].key == key && directionKeysHeld_[i]) return;
+    for (int i = 0; i < int(directionKeysHeld_.size()); ++i)
+        if (i != slot && DirectionOfSlot(i) == key && directionKeysHeld_[std::size_t(i)]) return;
     const auto& sink = down ? sinks.keyDown : sinks.keyUp;
     if (sink) sink(key);
 }
 
+void Input::ReleaseDirectionKeys() {
+    for (int i = 0; i < int(directionKeysHeld_.size()); ++i)
+        if (directionKeysHeld_[std::size_t(i)]) SetDirectionKey(i, false);
+}
+
 void Input::HandleKey(const SDL_KeyboardEvent& e, bool down) {
-    for (std::size_t i = 0; i < kDirectionKeys.size(); ++i) {
-        const DirectionKey& d = kDirectionKeys[i];
-        if (e.keysym.scancode == d.scancode || (d.keycode != SDLK_UNKNOWN && e.keysym.sym == d.keycode)) {
-            SetDirectionKey(int(i), d.key, down);
-            return;
-        }
+    // A key being chosen for an action is that and nothing else.
+    if (down && !e.repeat && sinks.keyCapture && sinks.keyCapture(int(e.keysym.scancode))) return;
+    if (const std::optional<int> slot = DirectionSlot(e.keysym)) {
+        SetDirectionKey(*slot, down);
+        return;
     }
     if (!down || e.repeat || !sinks.keyDown) return;
+    if (int(e.keysym.scancode) == bindings_.pause) {
+        sinks.keyDown(Key::Pause);
+        return;
+    }
     const SDL_Keycode k = e.keysym.sym;
     if (k == SDLK_1 || k == SDLK_KP_1) sinks.keyDown(Key::Digit1);
     if (k == SDLK_2 || k == SDLK_KP_2) sinks.keyDown(Key::Digit2);
     if (k == SDLK_m) sinks.keyDown(Key::ToggleMute);
+    if (k == SDLK_c) sinks.keyDown(Key::SaveClip);
     if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) sinks.keyDown(Key::Escape);
     if (k == SDLK_TAB) sinks.keyDown((e.keysym.mod & KMOD_SHIFT) != 0 ? Key::FocusPrevious : Key::FocusNext);
     if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.keysym.mod & KMOD_ALT) != 0)) {
@@ -253,8 +283,7 @@ void Input::HandleController(const SDL_Event& e) {
 }
 
 void Input::ReleaseAll() {
-    for (std::size_t i = 0; i < kDirectionKeys.size(); ++i)
-        if (directionKeysHeld_[i]) SetDirectionKey(int(i), kDirectionKeys[i].key, false);
+    ReleaseDirectionKeys();
     if (mouseDown_) {
         mouseDown_ = false;
         Emit(PointerEvent::Kind::Up, kMousePointer, mouseLast_);

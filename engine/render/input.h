@@ -14,6 +14,10 @@
 //
 // Keys: see Key (pointer_event.h). Direction keys are tracked by physical key, so that a
 // direction stays down while either of its two keys is held; key repeat is never a new press.
+// The four directions and pause are bound to keys the player may choose (SetKeyBindings; by
+// default WASD and P); a bound key means its action whatever else it would mean, and the arrows
+// steer too, each while it is not bound to another action. While sinks.keyCapture takes a key
+// (a key being chosen for an action) that key means nothing else.
 //
 // Game controllers (SDL's game-controller API) are opened as they are plugged in and closed as
 // they are pulled out (their stick then reads centred); the left stick goes to sinks.stick, the
@@ -28,12 +32,20 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 struct Clock;
 }
 
 namespace engine::render {
+
+// Keys by their position on the keyboard (SDL scancodes, the keyboard's USB usage numbers).
+struct KeyBindings {
+    std::array<int, 4> directions{SDL_SCANCODE_W, SDL_SCANCODE_S, SDL_SCANCODE_A,
+                                  SDL_SCANCODE_D};  // up down left right
+    int pause = SDL_SCANCODE_P;
+};
 
 class Input {
   public:
@@ -72,6 +84,10 @@ class Input {
     // Ends every held pointer and direction key with its up (pause, focus loss).
     void ReleaseAll();
 
+    // Held direction keys are let go first.
+    void SetKeyBindings(const KeyBindings& bindings);
+    const KeyBindings& keyBindings() const { return bindings_; }
+
     // Fingers currently down.
     int fingersDown() const;
 
@@ -83,7 +99,11 @@ class Input {
         if (sinks.pointer) sinks.pointer(PointerEvent{kind, id, p});
     }
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
-    void SetDirectionKey(int slot, Key key, bool down);
+    // Direction slots: 0..3 the bound keys (up, down, left, right), 4..7 the arrows.
+    std::optional<int> DirectionSlot(const SDL_Keysym& key) const;
+    static Key DirectionOfSlot(int slot);
+    void SetDirectionKey(int slot, bool down);
+    void ReleaseDirectionKeys();
     void HandleController(const SDL_Event& e);
     void SetStick(glm::vec2 stick);
 
@@ -97,7 +117,8 @@ class Input {
     bool focused_ = true, minimised_ = false;
     bool heldPause_ = false;
     bool pauseApplied_ = false;
-    std::array<bool, 8> directionKeysHeld_{};  // WASD then the arrows
+    KeyBindings bindings_;
+    std::array<bool, 8> directionKeysHeld_{};  // by direction slot
     float savedTimeScale_ = 1.0f;
     std::array<SDL_GameController*, kMaxControllers> controllers_{};
     glm::vec2 stick_{0.0f};

@@ -8,7 +8,11 @@
 
 namespace engine::render {
 
-MeshPtr BuildPrimitive(PrimitiveKind kind, const glm::vec3& s) {
+MeshPtr BuildPrimitive(PrimitiveKind kind, const glm::vec3& s, int segments) {
+    const bool own = segments <= 0;
+    const int sides = own ? 16 : segments;
+    const int sphereRings = std::max(3, (sides * 5 + 4) / 8);  // 10 for the 16 sides of the default
+    const int capRings = std::max(2, (sides + 2) / 4);         // 4 for 16
     switch (kind) {
         case PrimitiveKind::None:
             return nullptr;
@@ -17,15 +21,17 @@ MeshPtr BuildPrimitive(PrimitiveKind kind, const glm::vec3& s) {
         case PrimitiveKind::Plane:
             return primitives::Plane({s.x, s.z});
         case PrimitiveKind::Sphere:
-            return primitives::Sphere(s.x);
+            return primitives::Sphere(s.x, sides, sphereRings);
         case PrimitiveKind::Capsule:
-            return primitives::Capsule(s.x, s.y);
+            return primitives::Capsule(s.x, s.y, sides, capRings);
         case PrimitiveKind::Cylinder:
-            return primitives::Cylinder(s.x, s.y);
+            return primitives::Cylinder(s.x, s.y, sides);
         case PrimitiveKind::Cone:
-            return primitives::Cone(s.x, s.y);
+            return primitives::Cone(s.x, s.y, sides);
         case PrimitiveKind::Ring:
-            return primitives::Ring(s.x, s.z);
+            return own ? primitives::Ring(s.x, s.z) : primitives::Ring(s.x, s.z, sides);
+        case PrimitiveKind::TriangleRing:
+            return primitives::Ring(s.x, s.z, 3);
     }
     return nullptr;
 }
@@ -46,7 +52,7 @@ MeshPtr BuildParts(std::span<const MeshPart> parts) {
     const std::vector<std::string> joints = PartJoints(parts);
     std::vector<std::uint8_t> perVertex;
     for (const MeshPart& part : parts) {
-        MeshPtr piece = BuildPrimitive(part.primitive, part.size);
+        MeshPtr piece = BuildPrimitive(part.primitive, part.size, part.segments);
         if (!piece) continue;
         if (!mesh) mesh = std::make_shared<Mesh>("parts");
         const glm::mat4 transform = glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(part.rotation);

@@ -26,7 +26,8 @@ struct PointerEvent {
 // keyboard, so whatever the layout) and the arrow keys; each is down while any of its keys is
 // held. Confirm: Return, keypad Enter, Space. ToggleFullscreen: F11, Alt+Return. FocusNext: Tab;
 // FocusPrevious: Shift+Tab. From a game controller: its d-pad gives the four directions, Start
-// gives Escape, and its south button gives Throw. ToggleMute: M.
+// gives Escape, and its south button gives Throw. ToggleMute: M. Pause: the key the player chose
+// for pausing (P unless changed; Escape pauses too).
 enum class Key {
     Digit1,
     Digit2,
@@ -40,7 +41,9 @@ enum class Key {
     FocusNext,
     FocusPrevious,
     Throw,
-    ToggleMute
+    ToggleMute,
+    Pause,
+    SaveClip  // C: the result screen's Save clip
 };
 inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 
@@ -53,6 +56,9 @@ struct InputSinks {
     std::function<void(Key)> keyUp;  // directions only: the last key held for the direction was let go
     std::function<void(glm::ivec2 drawableSize)> resized;
     std::function<void()> focusLost;  // the window lost the keyboard focus or was minimised
+    // Every key going down (not repeats), by position (SDL scancode), before it means anything:
+    // returning true takes the key (a key being chosen for an action), so it means nothing else.
+    std::function<bool(int scancode)> keyCapture;
     // A game controller's left stick moved: x right, y up, each -1..1 (no dead zone applied).
     std::function<void(glm::vec2)> stick;
 };

@@ -28,7 +28,12 @@ void RegisterRenderTypes(engine::data::Registry& r) {
         .Field("size", &MeshPart::size, kSize)
         .Field("position", &MeshPart::position, kOffset)
         .Field("rotation", &MeshPart::rotation)
-        .Field("joint", &MeshPart::joint);
+        .Field("joint", &MeshPart::joint)
+        .Field("segments", &MeshPart::segments, Range{0, kMaxPartSegments, "a count of sides (0: the primitive's own)"})
+        .Check([](const MeshPart& p, engine::data::Checker& c) {
+            if (p.segments != 0 && p.segments < kMinPartSegments)
+                c.Fail("/segments", "0 (the primitive's own) or 3 to 64 sides");
+        });
     r.Component<MeshFilter>("MeshFilter")
         .Field("primitive", &MeshFilter::primitive)
         .Field("primitiveSize", &MeshFilter::primitiveSize, kSize)

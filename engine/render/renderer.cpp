@@ -1,5 +1,7 @@
 #include "engine/render/renderer.h"
 
+#include "engine/render/text_layout.h"
+
 #include "engine/core/placement.h"
 #include "engine/core/scene_object.h"
 #include "engine/render/line_renderer.h"
@@ -133,6 +135,9 @@ Result<void> Renderer::Init(const std::string& fontPath) {
                             reinterpret_cast<void*>(offsetof(VertexUi, color)));
     gl_.EnableVertexAttribArray(3);
     gl_.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, strideUi, reinterpret_cast<void*>(offsetof(VertexUi, params)));
+    gl_.EnableVertexAttribArray(4);
+    gl_.VertexAttribPointer(4, 4, GL_UNSIGNED_BYTE, GL_TRUE, strideUi,
+                            reinterpret_cast<void*>(offsetof(VertexUi, outline)));
     gl_.BindVertexArray(0);
 
     gl_.GenTextures(1, &fontTexture_);
@@ -232,7 +237,7 @@ void Renderer::EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::ui
 }
 
 void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
-                          const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint,
+                          const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint, Cull cull,
                           std::span<const glm::mat4> joints) {
     const std::size_t n = mesh.positions().size();
     if (streams && streams->positions().size() != n) streams = nullptr;
@@ -241,6 +246,7 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
     const auto& specular = streams && !streams->uv2().empty() ? streams->uv2() : mesh.uv2();
     const bool hasColors = colors.size() == n, hasSpecular = specular.size() == n;
 
+    if (n == 0) return;
     worldPositions_.resize(n);
     const auto& jointOf = mesh.joints();
     if (!joints.empty() && jointOf.size() == n) {
@@ -255,20 +261,42 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
     } else {
         for (std::size_t i = 0; i < n; ++i) worldPositions_[i] = glm::vec3(toWorld * glm::vec4(positions[i], 1.0f));
     }
+    glm::vec3 lo = worldPositions_[0], hi = worldPositions_[0];
+    for (std::size_t i = 1; i < n; ++i) {
+        lo = glm::min(lo, worldPositions_[i]);
+        hi = glm::max(hi, worldPositions_[i]);
+    }
+    if (!InView(lo, hi)) return;
+    // The sign of a front face's winding normal against the way to the camera: the view is
+    // mirrored (see camera_view.h), so the engine's front faces wind clockwise on screen.
+    const float front = kFrontFaceIsClockwise ? 1.0f : -1.0f;
+    const bool cullBack = cull == Cull::OutsideAndBackFaces;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& list = mesh.GetIndices(s);
         for (std::size_t t = 0; t + 2 < list.size(); t += 3) {
             glm::vec3 p[3];
             glm::vec4 base[3], highlight[3];
+            for (int k = 0; k < 3; ++k) p[k] = worldPositions_[list[t + std::size_t(k)]];
+            if (cullBack && front * glm::dot(glm::cross(p[1] - p[0], p[2] - p[0]), lit_.cameraPosition - p[0]) < 0.0f)
+                continue;
             for (int k = 0; k < 3; ++k) {
                 const std::uint32_t i = list[t + std::size_t(k)];
-                p[k] = worldPositions_[i];
                 base[k] = hasColors ? colors[i] * tint : tint;
                 highlight[k] = hasSpecular ? specular[i] : glm::vec4(0.0f);
             }
             EmitTriangle(vertices, indices, p, base, highlight);
         }
     }
+}
+
+bool Renderer::InView(const glm::vec3& lo, const glm::vec3& hi) const {
+    for (const glm::vec4& plane : lit_.planes) {
+        // The box's corner farthest along the plane's normal.
+        const glm::vec3 far(plane.x >= 0.0f ? hi.x : lo.x, plane.y >= 0.0f ? hi.y : lo.y,
+                            plane.z >= 0.0f ? hi.z : lo.z);
+        if (glm::dot(glm::vec3(plane), far) + plane.w < 0.0f) return false;
+    }
+    return true;
 }
 
 void Renderer::AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& color) {
@@ -306,7 +334,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             continue;
         }
         AppendMesh(opaqueVertices_, opaqueIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
-                   r->placement().localToWorldMatrix(), r->color, r->jointMatrices());
+                   r->placement().localToWorldMatrix(), r->color, Cull::OutsideAndBackFaces, r->jointMatrices());
     }
     for (const SkinnedMeshRenderer* r : scene.skinnedMeshes()) {
         if (!r->sharedMesh) continue;
@@ -316,7 +344,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             continue;
         }
         AppendMesh(opaqueVertices_, opaqueIndices_, *r->sharedMesh, nullptr,
-                   r->placement().localToWorldMatrix() * r->pose(), r->color);
+                   r->placement().localToWorldMatrix() * r->pose(), r->color, Cull::OutsideAndBackFaces);
     }
     for (const LineRenderer* line : scene.lines()) {
         const auto& points = line->points();
@@ -336,18 +364,18 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
         if (e.kind == 0) {
             const auto* r = static_cast<const MeshRenderer*>(e.renderer);
             AppendMesh(transparentVertices_, transparentIndices_, *r->filter()->sharedMesh,
-                       r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color,
+                       r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color, Cull::Outside,
                        r->jointMatrices());
         } else {
             const auto* r = static_cast<const SkinnedMeshRenderer*>(e.renderer);
             AppendMesh(transparentVertices_, transparentIndices_, *r->sharedMesh, nullptr,
-                       r->placement().localToWorldMatrix() * r->pose(), r->color);
+                       r->placement().localToWorldMatrix() * r->pose(), r->color, Cull::Outside);
         }
     }
 }
 
 void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
-                            float edge) {
+                            const std::uint8_t (&outline)[4], float outlineEdge) {
     float pen = 0.0f;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < chars.size();) {
@@ -363,35 +391,31 @@ void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size
             v.position = origin + corners[k];
             v.uv = uvs[k];
             std::copy(color, color + 4, v.color);
-            v.params = glm::vec4(-1.0f, edge, 0.0f, 0.0f);
+            std::copy(outline, outline + 4, v.outline);
+            v.params = glm::vec4(-1.0f, 0.5f, outlineEdge, 0.0f);
         }
         uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
 }
 
 void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max) {
-    const float size = text.pixelHeight;
-    const float width = font_->MeasureWidth(chars, size);
+    const TextPlacement placed = PlaceText(*font_, text, chars, min, max, glm::vec2(float(width_), float(height_)));
+    const float size = placed.pixelHeight;
     const float scale = size / font_->bakePixelHeight();
-    const float ascent = font_->ascent() * scale, descent = font_->descent() * scale;
-    float x = min.x;
-    if (text.align == TextAlign::Center) x = (min.x + max.x - width) * 0.5f;
-    if (text.align == TextAlign::Right) x = max.x - width;
-    float baseline = min.y + descent;
-    if (text.valign == TextVAlign::Middle) baseline = (min.y + max.y) * 0.5f - (ascent - descent) * 0.5f;
-    if (text.valign == TextVAlign::Top) baseline = max.y - ascent;
-    std::uint8_t color[4];
+    const float x = placed.origin.x, baseline = placed.origin.y;
+    std::uint8_t color[4], outline[4] = {0, 0, 0, 0};
+    float outlineEdge = -1.0f;
     if (text.outline.w > 0.0f) {
         // An outline of about a fourteenth of the size (at least 1.5 pixels), as far as the
-        // field reaches, drawn first so the glyphs cover its inner half.
+        // field reaches, under the glyphs.
         const float pixels = std::max(1.5f, size * 0.07f);
         const float bakePixels = std::min(pixels / scale, font_->maxOutlinePixels());
         // A fading text fades its outline with it.
-        ToBytes(glm::vec4(glm::vec3(text.outline), text.outline.w * text.color.w), color);
-        AppendGlyphs(chars, {x, baseline}, size, color, 0.5f - bakePixels * font_->fieldPerPixel());
+        ToBytes(glm::vec4(glm::vec3(text.outline), text.outline.w * text.color.w), outline);
+        outlineEdge = 0.5f - bakePixels * font_->fieldPerPixel();
     }
     ToBytes(text.color, color);
-    AppendGlyphs(chars, {x, baseline}, size, color, 0.5f);
+    AppendGlyphs(chars, {x, baseline}, size, color, outline, outlineEdge);
 }
 
 void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {
@@ -433,6 +457,7 @@ void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {
             v.position = c;
             v.uv = c - centre;
             std::copy(color, color + 4, v.color);
+            std::fill(v.outline, v.outline + 4, std::uint8_t{0});
             v.params = params;
         }
         uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
@@ -454,6 +479,13 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
     lit_.towardLight = -glm::normalize(light.direction);
     lit_.lightColor = light.color;
     lit_.ambient = light.ambient;
+    const glm::mat4 viewProj = camera.Projection(float(width_) / float(height_)) * camera.View();
+    for (int i = 0; i < 3; ++i) {  // the clip volume's planes, |x|, |y|, |z| <= w, in world space
+        const glm::vec4 row(viewProj[0][i], viewProj[1][i], viewProj[2][i], viewProj[3][i]);
+        const glm::vec4 w(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
+        lit_.planes[2 * i] = w + row;
+        lit_.planes[2 * i + 1] = w - row;
+    }
     if (scene) BuildScene(*scene, camera);
     if (ui) BuildUi(*ui, camera);
 
@@ -472,7 +504,6 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
     }
     if (!opaqueIndices_.empty()) {
         gl_.UseProgram(litProgram_);
-        const glm::mat4 viewProj = camera.Projection(float(width_) / float(height_)) * camera.View();
         gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
         gl_.BindVertexArray(sceneVao_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVbo_);

@@ -74,7 +74,9 @@ class Renderer {
         glm::vec2 position;  // pixels, origin bottom-left
         glm::vec2 uv;        // atlas uv (text) or pixels from the shape's centre (shapes)
         std::uint8_t color[4];
-        glm::vec4 params;  // shapes: half size, corner radius, radial fill; text: x < 0, y the field edge
+        std::uint8_t outline[4];  // text: the outline's colour (unused where params.z < 0)
+        glm::vec4 params;         // shapes: half size, corner radius, radial fill; text: x < 0, y the glyph's
+                                  // field edge, z the outline's edge (below y) or -1 for none
     };
     struct SortEntry {
         float depth;
@@ -88,18 +90,26 @@ class Renderer {
     void FreeTarget();
     void BuildScene(const RenderScene& scene, const CameraView& camera);
     void BuildUi(const UiDrawList& ui, const CameraView& camera);
+    // Which triangles of a mesh reach the batch. A mesh whose world box lies wholly outside the
+    // view is skipped; in the opaque pass, where the device culls back faces, triangles facing
+    // away from the camera are left out before they are lit (same pixels, less work).
+    enum class Cull { Outside, OutsideAndBackFaces };
     void AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
-                    const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint,
+                    const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint, Cull cull,
                     std::span<const glm::mat4> joints = {});
+    // False when the box [lo, hi] (world space) is outside one of the view's six planes.
+    bool InView(const glm::vec3& lo, const glm::vec3& hi) const;
     // Appends one triangle with its own three vertices, lit flat on the CPU (face normal,
     // directional light, ambient and a Blinn-Phong highlight from the specular colour).
     void EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const glm::vec3 (&p)[3],
                       const glm::vec4 (&base)[3], const glm::vec4 (&specular)[3]);
     void AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, const glm::vec4& color);
     void AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max);
-    // One pass of glyph quads: `edge` is the distance-field threshold (0.5 the glyph's outline,
-    // lower for a wider shape behind it).
-    void AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4], float edge);
+    // The glyph quads of a text: the glyphs filled with `color` above the distance field's 0.5,
+    // and, where `outlineEdge` >= 0, a band of `outline` between that lower threshold and the
+    // glyphs, both from one sample of the field (one quad per glyph, not two stacked).
+    void AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
+                      const std::uint8_t (&outline)[4], float outlineEdge);
 
     GlApi& gl_;
     std::unique_ptr<FontAtlas> font_;
@@ -115,6 +125,7 @@ class Renderer {
 
     // The light of the frame being built, in world space.
     struct LitFrame {
+        glm::vec4 planes[6]{};  // the view's planes, (normal, offset): inside where dot >= 0
         glm::vec3 cameraPosition{0.0f};
         glm::vec3 towardLight{0, 1, 0};  // unit vector from a surface towards the light
         glm::vec3 lightColor{1.0f};

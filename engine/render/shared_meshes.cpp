@@ -8,7 +8,7 @@ namespace {
 
 bool SamePart(const MeshPart& a, const MeshPart& b) {
     return a.primitive == b.primitive && a.size == b.size && a.position == b.position && a.rotation == b.rotation &&
-           a.joint == b.joint;
+           a.joint == b.joint && a.segments == b.segments;
 }
 
 // Designer data names a handful of shapes, so a linear search over a short list is the cheapest

@@ -34,6 +34,7 @@ struct UiText {
     std::size_t textOffset = 0, textLength = 0;  // into the list's text buffer (UTF-8)
     glm::vec2 min{0.0f}, max{0.0f};              // the box the text is aligned in
     float pixelHeight = 24.0f;                   // font size in pixels
+    float designPixelHeight = 0.0f;              // the size it shrinks to at least to fit its box (0: never shrinks)
     glm::vec4 color{1.0f};
     glm::vec4 outline{0.0f};  // drawn around the glyphs first when its alpha is above 0, faded with `color`
     TextAlign align = TextAlign::Center;
@@ -62,7 +63,7 @@ class UiDrawList {
     // Text aligned inside the box [min, max].
     void AddText(std::string_view text, glm::vec2 min, glm::vec2 max, float pixelHeight, glm::vec4 color,
                  TextAlign align = TextAlign::Center, TextVAlign valign = TextVAlign::Middle,
-                 glm::vec4 outline = glm::vec4(0.0f)) {
+                 glm::vec4 outline = glm::vec4(0.0f), float designPixelHeight = 0.0f) {
         UiText t;
         t.textOffset = chars_.size();
         t.textLength = text.size();
@@ -70,6 +71,7 @@ class UiDrawList {
         t.min = min;
         t.max = max;
         t.pixelHeight = pixelHeight;
+        t.designPixelHeight = designPixelHeight;
         t.color = color;
         t.outline = outline;
         t.align = align;

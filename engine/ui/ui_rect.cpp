@@ -37,7 +37,15 @@ void UiRect::SetSize(const glm::vec2& size) {
 
 UiRect* UiRect::parentRect() const {
     const Placement* parent = placement().parent();
-    return parent ? parent->object().GetComponent<UiRect>() : nullptr;
+    if (!parent) return nullptr;
+    SceneObject& o = parent->object();
+    if (parentSeen_.get() != &o || o.components().size() != parentComponents_ || (parentHadRect_ && !parentRect_)) {
+        parentSeen_ = o.handle();
+        parentComponents_ = o.components().size();
+        parentRect_ = HandleTo(o.GetComponent<UiRect>());
+        parentHadRect_ = parentRect_.get() != nullptr;
+    }
+    return parentRect_.get();
 }
 
 Canvas* UiRect::canvas() const { return object().GetComponentInParent<Canvas>(); }
@@ -66,8 +74,8 @@ void UiRect::ApplyLayout() {
     ApplyOwnLayout();
     for (Placement* child : placement().children())
         for (auto& c : child->object().components())
-            if (auto* r = dynamic_cast<UiRect*>(c.get())) {
-                r->ApplyLayout();
+            if (c->componentType().Is<UiRect>(*c)) {
+                static_cast<UiRect*>(c.get())->ApplyLayout();
                 break;
             }
 }

@@ -85,6 +85,13 @@ class UiRect : public Component {
     glm::vec2 sizeDelta_{100.0f};
     glm::vec2 anchoredPosition_{0.0f};
 
+    // The parent's rectangle as last found (layout asks for it at every step): valid while the
+    // parent object and its number of components are the ones it was found on.
+    mutable Handle<SceneObject> parentSeen_;
+    mutable std::size_t parentComponents_ = 0;
+    mutable Handle<UiRect> parentRect_;
+    mutable bool parentHadRect_ = false;
+
     template <class T>
     friend void RegisterRectFields(data::TypeBuilder<T, data::ComponentTypeInfo>& b);
 };

@@ -18,13 +18,20 @@ void Walk(const Placement& p, F& f) {
     for (const Placement* child : p.children()) Walk(*child, f);
 }
 
-bool HasRaycastTarget(const SceneObject& o) {
+// The object's rectangle when a pointer can hit it: a live, enabled rectangle, and an enabled
+// graphic that is a raycast target or a pointer handler. One pass over the object's components
+// (a hit test walks the canvases' trees; it looks nothing up in the world).
+UiRect* HitRect(const SceneObject& o) {
+    UiRect* rect = nullptr;
+    bool target = false;
     for (auto& c : o.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->raycastTarget()) return true;
-        if (dynamic_cast<const PointerHandler*>(c.get())) return true;
+        const ComponentType& type = c->componentType();
+        if (!rect && type.Is<UiRect>(*c)) rect = static_cast<UiRect*>(c.get());
+        if (target || !c->isActiveAndEnabled()) continue;
+        if (type.Is<Graphic>(*c) && static_cast<const Graphic*>(c.get())->raycastTarget()) target = true;
+        if (type.Is<PointerHandler>(*c)) target = true;
     }
-    return false;
+    return rect && target && rect->isActiveAndEnabled() ? rect : nullptr;
 }
 
 }  // namespace
@@ -124,8 +131,8 @@ UiRect* UiSystem::RaycastTop(const glm::vec2& screen) const {
         if (!canvas->isActiveAndEnabled()) continue;
         const UiCamera* camera = canvas->conversionCamera();
         auto visit = [&](const SceneObject& o) {
-            UiRect* r = o.GetComponent<UiRect>();
-            if (!r || !r->isActiveAndEnabled() || !HasRaycastTarget(o)) return;
+            UiRect* r = HitRect(o);
+            if (!r) return;
             if (RectangleContainsScreenPoint(*r, screen, camera)) top = r;
         };
         Walk(canvas->placement(), visit);
@@ -188,7 +195,8 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
         item.graphic = label;
         item.color = label->color();
         item.text = &label->text();
-        item.fontSizePixels = label->fontSize();
+        item.designFontSizePixels = label->fontSize();
+        item.fontSizePixels = label->fontSize() * textScale_;
         item.alignment = label->alignment();
         item.outline = label->outline();
         item.worldAnchored = true;
@@ -228,7 +236,8 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
                 } else if (const auto* label = dynamic_cast<const Label*>(g)) {
                     item.kind = UiDrawItem::Kind::Label;
                     item.text = &label->text();
-                    item.fontSizePixels = label->fontSize() * pixelsPerUnit;
+                    item.designFontSizePixels = label->fontSize() * pixelsPerUnit;
+                    item.fontSizePixels = item.designFontSizePixels * textScale_;
                     item.alignment = label->alignment();
                     item.outline = label->outline();
                 } else {

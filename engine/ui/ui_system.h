@@ -53,7 +53,8 @@ struct UiDrawItem {
     float cornerRadiusPixels = 0.0f;
     // Labels
     const std::string* text = nullptr;
-    float fontSizePixels = 0.0f;
+    float fontSizePixels = 0.0f;        // with the player's text size (UiSystem::textScale)
+    float designFontSizePixels = 0.0f;  // as designed (100%): the least a label shrinks to fit its box
     TextAlignment alignment = TextAlignment::Center;
     Color outline = Color::Clear();
     bool worldAnchored = false;
@@ -83,6 +84,10 @@ class UiSystem final : public WorldSystem {
     // Screen size in pixels (headless default: 1080 x 1920, a portrait phone).
     const glm::vec2& screenSize() const { return screenSize_; }
     void SetScreenSize(const glm::vec2& pixels);  // re-lays every canvas
+    // The player's text size: every label is drawn this many times its designed size (1, 1.25,
+    // 1.5), shrinking back towards it where its box is too narrow (text_layout.h).
+    float textScale() const { return textScale_; }
+    void SetTextScale(float scale) { textScale_ = scale > 0.0f ? scale : 1.0f; }
 
     // ---- input (from the platform layer or tests) ----
     void PostPointer(PointerPhase phase, int pointerId, const glm::vec2& screen);
@@ -141,6 +146,7 @@ class UiSystem final : public WorldSystem {
 
     World* world_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
+    float textScale_ = 1.0f;
     std::vector<Canvas*> canvases_;  // creation order
     std::vector<Label*> labels_;
     mutable std::vector<Canvas*> sorted_;

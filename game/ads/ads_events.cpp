@@ -27,24 +27,48 @@ auto Bound(AdsEvents& self, Method method) {
     };
 }
 
+// The class-wide state of the controller in one world: a slot of its context.
+struct AdsClassState {
+    StaticEvent interstitialDismissed;
+    StaticEvent getReward;
+    StaticEvent rewardDismissed;
+    std::string interstitialAdUnitId;
+    std::string rewardedAdUnitId;
+    engine::Handle<AdsEvents> instance;
+    bool canShow = false;
+    std::int32_t time = 0;
+};
+
+AdsClassState& Shared() { return engine::CurrentContext().Slot<AdsClassState>(); }
+
 }  // namespace
+
+StaticEvent& AdsEvents::InterstialDismissed() { return Shared().interstitialDismissed; }
+StaticEvent& AdsEvents::GetReward() { return Shared().getReward; }
+StaticEvent& AdsEvents::RewardDismissed() { return Shared().rewardDismissed; }
+std::string& AdsEvents::interstitialAdUnitId() { return Shared().interstitialAdUnitId; }
+std::string& AdsEvents::rewardedAdUnitId() { return Shared().rewardedAdUnitId; }
+bool& AdsEvents::canShow() { return Shared().canShow; }
+std::int32_t& AdsEvents::time() { return Shared().time; }
 
 engine::AdMediation* AdsEvents::Service() { return engine::Services::Find<engine::AdMediation>(); }
 
 AdsEvents* AdsEvents::Instance(const engine::World& world) {
+    engine::Handle<AdsEvents>& instance = world.context().Slot<AdsClassState>().instance;
     if (!instance) instance = engine::HandleTo(world.FindObjectOfType<AdsEvents>());
     return instance.get();
 }
 
 void AdsEvents::ResetStaticState() {
-    InterstialDismissed.Reset();
-    GetReward.Reset();
-    RewardDismissed.Reset();
-    interstitialAdUnitId.clear();
-    rewardedAdUnitId.clear();
-    instance.reset();
-    canShow = false;
-    time = 0;
+    AdsClassState& s = Shared();
+    s.interstitialDismissed.Reset();
+    s.getReward.Reset();
+    s.rewardDismissed.Reset();
+    s.interstitialAdUnitId.clear();
+    s.rewardedAdUnitId.clear();
+    s.instance.reset();
+    s.canShow = false;
+    s.time = 0;
 }
 
 float AdsEvents::RetryDelay(std::int32_t failures) { return std::ldexp(1.0f, std::min(kMaxRetryExponent, failures)); }
@@ -59,7 +83,7 @@ void AdsEvents::OnCreated() {
         object().SetActive(false);
         return;
     }
-    instance = engine::HandleTo(*this);
+    world().context().Slot<AdsClassState>().instance = engine::HandleTo(*this);
     world().ReserveCalls(2);  // one retry of each kind waits at a time, so play grows no list
     if (object().placement().parent())
         engine::log::Warn("AdsEvents on '" + object().name() +
@@ -77,8 +101,8 @@ void AdsEvents::OnCreated() {
                              Settings->TestDeviceIds};
     }
     config_ = std::move(resolved.value());
-    interstitialAdUnitId = config_.interstitialAdUnitId;
-    rewardedAdUnitId = config_.rewardedAdUnitId;
+    interstitialAdUnitId() = config_.interstitialAdUnitId;
+    rewardedAdUnitId() = config_.rewardedAdUnitId;
 }
 
 void AdsEvents::OnStart() {
@@ -140,7 +164,7 @@ void AdsEvents::InitializeInterstitialAds() {
 }
 
 void AdsEvents::LoadInterstitial() {
-    if (engine::AdMediation* ads = Service()) ads->LoadInterstitial(interstitialAdUnitId);
+    if (engine::AdMediation* ads = Service()) ads->LoadInterstitial(interstitialAdUnitId());
 }
 
 void AdsEvents::OnInterstitialLoadedEvent(const std::string&) { retryAttempt = 0; }
@@ -160,7 +184,7 @@ void AdsEvents::OnInterstitialFailedEvent(const std::string&, std::int32_t) {
 void AdsEvents::InterstitialFailedToDisplayEvent(const std::string&, std::int32_t) { LoadInterstitial(); }
 
 void AdsEvents::OnInterstitialDismissedEvent(const std::string&) {
-    InterstialDismissed.Invoke();
+    InterstialDismissed().Invoke();
     LoadInterstitial();
 }
 
@@ -180,7 +204,7 @@ void AdsEvents::InitializeRewardedAds() {
 }
 
 void AdsEvents::LoadRewardedAd() {
-    if (engine::AdMediation* ads = Service()) ads->LoadRewardedAd(rewardedAdUnitId);
+    if (engine::AdMediation* ads = Service()) ads->LoadRewardedAd(rewardedAdUnitId());
 }
 
 void AdsEvents::OnRewardedAdLoadedEvent(const std::string&) { retryAttemptR = 0; }
@@ -199,27 +223,27 @@ void AdsEvents::OnRewardedAdDisplayedEvent(const std::string&) {}
 void AdsEvents::OnRewardedAdClickedEvent(const std::string&) {}
 
 void AdsEvents::OnRewardedAdDismissedEvent(const std::string&) {
-    RewardDismissed.Invoke();
+    RewardDismissed().Invoke();
     LoadRewardedAd();
 }
 
-void AdsEvents::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::AdReward&) { GetReward.Invoke(); }
+void AdsEvents::OnRewardedAdReceivedRewardEvent(const std::string&, const engine::AdReward&) { GetReward().Invoke(); }
 
 // ---------------------------------------------------------------- routines
 
 engine::Routine AdsEvents::LoadRW() {
     while (true) {
         engine::AdMediation* ads = Service();
-        if (ads && !ads->IsRewardedAdReady(rewardedAdUnitId)) LoadRewardedAd();
+        if (ads && !ads->IsRewardedAdReady(rewardedAdUnitId())) LoadRewardedAd();
         co_await engine::WaitSeconds{kRewardedCheckSeconds};
     }
 }
 
 engine::Routine AdsEvents::AddCoolDown() {
     while (true) {
-        co_await engine::WaitUntil([] { return !canShow; });
+        co_await engine::WaitUntil([] { return !canShow(); });
         co_await engine::WaitSeconds{static_cast<float>(InterTime)};
-        canShow = true;
+        canShow() = true;
     }
 }
 
@@ -239,7 +263,7 @@ engine::Routine AdsEvents::StartTimer() {
 void AdsEvents::EndTimer() {
     if (IsRoutineRunning(routineTimer)) StopRoutine(routineTimer);
     routineTimer = {};
-    time = static_cast<std::int32_t>(std::fmod(timer, 60.0f));
+    time() = static_cast<std::int32_t>(std::fmod(timer, 60.0f));
     timer = 0.0f;
 }
 

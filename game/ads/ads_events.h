@@ -9,8 +9,9 @@
 //
 // One controller lives for the application's life: the first one created keeps its object
 // across scene loads, and a controller that finds one already running switches its own object
-// off (the start-up scene is loaded before every match); it goes with its scene. Class-wide (static) state keeps its
-// values across scene loads; it belongs to the thread (one world per thread).
+// off (the start-up scene is loaded before every match); it goes with its scene. Class-wide state
+// (reached through static functions) keeps its values across scene loads; it belongs to the current
+// world (a slot of its context, engine/core/world_context.h), so every world starts without it.
 //
 // Designer fields: `Settings` (the ad account's configuration asset, required), `InterTime`
 // (seconds of one cool-down wait), `TermsDialog` (the terms-of-service dialog, optional).
@@ -38,13 +39,12 @@ namespace Nimbo::Analytics {
 class AdsEvents : public engine::Component {
   public:
     // Raised when an interstitial ad has been closed.
-    static inline thread_local StaticEvent InterstialDismissed;
-    static inline thread_local std::string interstitialAdUnitId;
+    static StaticEvent& InterstialDismissed();
+    static std::string& interstitialAdUnitId();
 
   private:
     std::int32_t retryAttempt = 0;           // failed interstitial loads in a row
     bool interstitialRetryWaiting_ = false;  // a retry is scheduled: a failure meanwhile starts none
-    static inline thread_local engine::Handle<AdsEvents> instance;
 
   public:
     std::int32_t InterTime = 0;  // seconds of one cool-down wait
@@ -55,12 +55,12 @@ class AdsEvents : public engine::Component {
   public:
     // Whether an interstitial may be shown now. A caller that shows one clears it; it becomes
     // true again when the next cool-down wait has elapsed.
-    static inline thread_local bool canShow = false;
-    static inline thread_local std::string rewardedAdUnitId;
+    static bool& canShow();
+    static std::string& rewardedAdUnitId();
     // Raised when the user has earned a rewarded ad's reward.
-    static inline thread_local StaticEvent GetReward;
+    static StaticEvent& GetReward();
     // Raised when a rewarded ad has been closed.
-    static inline thread_local StaticEvent RewardDismissed;
+    static StaticEvent& RewardDismissed();
 
   private:
     std::int32_t retryAttemptR = 0;      // failed rewarded loads in a row
@@ -68,7 +68,7 @@ class AdsEvents : public engine::Component {
 
   public:
     // Whole seconds of the last EndTimer, modulo 60.
-    static inline thread_local std::int32_t time = 0;
+    static std::int32_t& time();
 
   private:
     float timer = 0.0f;  // seconds counted by the running stopwatch
@@ -89,8 +89,8 @@ class AdsEvents : public engine::Component {
     // Called by the terms-of-service dialog when it closes.
     void TermsOfServiceDialogClosed();
 
-    // Back to the state at program start: events with only their do-nothing listener, no ad
-    // units, `canShow` false, `time` 0, no cached instance. For tests and program restarts.
+    // The current world's class-wide state back to the state at program start: events with only
+    // their do-nothing listener, no ad units, `canShow` false, `time` 0, no cached instance.
     static void ResetStaticState();
 
     // The account configuration in use (asset values with environment overrides).

@@ -6,7 +6,7 @@
 namespace Nimbo::Analytics {
 
 EventsManager& EventsManager::Instance() {
-    // It keeps no state of its own (events go to the thread's analytics service), so threads
+    // It keeps no state of its own (events go to the current world's analytics service), so worlds
     // may share it; the first use creates it, safely from any thread.
     static EventsManager instance;
     return instance;

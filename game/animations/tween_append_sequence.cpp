@@ -43,6 +43,7 @@ void TweenAppendSequence::OnCreated() {
         for (auto& entry : group.animationsSimultanious)
             if (entry.isIncrimental) entry.SetIncrement(entry.changeVector);
     _uiPlacement = GetComponent<engine::ui::UiRect>();
+    if (_uiPlacement) _image = GetComponent<engine::ui::Image>();
     _placement = &placement();
     _Seq = tweens().NewSequence();
     if (first) {
@@ -70,7 +71,6 @@ void TweenAppendSequence::OnDisabled() {
 
 void TweenAppendSequence::KillPlacementTweens() {
     _placement = &placement();
-    if (!_isScenePlacement) _uiPlacement = GetComponent<engine::ui::UiRect>();
     tweens().Kill(*_placement);
 }
 

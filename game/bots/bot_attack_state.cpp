@@ -36,6 +36,7 @@ ThrowTimings Timings() {
 }  // namespace
 
 void BotAttackState::OnStart() {
+    TakeSiblings();
     SomethingHooked.Subscribe([this] { OnSomethingHooked(); });
 }
 
@@ -161,7 +162,7 @@ void BotAttackState::OnPullInHome(std::uint32_t throwId) {
 
     if (head && head->Target) {
         if (board) AddPoint(*board, record);
-        if (HookVictim* victim = head->Target->GetComponent<HookVictim>()) KnockOut(*victim, /*detachFromHook=*/true);
+        if (HookVictim* victim = HookVictim::On(*head->Target)) KnockOut(*victim, /*detachFromHook=*/true);
         head->Target.reset();
         StopSoundLoop(world(), SoundEvent::VictimDragged, head);
     }

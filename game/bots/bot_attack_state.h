@@ -26,6 +26,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 #include "engine/tween/tween.h"
+#include "game/character/character_budget.h"
 #include "game/hook/hook_thrower.h"
 
 #include <glm/vec3.hpp>
@@ -34,8 +35,13 @@
 
 class BotController;
 
-class BotAttackState : public HookThrower {
+class BotAttackState : public HookThrower, public CharacterBudgetShare {
   public:
+    // The turn towards the throw, the throw sequence with the hook's move out, then the pull-in
+    // sequence with the move home: four tweens. One throw routine at a time. One delayed call:
+    // the switch-off of the death effect of the victim it knocks out.
+    CharacterShare BudgetShare() const override { return {.tweens = 4, .routines = 1, .delayedCalls = 1}; }
+
     class EnterData : public OrrinStateMachine::EnterDataBase {};
     class ExitData : public OrrinStateMachine::ExitDataBase {};
 

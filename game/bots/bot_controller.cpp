@@ -32,16 +32,19 @@ void BotController::SetData(std::shared_ptr<CharacterData> data) {
 void BotController::BeforeHookedTrigger(HookController&) { placement().SetLocalPosition({0.0f, 0.25f, 0.0f}); }
 
 void BotController::AfterHookedTrigger(HookController&) {
-    if (::BotMoveState* move = GetComponent<::BotMoveState>()) move->StopRoutines();
-    if (::BotAttackState* attack = GetComponent<::BotAttackState>())
+    if (::BotMoveState* move = moveState_.get()) move->StopRoutines();
+    if (::BotAttackState* attack = attackState_.get())
         if (HookController* ownHead = attack->HookController.get()) {
             ownHead->RestRopeRenderer();
             ownHead->SetEnabled(false);
         }
-    if (engine::NavigationAgent* agent = GetComponent<engine::NavigationAgent>()) agent->SetEnabled(false);
+    if (engine::NavigationAgent* agent = agent_.get()) agent->SetEnabled(false);
 }
 
 void BotController::OnStart() {
+    moveState_ = engine::HandleTo(GetComponent<::BotMoveState>());
+    attackState_ = engine::HandleTo(GetComponent<::BotAttackState>());
+    agent_ = engine::HandleTo(GetComponent<engine::NavigationAgent>());
     {
         static const GameSettings kDefaults;
         const auto settings = MatchSettings();

@@ -37,6 +37,9 @@ class BotHookedState;
 class BotInitState;
 class BotRespawnState;
 class NickNameController;
+namespace engine {
+class NavigationAgent;
+}
 
 class BotController : public HookVictim, public SpawnedBot {
   public:
@@ -107,4 +110,8 @@ class BotController : public HookVictim, public SpawnedBot {
 
   private:
     std::unique_ptr<Machine> botStateMachine;
+    // The siblings a capture stops (step 7 of the capture contract), found as the bot starts.
+    engine::Handle<::BotMoveState> moveState_;
+    engine::Handle<::BotAttackState> attackState_;
+    engine::Handle<engine::NavigationAgent> agent_;
 };

@@ -3,6 +3,8 @@
 #include "game/bots/bot_controller.h"
 #include "game/hook/hook_controller.h"
 
+void BotHookedState::OnCreated() { _botController = engine::HandleTo(GetComponent<BotController>()); }
+
 void BotHookedState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
     if (!_botController) _botController = engine::HandleTo(GetComponent<BotController>());
     if (BotController* bot = _botController.get()) bot->IsHooked = true;

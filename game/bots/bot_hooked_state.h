@@ -29,6 +29,9 @@ class BotHookedState : public StateComponent {
 
     static void RegisterType(engine::data::Registry& r);
 
+  protected:
+    void OnCreated() override;  // finds its controller
+
   private:
-    engine::Handle<BotController> _botController;  // looked up at the first entry
+    engine::Handle<BotController> _botController;
 };

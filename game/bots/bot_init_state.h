@@ -7,14 +7,18 @@
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
 #include "engine/data/registry.h"
+#include "game/character/character_budget.h"
 #include "game/match/state_component.h"
 
 #include <cstdint>
 
 class BotController;
 
-class BotInitState : public StateComponent {
+class BotInitState : public StateComponent, public CharacterBudgetShare {
   public:
+    // Its wait for the start of the match: one routine.
+    CharacterShare BudgetShare() const override { return {.routines = 1}; }
+
     class EnterData : public OrrinStateMachine::EnterDataBase {
       public:
         std::int32_t Level = 0;  // declared, never created

@@ -101,6 +101,7 @@ glm::vec3 BotMoveState::GetRandomDirection() const {
 }
 
 void BotMoveState::OnCreated() {
+    _botController = engine::HandleTo(GetComponent<BotController>());
     // A chain, with the move it waits for or one started by a development key, runs at a time.
     auto& routines = world().routines();
     routines.ReserveFrames(DoMove(this, Plan{}));

@@ -25,6 +25,7 @@
 #include "engine/data/registry.h"
 #include "engine/navigation/navigation_agent.h"
 #include "engine/physics/box_collider.h"
+#include "game/character/character_budget.h"
 #include "game/match/enemy_move_points_controller.h"
 #include "game/match/state_component.h"
 
@@ -35,8 +36,11 @@
 
 class BotController;
 
-class BotMoveState : public StateComponent {
+class BotMoveState : public StateComponent, public CharacterBudgetShare {
   public:
+    // A chain of moves with the walk it waits for: two routines.
+    CharacterShare BudgetShare() const override { return {.routines = 2}; }
+
     class EnterData : public OrrinStateMachine::EnterDataBase {};
     class ExitData : public OrrinStateMachine::ExitDataBase {};
 

@@ -6,10 +6,13 @@
 #include "game/settings/object_kinds.h"
 #include "game/sound/sound_events.h"
 
-void BotRespawnState::OnCreated() { world().routines().ReserveFrames(DoRespawn(this)); }
+void BotRespawnState::OnCreated() {
+    world().routines().ReserveFrames(DoRespawn(this));
+    _botController = engine::HandleTo(GetComponent<BotController>());
+}
 
 void BotRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
-    _botController = engine::HandleTo(GetComponent<BotController>());
+    if (!_botController) _botController = engine::HandleTo(GetComponent<BotController>());
     StartRoutine(DoRespawn(this));
 }
 

@@ -10,14 +10,18 @@
 #include "engine/core/routine.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
+#include "game/character/character_budget.h"
 #include "game/match/state_component.h"
 
 #include <cstdint>
 
 class BotController;
 
-class BotRespawnState : public StateComponent {
+class BotRespawnState : public StateComponent, public CharacterBudgetShare {
   public:
+    // Its respawn wait: one routine; one delayed call: the switch-off of its spawn effect.
+    CharacterShare BudgetShare() const override { return {.routines = 1, .delayedCalls = 1}; }
+
     class EnterData : public OrrinStateMachine::EnterDataBase {
       public:
         std::int32_t Level = 0;  // declared, never created
@@ -35,7 +39,7 @@ class BotRespawnState : public StateComponent {
     static void RegisterType(engine::data::Registry& r);
 
   protected:
-    void OnCreated() override;  // reserves the frame of its routine
+    void OnCreated() override;  // reserves the frame of its routine, finds its controller
 
   private:
     static engine::Routine DoRespawn(BotRespawnState* self);

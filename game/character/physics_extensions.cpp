@@ -1,5 +1,6 @@
 #include "game/character/physics_extensions.h"
 
+#include "engine/core/world.h"
 #include "engine/physics/physics_world.h"
 
 #include <glm/geometric.hpp>
@@ -7,7 +8,9 @@
 #include <cmath>
 
 glm::vec3 PhysicsExtensions::CalcBallisticVelocityVector(glm::vec3 source, glm::vec3 target, float angle) {
-    return CalcBallisticVelocityVector(source, target, angle, engine::PhysicsWorld::gravity());
+    const engine::World* world = engine::CurrentWorld();
+    const engine::PhysicsWorld* physics = world ? world->FindSystem<engine::PhysicsWorld>() : nullptr;
+    return CalcBallisticVelocityVector(source, target, angle, physics ? physics->gravity() : engine::kDefaultGravity);
 }
 
 glm::vec3 PhysicsExtensions::CalcBallisticVelocityVector(glm::vec3 source, glm::vec3 target, float angle,

@@ -8,7 +8,8 @@
 
 class PhysicsExtensions {
   public:
-    // World units per second, in world space.
+    // World units per second, in world space, under the current world's physics gravity (the
+    // default gravity without a physics world).
     static glm::vec3 CalcBallisticVelocityVector(glm::vec3 source, glm::vec3 target, float angle);
     // The same under a given gravity (world units per second squared).
     static glm::vec3 CalcBallisticVelocityVector(glm::vec3 source, glm::vec3 target, float angle,

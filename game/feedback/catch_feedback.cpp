@@ -9,6 +9,7 @@
 #include "game/hook/catch_events.h"
 #include "game/hook/hook_victim.h"
 #include "game/match/match_settings.h"
+#include "game/settings/player_settings_store.h"
 
 #include <glm/geometric.hpp>
 
@@ -21,13 +22,14 @@ namespace {
 
 constexpr std::string_view kPlayerTag = "Player";
 constexpr float kPi = 3.14159265f;
+constexpr float kReducedRise = 0.35f;  // of plusOneRise, with the player's reduced motion
 
 // Eight arrows, counter-clockwise from pointing right.
 constexpr std::array<std::string_view, 8> kArrows = {"\u2192", "\u2197", "\u2191", "\u2196",
                                                      "\u2190", "\u2199", "\u2193", "\u2198"};
 
 std::string_view NameOf(engine::SceneObject& character) {
-    const HookVictim* v = character.GetComponent<HookVictim>();
+    const HookVictim* v = HookVictim::On(character);
     const CharacterData* record = v ? v->scoreRecord() : nullptr;
     return record ? std::string_view(record->NickName) : std::string_view(character.name());
 }
@@ -83,6 +85,9 @@ void CatchFeedback::OnStart() {
     knockedOut_ = events.KnockedOut.Subscribe([this](engine::SceneObject& v) { OnKnockedOut(v); });
     crown_ = events.CrownTaken.Subscribe([this](engine::SceneObject& l) { OnCrownTaken(l); });
     rising_.resize(plusOnes.size());
+    plusOneLabels_.clear();
+    for (auto& o : plusOnes)
+        plusOneLabels_.push_back(engine::HandleTo(o ? o->GetComponent<engine::ui::Label>() : nullptr));
     for (auto& row : feedRows)
         if (engine::ui::Label* l = row.get()) {
             l->ReserveText(kTextBytes);
@@ -110,6 +115,7 @@ void CatchFeedback::OnDestroyed() {
 }
 
 bool CatchFeedback::MotionEffects() const {
+    if (CurrentPlayerSettings().reducedMotion) return false;
     const auto settings = MatchSettings();
     return !settings || settings->MotionEffects;
 }
@@ -134,9 +140,9 @@ void CatchFeedback::OnCaught(engine::SceneObject& thrower, engine::SceneObject& 
     if (playerCaught) catcher_ = thrower.handle();
     if (!MotionEffects()) return;
     if (playerThrew || playerCaught) shakeAge_ = 0.0f;
-    if (const HookVictim* v = victim.GetComponent<HookVictim>())
+    if (const HookVictim* v = HookVictim::On(victim))
         if (engine::SceneObject* body = v->RootGO.get())
-            if (auto* renderer = body->GetComponent<engine::render::MeshRenderer>()) {
+            if (auto* renderer = v->bodyRenderer()) {
                 Flash& f = flashes_[nextFlash_++ % flashes_.size()];
                 if (f.renderer && f.body) f.renderer->color = glm::vec4(1.0f);  // a flash cut short ends
                 f = {renderer, body->handle(), 0.0f};
@@ -208,7 +214,7 @@ void CatchFeedback::UpdateRising(float dt) {
         engine::SceneObject* label = plusOnes[i].get();
         Rising& r = rising_[i];
         if (!label) continue;
-        auto* text = label->GetComponent<engine::ui::Label>();
+        engine::ui::Label* text = i < plusOneLabels_.size() ? plusOneLabels_[i].get() : nullptr;
         engine::SceneObject* over = r.over.get();
         if (!text) continue;
         const float u = r.age / plusOneSeconds;
@@ -216,7 +222,9 @@ void CatchFeedback::UpdateRising(float dt) {
             if (text->color().a > 0.0f) text->SetColor(WithAlpha(text->color(), 0.0f));
             continue;
         }
-        const float rise = plusOneRise * (1.0f - (1.0f - u) * (1.0f - u));
+        // Reduced motion: the "+1" drifts up a little instead of springing up.
+        const float reach = CurrentPlayerSettings().reducedMotion ? plusOneRise * kReducedRise : plusOneRise;
+        const float rise = reach * (1.0f - (1.0f - u) * (1.0f - u));
         label->placement().SetPosition(over->placement().position() + glm::vec3(0, plusOneHeight + rise, 0));
         engine::Color c = text->color();
         c.a = 1.0f - u * u;
@@ -246,7 +254,11 @@ void CatchFeedback::UpdateArrow() {
     engine::SceneObject* catcher = catcher_.get();
     engine::render::Camera* camera = engine::render::Camera::Main(world());
     auto* ui = world().FindSystem<engine::ui::UiSystem>();
-    auto* rect = label->GetComponent<engine::ui::UiRect>();
+    if (!arrowRect_) {
+        arrowRect_ = engine::HandleTo(label->GetComponent<engine::ui::UiRect>());
+        arrowCanvas_ = engine::HandleTo(label->object().GetComponentInParent<engine::ui::Canvas>());
+    }
+    engine::ui::UiRect* rect = arrowRect_.get();
     if (!catcher || !camera || !ui || !rect) {
         if (label->color().a > 0.0f) label->SetColor(WithAlpha(label->color(), 0.0f));
         return;
@@ -257,12 +269,8 @@ void CatchFeedback::UpdateArrow() {
     if (p.z <= 0.0f) dir = -dir;  // behind the camera
     if (glm::length(dir) < 1e-3f) dir = {0.0f, 1.0f};
     // To the edge of the screen, `arrowMargin` inside it, along the way to the catcher.
-    float scale = 1.0f;
-    for (engine::Placement* at = &label->placement(); at; at = at->parent())
-        if (auto* canvas = at->object().GetComponent<engine::ui::Canvas>()) {
-            scale = canvas->scaleFactor();
-            break;
-        }
+    const engine::ui::Canvas* canvas = arrowCanvas_.get();
+    const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     const glm::vec2 half = screen * 0.5f / scale - glm::vec2(arrowMargin);
     const glm::vec2 d = dir / scale;
     const float t = std::min(std::abs(d.x) > 1e-3f ? half.x / std::abs(d.x) : 1e9f,

@@ -8,7 +8,8 @@
 //   - a "+1" that rises over the thrower and fades when its victim is knocked out;
 //   - a banner when the crown changes hands ("Ada takes the crown!");
 //   - while the player is being dragged, an arrow at the screen's edge towards the catcher.
-// Shake and flashes follow GameSettings.MotionEffects: off, the camera is never moved.
+// Shake and flashes follow GameSettings.MotionEffects: off, the camera is never moved. The
+// player's reduced motion (player_settings.h) turns them off too and keeps the "+1" low.
 // Every text is written into storage reserved at start, so catches allocate nothing.
 
 #include "engine/core/color.h"
@@ -28,6 +29,9 @@
 
 namespace engine::render {
 class MeshRenderer;
+}
+namespace engine::ui {
+class Canvas;
 }
 
 class CatchFeedback : public engine::Component {
@@ -92,7 +96,10 @@ class CatchFeedback : public engine::Component {
 
     std::array<FeedLine, 3> feed_{};
     std::array<Drag, 16> drags_{};
-    std::vector<Rising> rising_;  // one per plusOnes entry
+    std::vector<Rising> rising_;                                    // one per plusOnes entry
+    std::vector<engine::Handle<engine::ui::Label>> plusOneLabels_;  // the labels of plusOnes, found at the start
+    engine::Handle<engine::ui::UiRect> arrowRect_;                  // arrow's rectangle, found once
+    engine::Handle<engine::ui::Canvas> arrowCanvas_;                // and the canvas it is drawn on
     std::size_t nextRising_ = 0;
     std::array<Flash, 8> flashes_{};
     std::size_t nextFlash_ = 0;

@@ -91,7 +91,7 @@ void HookController::Sweep() {
         return;
     }
 
-    HookVictim* victim = hit->object->GetComponent<HookVictim>();
+    HookVictim* victim = HookVictim::On(*hit->object);
     if (!victim || victim->hookVictimKind() != kind || victim->IsHooked) return;
     if (!thrower && !reportedNoThrower_) {
         // A fault of the character's template: the catch happens, but nobody pulls it in.

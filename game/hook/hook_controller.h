@@ -32,6 +32,7 @@
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/render/line_renderer.h"
+#include "game/character/character_budget.h"
 #include "game/hook/hook_thrower.h"
 #include "game/hook/hook_victim.h"
 
@@ -40,8 +41,11 @@
 #include <string>
 #include <vector>
 
-class HookController : public engine::Component {
+class HookController : public engine::Component, public CharacterBudgetShare {
   public:
+    // One delayed call: the switch-off of the impact effect of its catch.
+    CharacterShare BudgetShare() const override { return {.delayedCalls = 1}; }
+
     static constexpr float kSweepRadius = 0.35f;  // world units
     static constexpr float kSweepLength = 1.0f;   // world units
 

@@ -44,6 +44,9 @@
 #include <cstdint>
 
 class HookController;
+namespace engine::render {
+class MeshRenderer;
+}
 
 class HookVictim : public engine::Component {
   public:
@@ -72,13 +75,29 @@ class HookVictim : public engine::Component {
     // The character's score record (its nick name for the catch feed), or null before the level
     // builder hands it one.
     virtual const CharacterData* scoreRecord() const { return nullptr; }
+
+    // The victim on `object` (a character's root), or null: what a head's sweep hit, found without
+    // looking through the object's components. A victim is known from its creation handler to its
+    // destruction handler (subclasses that override either call this class's).
+    static HookVictim* On(const engine::SceneObject& object);
+    // The renderer on RootGO (the body), found as the victim is created (or, for a body given
+    // later, at the first ask); null without one.
+    engine::render::MeshRenderer* bodyRenderer() const;
+
+  protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+  private:
+    mutable engine::Handle<engine::render::MeshRenderer> bodyRenderer_;
 };
 
-// Whether the character on `object` can be caught now: it is a victim, not hooked, and its body
-// (when it has one) is shown. The bots' aim and the simulator's pilot look for opponents with it.
-inline bool IsCatchableNow(const engine::SceneObject& object) {
-    const auto* victim = object.GetComponent<HookVictim>();
+// Whether `victim` can be caught now: it is one (not null), not hooked, and its body (when it has
+// one) is shown. The bots' aim and the simulator's pilot look for opponents with it.
+inline bool IsCatchableNow(const HookVictim* victim) {
     if (!victim || victim->IsHooked) return false;
     const engine::SceneObject* body = victim->RootGO.get();
     return !body || body->activeInHierarchy();
 }
+// The same for the character on `object` (its root), found without looking through its components.
+inline bool IsCatchableNow(const engine::SceneObject& object) { return IsCatchableNow(HookVictim::On(object)); }

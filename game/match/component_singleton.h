@@ -1,11 +1,11 @@
 #pragma once
-// ComponentSingleton<T>: one registered component per class, reached as T::Instance().
+// ComponentSingleton<T>: one registered component per class and world, reached as T::Instance()
+// (the registration of the thread's current world, engine/core/world_context.h).
 //
-// On creation a component registers itself; a second one created while the first is alive is
-// destroyed at once (the component, not its scene object) and the first stays registered.
-// The registered component clears the registration when it is destroyed; a registered
-// component that has been destroyed reads as none. The registration belongs to the thread (one
-// world per thread).
+// On creation a component registers itself in its world; a second one created while the first is
+// alive is destroyed at once (the component, not its scene object) and the first stays
+// registered. The registered component clears the registration when it is destroyed; a
+// registered component that has been destroyed reads as none.
 
 #include "engine/core/component.h"
 #include "engine/core/world.h"
@@ -13,11 +13,15 @@
 template <class T>
 class ComponentSingleton : public engine::Component {
   public:
-    static T* Instance() { return instance.get(); }
+    static T* Instance() {
+        const Registration* r = engine::CurrentContext().FindSlot<Registration>();
+        return r ? r->instance.get() : nullptr;
+    }
 
   protected:
-    // Writing the registration (rules in the header comment).
-    static void SetInstance(T* value) {
+    // Writing the registration of `value`'s world (rules in the header comment).
+    void SetInstance(T* value) {
+        engine::Handle<T>& instance = Registered();
         if (!value) {
             instance.reset();
         } else if (!instance) {
@@ -29,9 +33,12 @@ class ComponentSingleton : public engine::Component {
 
     void OnCreated() override { SetInstance(static_cast<T*>(this)); }
     void OnDestroyed() override {
-        if (instance.get() == static_cast<T*>(this)) SetInstance(nullptr);
+        if (Registered().get() == static_cast<T*>(this)) SetInstance(nullptr);
     }
 
   private:
-    static inline thread_local engine::Handle<T> instance;
+    struct Registration {
+        engine::Handle<T> instance;
+    };
+    engine::Handle<T>& Registered() { return world().context().template Slot<Registration>().instance; }
 };

@@ -30,7 +30,7 @@ void EndGameState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataB
     SetActive(IngamePanel, false);
     SetActive(ResultPanel, true);
 
-    if (place == 0 && score != 0) {
+    if (IsWin(place, score)) {
         root.SendLevelFinished(true, place + 1);
         SetActive(WinPanel, true);
         PlaySound(world(), SoundEvent::Win);

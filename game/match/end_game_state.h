@@ -39,6 +39,9 @@ class EndGameState : public engine::Component, public OrrinStateMachine::IStateC
     engine::Handle<engine::SceneObject> DescriptionLabel;  // on the lose panel, shown when the player scored
     engine::Handle<engine::ui::Label> LosePlaceLabel;      // the lose panel's headline
 
+    // The rule above: first place (`place` 0) with at least one point.
+    static bool IsWin(std::int32_t place, std::int32_t score) { return place == 0 && score != 0; }
+
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override;
     std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override;
 

@@ -24,7 +24,17 @@ OrrinStateMachine::IStateController* ControllerOf(const engine::Handle<C>& compo
     return component.get();
 }
 
+// What a run of the application keeps about its level: a slot of its world's context.
+struct LevelRun {
+    std::optional<std::int32_t> debugLevel;  // the debug override, once it has been read
+    std::int32_t warnedAbout = 0;            // the damaged stored level last warned about
+};
+
 }  // namespace
+
+std::optional<std::int32_t>& GameRoot::currentDebugLevel() {
+    return engine::CurrentContext().Slot<LevelRun>().debugLevel;
+}
 
 const ::DebugSettings& GameRoot::debugSettings() const {
     static const ::DebugSettings kNone{};
@@ -39,8 +49,8 @@ std::int32_t GameRoot::CurrentLevel() const {
         const std::int32_t stored = store ? store->GetInt(kLevelKey, 0) : 0;
         if (stored >= 0) return stored;
         // A damaged store: play the first level (the next win stores level 1 over it).
-        // One warning per thread (each simulated world runs on a thread of its own).
-        thread_local std::int32_t warnedAbout = 0;
+        // One warning per run.
+        std::int32_t& warnedAbout = world().context().Slot<LevelRun>().warnedAbout;
         if (warnedAbout != stored) {
             warnedAbout = stored;
             engine::log::Warn("preferences: /" + std::string(kLevelKey) +
@@ -49,8 +59,9 @@ std::int32_t GameRoot::CurrentLevel() const {
         }
         return 0;
     }
-    if (!currentDebugLevel) currentDebugLevel = debug.Level;
-    return *currentDebugLevel;
+    std::optional<std::int32_t>& debugLevel = world().context().Slot<LevelRun>().debugLevel;
+    if (!debugLevel) debugLevel = debug.Level;
+    return *debugLevel;
 }
 
 void GameRoot::SetCurrentLevel(std::int32_t value) {
@@ -64,7 +75,8 @@ void GameRoot::SetCurrentLevel(std::int32_t value) {
     }
     if (debug.Loop) return;  // the same level is played again
     // The value itself is not used: callers pass level + 1. The last level number stays.
-    if (currentDebugLevel && *currentDebugLevel < std::numeric_limits<std::int32_t>::max()) ++*currentDebugLevel;
+    std::optional<std::int32_t>& debugLevel = world().context().Slot<LevelRun>().debugLevel;
+    if (debugLevel && *debugLevel < std::numeric_limits<std::int32_t>::max()) ++*debugLevel;
 }
 
 void GameRoot::Fire(Triggers trigger) {

@@ -65,9 +65,9 @@ class GameRoot : public ComponentSingleton<GameRoot> {
     engine::Event<bool, std::int32_t, std::int32_t> LevelFinished =
         engine::Event<bool, std::int32_t, std::int32_t>::WithNoOpListener();  // won, place, level
 
-    // The debug override level of this run of the application; survives scene loads. One per
-    // thread, like the world it serves.
-    static inline thread_local std::optional<std::int32_t> currentDebugLevel;
+    // The debug override level of this run of the application: the current world's (it survives
+    // scene loads; a slot of the world's context, engine/core/world_context.h).
+    static std::optional<std::int32_t>& currentDebugLevel();
 
     // The level to play: the stored preference "Level", or the debug override.
     std::int32_t CurrentLevel() const;

@@ -7,6 +7,8 @@
 #include "game/match/fight_camera.h"
 #include "game/match/game_root.h"
 #include "game/match/nick_names.h"
+#include "game/match/result_card.h"
+#include "game/match/save_clip_button.h"
 
 #include <cstdio>
 #include <string>
@@ -130,9 +132,12 @@ void RegisterMatchTypes(engine::data::Registry& r) {
     GameRoot::RegisterType(r);
     r.Component<CameraController>("CameraController");
     FightCamera::RegisterType(r);
+    SaveClipButton::RegisterType(r);
     LevelBuilderState::RegisterType(r);
     GameState::RegisterType(r);
     EndGameState::RegisterType(r);
+    ResultRow::RegisterType(r);
+    ResultCard::RegisterType(r);
     r.AddSceneCheck("game root", [](engine::World& built, ReadContext& ctx) {
         for (const GameRoot* root : built.FindObjectsOfType<GameRoot>(true)) {
             CheckStateComponents(*root, ctx);

@@ -49,6 +49,9 @@ class VertexStreamsRecolorable : public engine::Component {
     // Sub-meshes of the filter's mesh, or 0 without a filter (or mesh).
     int SubMeshCount() const;
 
+    // Paints the stored colours again (after a change of `colors`): a new stream mesh.
+    void Repaint() { Create(); }
+
     static std::vector<std::vector<int>> OneVertexArrPerSubmesh(const engine::render::Mesh& m, bool sort);
 
     static void RegisterType(engine::data::Registry& registry);

@@ -115,7 +115,7 @@ void PlayerAttackState::OnPullInDone(std::uint64_t throwNumber) {
     LeaderBoardController* board = leaderBoardController.get();
     if (head && head->Target) {
         if (board && controller) AddPoint(*board, controller->CharacterData);
-        auto* victim = head->Target->GetComponent<HookVictim>();
+        auto* victim = HookVictim::On(*head->Target);
         if (victim && victim->hookVictimKind() == HookVictim::Kind::Bot) KnockOut(*victim, /*detachFromHook=*/false);
         head->Target.reset();
         StopSoundLoop(world(), SoundEvent::VictimDragged, head);

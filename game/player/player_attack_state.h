@@ -27,6 +27,7 @@
 #include "engine/core/routine.h"
 #include "engine/data/registry.h"
 #include "engine/tween/tween.h"
+#include "game/character/character_budget.h"
 #include "game/hook/hook_thrower.h"
 #include "game/joystick/floating_joystick.h"
 #include "game/leaderboard/leader_board_controller.h"
@@ -37,8 +38,14 @@
 
 class PlayerController;
 
-class PlayerAttackState : public HookThrower {
+class PlayerAttackState : public HookThrower, public CharacterBudgetShare {
   public:
+    // The turn towards the throw, the throw sequence with the hook's move out, then the pull-in
+    // sequence with the move home; an earlier pull-in may still run beside a new throw: four
+    // tweens. One throw routine at a time. One delayed call: the switch-off of the death effect of
+    // the victim it knocks out.
+    CharacterShare BudgetShare() const override { return {.tweens = 4, .routines = 1, .delayedCalls = 1}; }
+
     static constexpr float kWindUp = 0.25f;  // seconds between the entry and the hook leaving
 
     struct EnterData : OrrinStateMachine::EnterDataBase {};

@@ -24,6 +24,9 @@ void PlayerController::OnStart() {
     using S = PlayerStates;
     using T = PlayerTriggers;
     if (auto* rig = engine::FollowCameraRig::Find(world())) rig->SetFollowTarget(&placement());
+    joystick_ = engine::HandleTo(world().FindObjectOfType<FloatingJoystick>(true));
+    collider_ = engine::HandleTo(GetComponent<engine::Collider>());
+    attackState_ = engine::HandleTo(GetComponent<::PlayerAttackState>());
 
     if (GameRoot* root = GameRoot::Instance()) {
         gameRoot_ = engine::HandleTo(*root);
@@ -58,6 +61,7 @@ void PlayerController::OnStart() {
 }
 
 void PlayerController::OnDestroyed() {
+    HookVictim::OnDestroyed();
     if (GameRoot* root = gameRoot_.get()) root->GameFinished.Unsubscribe(gameFinished_);
     gameRoot_.reset();
 }
@@ -73,17 +77,19 @@ void PlayerController::Fire(PlayerTriggers trigger) {
 }
 
 void PlayerController::BeforeHookedTrigger(::HookController&) {
-    if (auto* joystick = world().FindObjectOfType<FloatingJoystick>()) {
+    // The scene's joystick, found as the player started (looked for again only when there was none).
+    if (!joystick_) joystick_ = engine::HandleTo(world().FindObjectOfType<FloatingJoystick>(true));
+    if (FloatingJoystick* joystick = joystick_.get(); joystick && joystick->object().activeInHierarchy()) {
         joystick->SetEnabled(false);
         joystick->object().SetActive(false);
     }
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    if (auto* collider = collider_.get()) collider->SetEnabled(false);
 }
 
 void PlayerController::FireHookedTrigger() { Fire(PlayerTriggers::PlayerIsHooked); }
 
 void PlayerController::AfterHookedTrigger(::HookController&) {
-    auto* attack = GetComponent<::PlayerAttackState>();
+    auto* attack = attackState_.get();
     if (!attack) return;
     ::HookController* own = attack->HookController.get();
     if (own) own->RestRopeRenderer();

@@ -37,7 +37,11 @@
 #include <cstdint>
 #include <memory>
 
+class FloatingJoystick;
 class PlayerInputState;
+namespace engine {
+class Collider;
+}
 class PlayerAttackState;
 class PlayerHookedState;
 class PlayerInitState;
@@ -108,5 +112,9 @@ class PlayerController : public HookVictim, public SpawnedPlayer {
 
   private:
     engine::Handle<GameRoot> gameRoot_;  // whose GameFinished this controller listens to
+    // What a capture turns off (steps 5 and 7 of the capture contract), found as the player starts.
+    engine::Handle<FloatingJoystick> joystick_;
+    engine::Handle<engine::Collider> collider_;
+    engine::Handle<::PlayerAttackState> attackState_;
     engine::SubscriptionId gameFinished_ = 0;
 };

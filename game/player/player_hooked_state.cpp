@@ -2,6 +2,8 @@
 
 #include "game/player/player_controller.h"
 
+void PlayerHookedState::OnCreated() { _playerController = engine::HandleTo(GetComponent<PlayerController>()); }
+
 void PlayerHookedState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
     if (!_playerController) _playerController = engine::HandleTo(GetComponent<PlayerController>());
     if (PlayerController* controller = _playerController.get()) controller->IsHooked = true;

@@ -19,11 +19,14 @@ class PlayerHookedState : public StateComponent {
 
     engine::Handle<::HookController> HookController;     // the player's own head (designer)
     engine::Handle<engine::Animator> _animator;          // the body's animator (designer)
-    engine::Handle<PlayerController> _playerController;  // looked up at the first entry, kept
+    engine::Handle<PlayerController> _playerController;  // found as it is created
 
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override;
     // IsHooked stays set: the respawn clears it.
     std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override;
 
     static void RegisterType(engine::data::Registry& r);
+
+  protected:
+    void OnCreated() override;
 };

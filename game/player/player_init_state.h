@@ -6,14 +6,18 @@
 
 #include "engine/core/handle.h"
 #include "engine/data/registry.h"
+#include "game/character/character_budget.h"
 #include "game/match/state_component.h"
 
 #include <cstdint>
 
 class PlayerController;
 
-class PlayerInitState : public StateComponent {
+class PlayerInitState : public StateComponent, public CharacterBudgetShare {
   public:
+    // Its wait for the start of the match: one routine.
+    CharacterShare BudgetShare() const override { return {.routines = 1}; }
+
     struct EnterData : OrrinStateMachine::EnterDataBase {
         std::int32_t Level = 0;  // declared; never created
     };

@@ -13,7 +13,7 @@ engine::Routine DoRespawn(PlayerRespawnState* self, float delay) {
     co_await engine::WaitSeconds{delay};
     PlayerController* controller = self->_playerController.get();
     if (!controller) co_return;
-    if (auto* mover = controller->GetComponent<engine::CharacterMover>()) mover->SetEnabled(true);
+    if (engine::CharacterMover* mover = self->_characterMover.get()) mover->SetEnabled(true);
     engine::Placement& placement = controller->placement();
     placement.SetParent(nullptr, /*keepWorldPose=*/true);
     placement.SetPosition(controller->SpawnPoint);
@@ -32,8 +32,14 @@ engine::Routine DoRespawn(PlayerRespawnState* self, float delay) {
 
 }  // namespace
 
-void PlayerRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+void PlayerRespawnState::OnCreated() {
     _playerController = engine::HandleTo(GetComponent<PlayerController>());
+    if (PlayerController* controller = _playerController.get())
+        _characterMover = engine::HandleTo(controller->GetComponent<engine::CharacterMover>());
+}
+
+void PlayerRespawnState::OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>&) {
+    if (!_playerController) OnCreated();
     const auto settings = MatchSettings();
     StartRoutine(DoRespawn(this, settings ? settings->RespawnDelay : 0.0f));
 }

@@ -12,14 +12,21 @@
 #include "engine/core/handle.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
+#include "game/character/character_budget.h"
 #include "game/match/state_component.h"
 
 #include <cstdint>
 
 class PlayerController;
+namespace engine {
+class CharacterMover;
+}
 
-class PlayerRespawnState : public StateComponent {
+class PlayerRespawnState : public StateComponent, public CharacterBudgetShare {
   public:
+    // Its respawn wait: one routine; one delayed call: the switch-off of its spawn effect.
+    CharacterShare BudgetShare() const override { return {.routines = 1, .delayedCalls = 1}; }
+
     static constexpr float kShowDelay = 0.2f;  // seconds between the move and the body showing
 
     struct EnterData : OrrinStateMachine::EnterDataBase {
@@ -27,11 +34,15 @@ class PlayerRespawnState : public StateComponent {
     };
     struct ExitData : OrrinStateMachine::ExitDataBase {};
 
-    engine::Handle<PlayerController> _playerController;  // looked up again at every entry
-    engine::Handle<engine::SceneObject> SpawnEffect;     // activated at the spawn point (designer)
+    engine::Handle<PlayerController> _playerController;      // found as it is created
+    engine::Handle<engine::CharacterMover> _characterMover;  // the controller's: back on at the respawn
+    engine::Handle<engine::SceneObject> SpawnEffect;         // activated at the spawn point (designer)
 
     void OnEntered(const std::shared_ptr<OrrinStateMachine::EnterDataBase>& data) override;
     std::shared_ptr<OrrinStateMachine::ExitDataBase> OnExited() override;
 
     static void RegisterType(engine::data::Registry& r);
+
+  protected:
+    void OnCreated() override;
 };

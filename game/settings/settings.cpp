@@ -114,7 +114,8 @@ void GameSettings::RegisterType(Registry& r) {
         .Field("AllyDifficulty", &GameSettings::AllyDifficulty)
         .Field("MotionEffects", &GameSettings::MotionEffects)
         .Field("ThrowAlongRelease", &GameSettings::ThrowAlongRelease)
-        .Field("TutorialStoredAsDone", &GameSettings::TutorialStoredAsDone);
+        .Field("TutorialStoredAsDone", &GameSettings::TutorialStoredAsDone)
+        .Field("ResultCard", &GameSettings::ResultCard);
 }
 
 void RegisterSettingsTypes(Registry& r) {

@@ -116,6 +116,9 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     // True: the first level's tutorial, once completed, is stored as done and not shown again.
     // False: it shows whenever the stored level is 0 (every retry of the first level).
     bool TutorialStoredAsDone = false;
+    // True: the result screen shows a card with the full ranking, and after a loss Retry comes
+    // first and Next is offered as "Skip". False: the win or lose panel and the buttons alone.
+    bool ResultCard = false;
 
     static void RegisterType(engine::data::Registry& r);
 };

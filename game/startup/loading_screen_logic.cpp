@@ -21,12 +21,12 @@ bool Reachable() {
 
 bool RewardedReady() {
     const auto* ads = engine::Services::Find<engine::AdMediation>();
-    return ads && ads->IsRewardedAdReady(AdsEvents::rewardedAdUnitId);
+    return ads && ads->IsRewardedAdReady(AdsEvents::rewardedAdUnitId());
 }
 
 bool InterstitialReady() {
     const auto* ads = engine::Services::Find<engine::AdMediation>();
-    return ads && ads->IsInterstitialReady(AdsEvents::interstitialAdUnitId);
+    return ads && ads->IsInterstitialReady(AdsEvents::interstitialAdUnitId());
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 #include "game/ads/ads_events.h"
 #include "game/startup/home_screen.h"
 #include "game/startup/loading_screen_logic.h"
+#include "game/startup/settings_menu.h"
 #include "game/startup/test.h"
 
 void RegisterStartupTypes(engine::data::Registry& r) {
     HomeScreen::RegisterType(r);
     LoadingScreenLogic::RegisterType(r);
     Test::RegisterType(r);
+    SettingsMenu::RegisterType(r);
     r.RequireInScene(0, "LoadingScreenLogic", "it loads the game scene");
     // The ad controller keeps its object across scene loads; beside the loading screen it would
     // keep the loading screen too, and the next visit to the start-up scene would find the old

@@ -28,7 +28,6 @@ class MatchSession : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterAllTypes(engine::data::Registry::Global());
-        GameRoot::currentDebugLevel.reset();
         dataDir = testing_support::ScratchDir(std::string("match-") +
                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);

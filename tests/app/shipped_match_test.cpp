@@ -29,7 +29,6 @@ class ShippedMatch : public ::testing::Test {
   protected:
     void SetUp() override {
         RegisterAllTypes(engine::data::Registry::Global());
-        GameRoot::currentDebugLevel.reset();
         dataDir = fs::temp_directory_path() / ("ga-shipped-" + std::to_string(::getpid()));
         fs::remove_all(dataDir);
         app::CommonOptions options;

@@ -64,6 +64,35 @@ TEST(SimulateInThreads, TheSameSeedsGiveTheSameMatchesWithOneOrFourJobs) {
     EXPECT_FALSE(alone[0] == alone[3]) << "another seed, another match";
 }
 
+// Two worlds of the shipped game on one thread, their frames interleaved (as a test world beside a
+// validate world would be): everything either changes is its own, so each ends as it does alone.
+TEST(Simulate, TwoMatchesSteppedInTurnOnOneThreadEachPlayAsAlone) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    const app::MatchPlan plans[] = {{1, app::MatchSeed(8, 0)}, {0, app::MatchSeed(8, 1)}};  // level 0: the first run
+    app::MatchResult alone[2];
+    for (int i = 0; i < 2; ++i)
+        alone[i] = app::PlayMatch(ShippedGame(), plans[i].level, plans[i].seed, Scratch("alone" + std::to_string(i)));
+    {
+        app::SimulatedMatch first(ShippedGame(), plans[0].level, plans[0].seed, Scratch("turn0"));
+        app::SimulatedMatch second(ShippedGame(), plans[1].level, plans[1].seed, Scratch("turn1"));
+        bool firstOn = true, secondOn = true;
+        while (firstOn || secondOn) {
+            if (firstOn) firstOn = first.Step();
+            if (secondOn) secondOn = second.Step();
+        }
+        engine::log::SetSilent(false);
+        for (int i = 0; i < 2; ++i) {
+            const app::MatchResult r = (i == 0 ? first : second).result();
+            SCOPED_TRACE(app::MatchLine(alone[i]));
+            EXPECT_TRUE(alone[i].failure.empty());
+            EXPECT_GT(alone[i].knockOuts, 0) << "a match with catches in it";
+            EXPECT_TRUE(r == alone[i]) << app::MatchLine(r);
+        }
+    }
+    for (const char* name : {"alone0", "alone1", "turn0", "turn1"}) fs::remove_all(Scratch(name));
+}
+
 TEST(Simulate, TheScriptedPilotPlaysTheIdleOneLeavesThePlayerStanding) {
     RegisterAllTypes(engine::data::Registry::Global());
     engine::log::SetSilent(true);
@@ -206,6 +235,42 @@ TEST(Simulate, ThePilotSteersThroughTheJoystickAndLiftsToThrow) {
     EXPECT_TRUE(pressed);
     EXPECT_TRUE(steered);
     EXPECT_TRUE(lifted);
+}
+
+// Steady play looks nothing up: from two seconds into play (everyone spawned) to the level's end,
+// no frame of the game or of the pilot finds objects or components by type, tag or name.
+TEST(Simulate, SteadyMatchFramesScanNothing) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    app::MatchSetup setup = ShippedGame();
+    setup.checkInvariants = false;  // the game's own frames
+    app::SimulatedMatch match(setup, 3, 5, Scratch("scans"));
+    engine::World* world = match.world();
+    ASSERT_NE(world, nullptr);
+    double playingSince = -1.0;
+    std::int64_t steadyFrames = 0, scanningFrames = 0, firstScanningFrame = -1;
+    std::uint64_t scans = 0;
+    for (bool more = true; more;) {
+        const bool steady = playingSince >= 0.0 && world->clock().time - playingSince > 2.0;
+        const std::uint64_t before = world->scanCount();
+        more = match.Step();
+        const GameRoot* root = GameRoot::Instance();
+        const bool ended =
+            !more || (root && root->stateMachine && root->stateMachine->currentState() != GameRoot::States::GameState);
+        if (steady && !ended) {
+            const std::uint64_t made = world->scanCount() - before;
+            ++steadyFrames;
+            scans += made;
+            scanningFrames += made > 0;
+            if (made && firstScanningFrame < 0) firstScanningFrame = world->frameCount();
+        }
+        if (playingSince < 0.0 && root && root->GameCanStarted) playingSince = world->clock().time;
+    }
+    engine::log::SetSilent(false);
+    fs::remove_all(Scratch("scans"));
+    EXPECT_GT(steadyFrames, 2500) << "most of a minute of play";
+    EXPECT_EQ(scans, 0u) << scanningFrames << " of " << steadyFrames << " steady frames scanned, the first frame "
+                         << firstScanningFrame;
 }
 
 TEST(SimulateReport, LinesJsonAndSummary) {

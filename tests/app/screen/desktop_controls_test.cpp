@@ -473,7 +473,7 @@ TEST_F(DesktopControlsTest, ThePauseButtonPausesOnAClickAndKeepsItsPressFromTheG
 TEST_F(DesktopControlsTest, TheOverlaysButtonsResumeAndQuitByPointerAndByKeyboard) {
     Frame();
     const auto click = [&](app::PauseOverlay::Choice c) {
-        const glm::vec2 p = app::PauseOverlay::ButtonBox(c, {1280, 720}).center();  // y up
+        const glm::vec2 p = controls->overlay().ButtonBox(c, {1280, 720}).center();  // y up
         Mouse(SDL_MOUSEBUTTONDOWN, int(p.x), int(720 - p.y));
         Mouse(SDL_MOUSEBUTTONUP, int(p.x), int(720 - p.y));
     };

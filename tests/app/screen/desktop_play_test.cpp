@@ -1,6 +1,7 @@
 // The shipped game played from the keyboard, headless, as `play` wires it: the arrow keys walk
 // the player once the countdown is over, letting go throws the hook, and on the result screen
-// Return presses the focused button: Next at first, Retry after Tab or an arrow.
+// Return presses the focused button: after a loss (nobody scores here) Retry at first, Next (as
+// "Skip") after Tab or an arrow.
 
 #include "desktop_controls.h"
 #include "engine/core/log.h"
@@ -24,7 +25,6 @@ using States = PlayerController::PlayerStates;
 class DesktopPlay : public ::testing::Test {
   protected:
     void SetUp() override {
-        GameRoot::currentDebugLevel.reset();
         ASSERT_EQ(game.Open("ga-desktop-play"), "");
         engine::World& world = session->world();
         world.System<engine::ui::UiSystem>().SetScreenSize({1280, 720});
@@ -226,12 +226,16 @@ TEST_P(DesktopResult, ReturnPressesTheFocusedResultButton) {
     EXPECT_EQ(session->preferences().GetInt("Level"), GetParam().level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DesktopResult,
-    ::testing::Values(ResultCase{"NextIsFocusedFirst", {}, 2},
-                      ResultCase{"TabToRetry", {{SDL_SCANCODE_TAB, SDLK_TAB}}, 1},
-                      ResultCase{"DownArrowToRetry", {{SDL_SCANCODE_DOWN, SDLK_DOWN}}, 1},
-                      ResultCase{"TabRoundToNext", {{SDL_SCANCODE_TAB, SDLK_TAB}, {SDL_SCANCODE_TAB, SDLK_TAB}}, 2}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, DesktopResult,
+                         ::testing::Values(ResultCase{"RetryIsFocusedFirstAfterALoss", {}, 1},
+                                           ResultCase{"TabToSkip", {{SDL_SCANCODE_TAB, SDLK_TAB}}, 2},
+                                           ResultCase{"DownArrowToSkip", {{SDL_SCANCODE_DOWN, SDLK_DOWN}}, 2},
+                                           // Retry, Skip, Save clip, and round to Retry.
+                                           ResultCase{"TabRoundToRetry",
+                                                      {{SDL_SCANCODE_TAB, SDLK_TAB},
+                                                       {SDL_SCANCODE_TAB, SDLK_TAB},
+                                                       {SDL_SCANCODE_TAB, SDLK_TAB}},
+                                                      1}),
+                         [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
 }  // namespace

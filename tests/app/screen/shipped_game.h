@@ -15,11 +15,14 @@ struct ShippedGame {
     std::filesystem::path dataDir;
     std::unique_ptr<app::Session> session;
 
-    // Empty on success, else what went wrong. `name` names the data folder (unique per test).
-    std::string Open(const std::string& name) {
+    bool keepData = false;  // the data folder outlives this session (a restart follows)
+
+    // Empty on success, else what went wrong. `name` names the data folder (unique per test);
+    // `fresh` empties it first (false: a restart on the last session's folder).
+    std::string Open(const std::string& name, bool fresh = true) {
         RegisterAllTypes(engine::data::Registry::Global());
         dataDir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir);
+        if (fresh) std::filesystem::remove_all(dataDir);
         app::CommonOptions options;
         options.assetsDir = GA_ASSETS_DIR;
         options.dataDir = dataDir;
@@ -34,6 +37,6 @@ struct ShippedGame {
     ~ShippedGame() {
         if (session) session->world().Quit();
         session.reset();
-        std::filesystem::remove_all(dataDir);
+        if (!keepData) std::filesystem::remove_all(dataDir);
     }
 };

@@ -3,9 +3,11 @@
 // starts `play`, clicks Play on the home screen, clicks the terms dialog's button, waits for the game scene, taps the
 // tutorial away, drags the joystick once the countdown is over and checks a capture of the window for the HUD's
 // joystick under the pointer and for the player's character, holds the right arrow (the aim arrow shows, the joystick
-// does not), pauses and resumes with Escape, pauses with the on-screen pause button and quits to the home screen, then
-// closes the window (exit code 0, the consent stored). Captures are written to OUT_DIR as PPM images for a look when
-// something fails, and the program's own output to OUT_DIR/program.log.
+// does not), pauses with Escape, opens the settings screen from the pause overlay by keyboard (changes two
+// settings, closes it and opens it again: both kept, in the preferences file too), resumes with Escape, pauses with the
+// on-screen pause button and quits to the home screen, then closes the window (exit code 0, the consent stored).
+// Captures are written to OUT_DIR as PPM images for a look when something fails, and the program's own output to
+// OUT_DIR/program.log.
 //
 // It never assumes how fast the machine is: every step waits for what the program shows (a
 // capture of the window) or says (its information log: "CURRENT STATE PlayerInput" once the
@@ -249,6 +251,8 @@ bool Near(const Rgb& p, Rgb want, int tolerance) {
 // The terms dialog's button (blue), the loading screen's background, the pause overlay's
 // focused button (amber), and the joystick's knob (near-white).
 constexpr Rgb kDialogButton{51, 115, 230}, kLoadingBackground{26, 31, 51}, kPauseFocused{255, 199, 51};
+// The settings screen's panel (dark blue-grey).
+constexpr Rgb kSettingsPanel{33, 38, 56};
 // The home screen's Play button (green).
 constexpr Rgb kPlayButton{51, 178, 77};
 bool IsKnob(const Rgb& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
@@ -476,6 +480,56 @@ int Run(const std::string& program, const std::string& data, const std::string& 
             [&] { return Describe(paused); }))
         return Fail("Escape did not show the pause overlay");
     paused->Save(out + "/6-paused.ppm");
+
+    // The settings screen from the overlay, by keyboard: Down to Settings, Return opens it; Return
+    // turns the effects volume down a step (its first button), four Tabs on and Return mute;
+    // Escape goes back to the overlay and Return opens the screen again: both changes kept, and
+    // in the preferences file.
+    const auto settingsShown = [&](const Capture& c) {
+        return c.Count([](const Rgb& p) { return Near(p, kSettingsPanel, 6); }, c.width / 2, c.height / 2, c.width);
+    };
+    const auto tap = [&](KeySym key) {
+        x.Key(key, true);
+        x.Key(key, false);
+        Driver::Pause(0.15);
+    };
+    std::optional<Capture> settings;
+    const auto waitSettings = [&](const char* what) {
+        return WaitFor(
+            what, kPatience, [&] { return (settings = x.Grab(window)) && settingsShown(*settings) > 20000 * scale; },
+            [&] { return Describe(settings); });
+    };
+    const auto waitOverlay = [&](const char* what) {
+        return WaitFor(
+            what, kPatience, [&] { return (paused = x.Grab(window)) && focusedShown(*paused) > 500 * scale; },
+            [&] { return Describe(paused); });
+    };
+    tap(XK_Down);
+    tap(XK_Return);
+    if (!waitSettings("the settings screen"))
+        return Fail("Settings on the pause overlay did not open the settings screen");
+    settings->Save(out + "/6a-settings.ppm");
+    tap(XK_Return);
+    for (int i = 0; i < 4; ++i) tap(XK_Tab);
+    tap(XK_Return);
+    tap(XK_Escape);
+    if (!waitOverlay("the pause overlay after closing the settings"))
+        return Fail("Escape on the settings screen did not go back to the pause overlay");
+    tap(XK_Return);
+    if (!waitSettings("the settings screen again")) return Fail("Settings did not open the settings screen again");
+    std::string stored;
+    if (!WaitFor(
+            "the two changed settings in the preferences file", kPatience,
+            [&] {
+                stored = ReadFile(data + "/preferences.json");
+                return stored.find("\"EffectsVolume\": 90") != std::string::npos &&
+                       stored.find("\"Muted\": 1") != std::string::npos;
+            },
+            [&] { return stored; }))
+        return Fail("the settings changed on the screen were not kept: " + stored);
+    tap(XK_Escape);
+    if (!waitOverlay("the pause overlay after the settings"))
+        return Fail("Escape on the settings screen did not go back to the pause overlay");
     x.Key(XK_Escape, true);
     x.Key(XK_Escape, false);
     if (!WaitFor(
@@ -499,7 +553,8 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     // The pause button (top middle) by mouse: the overlay; its Quit (under Resume) leads back to
     // the home screen. Sizes as the program lays them out: the button 8.5% of the shorter side
     // (at least 44 pixels) and its margin 0.3 of that; the overlay's buttons scaled from a
-    // 720-pixel shorter side, Quit's centre 144 units below the middle.
+    // 720-pixel shorter side, Quit (under Resume and Settings) with its centre 248 units below the
+    // middle.
     const int w = before->width, h = before->height;
     const double side = std::max(44.0, std::min(w, h) * 0.085);
     x.Click(window, w / 2, int(side * 0.3 + side / 2));
@@ -509,7 +564,7 @@ int Run(const std::string& program, const std::string& data, const std::string& 
             [&] { return Describe(paused); }))
         return Fail("clicking the pause button did not show the pause overlay");
     paused->Save(out + "/7-pause-button.ppm");
-    x.Click(window, w / 2, int(h * 0.5 + 144.0 * std::min(w, h) / 720.0));
+    x.Click(window, w / 2, int(h * 0.5 + 248.0 * std::min(w, h) / 720.0));
     std::optional<Capture> back;
     if (!WaitFor(
             "the home screen after Quit on the pause overlay", kPatience,

@@ -214,3 +214,32 @@ TEST(Lifecycle, DestroyingItselfWhileBeingAddedOutsideAFrameIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+// A system that, like the replay recorder with the user interface, holds a system it found when
+// it was made and reaches it again as it goes.
+struct Underneath : engine::WorldSystem {
+    explicit Underneath(engine::World&) {}
+    ~Underneath() override { alive = false; }
+    bool alive = true;
+    int hooked = 0;
+};
+struct OnTop : engine::WorldSystem {
+    explicit OnTop(engine::World& world) : world_(world) { ++world.System<Underneath>().hooked; }
+    ~OnTop() override {
+        Underneath* under = world_.FindSystem<Underneath>();
+        foundAliveAtTeardown = under && under->alive;
+        if (under) --under->hooked;
+    }
+    engine::World& world_;
+    static inline bool foundAliveAtTeardown = false;
+};
+}  // namespace
+
+TEST(Lifecycle, SystemsGoLastMadeFirstAndTheirTeardownStillFindsTheOnesBefore) {
+    {
+        engine::World world;
+        world.System<OnTop>();  // makes Underneath first
+    }
+    EXPECT_TRUE(OnTop::foundAliveAtTeardown);
+}

@@ -46,6 +46,24 @@ TEST_F(PreferencesTest, ValuesSurviveARestartAndDefaultToZero) {
     EXPECT_EQ(again.GetInt("accepted"), 1);
 }
 
+TEST_F(PreferencesTest, ValuesItDoesNotReadAreKeptThroughWrites) {
+    WriteRaw(R"({"Level": 3, "Name": "Ada", "Rate": 2.5, "Huge": 4294967296, "Nested": {"a": [1, true]}})");
+    engine::log::Capture capture;
+    engine::Preferences p(file);
+    EXPECT_EQ(capture.lines().size(), 4u);  // each one it cannot read, once
+    EXPECT_TRUE(p.HoldsOther("Name"));
+    EXPECT_FALSE(p.HasKey("Name"));
+    EXPECT_TRUE(p.SetInt("Level", 4));
+    EXPECT_TRUE(p.SetInt("Rate", 1));  // a SetInt replaces what it could not read
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* kept : {R"("Name": "Ada")", R"("Huge": 4294967296)", R"("Rate": 1)", R"("Level": 4)", "true"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << " in " << text;
+    engine::Preferences again(file);
+    EXPECT_TRUE(again.HoldsOther("Nested"));
+    EXPECT_FALSE(again.HoldsOther("Rate"));
+}
+
 TEST_F(PreferencesTest, AnUnreadableFileIsReportedOnceAndTreatedAsEmpty) {
     for (const char* text : {"{\"Level\": 3", "not json at all", "[1, 2]", "\x01\x02\xff"}) {
         WriteRaw(text);

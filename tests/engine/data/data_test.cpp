@@ -157,12 +157,12 @@ TEST_F(DataTest, TemplateInstancesResolveTheirOwnInternalReferences) {
     Write("settings/game.json",
           R"({"type": "TestSettings", "LevelTimer": 45, "Tunings": [{"speed": 2, "steps": [1, 2]}]})");
     Write("templates/character.json", kCharacter);
+    testing_support::TestWorld w;  // first: the database is made current in it
     AssetDatabase db(root);
     db.MakeCurrent();
     auto t = db.Load<engine::data::Template>("templates/character.json");
     ASSERT_TRUE(t) << t.error().message;
 
-    testing_support::TestWorld w;
     auto& a = engine::data::Instantiate(w.world, *t.value());
     auto& b = engine::data::Instantiate(w.world, *t.value(), {5, 0, 5}, glm::quat(1, 0, 0, 0));
     auto* bodyA = a.GetComponent<Body>();
@@ -197,11 +197,11 @@ TEST_F(DataTest, ScenesLoadByBuildIndexAndPersistentObjectsSurvive) {
         {"name": "Rig", "components": [{"type": "Body", "head": "Enemy1/Head"}]}]})");
     Write("scenes/b.json", R"({"type": "Scene", "objects": [{"name": "Only"}]})");
     Write("build.json", R"({"type": "BuildSettings", "scenes": ["scenes/a.json", "scenes/b.json"]})");
+    testing_support::TestWorld w;  // first: the database is made current in it
     AssetDatabase db(root);
     db.MakeCurrent();
     EXPECT_TRUE(db.LoadEverything().empty());
 
-    testing_support::TestWorld w;
     w.world.SetSceneLoader(db.MakeSceneLoader());
     auto op = w.world.LoadScene(0);
     ASSERT_TRUE(op->isDone && !op->failed) << op->error;

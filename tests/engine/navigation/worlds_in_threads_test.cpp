@@ -1,7 +1,7 @@
-// One world per thread: worlds stepped side by side in threads of one process share no mutable
-// state (the current asset database, the random source, gravity, recent mesh builds belong to
-// the thread; the registry is filled before and only read), so each world ends exactly where it
-// ends when it runs alone. Also run under ThreadSanitizer (the tsan preset), which reports any
+// Worlds stepped side by side in threads of one process share no mutable state (the current asset
+// database, the random source and gravity belong to the world, recent mesh builds to the thread;
+// the registry is filled before and only read), so each world ends exactly where it ends when it
+// runs alone. Also run under ThreadSanitizer (the tsan preset), which reports any
 // state the threads do share.
 
 #include "engine/core/log.h"
@@ -38,6 +38,7 @@ glm::vec3 RandomPoint() { return {engine::random::Range(-15.0f, 15.0f), 0.0f, en
 // Loads the arena scene through this thread's own asset database, adds walkers and bots, and
 // plays 150 frames driven by this thread's random source.
 Outcome Play(const std::filesystem::path& assets, engine::data::Registry& registry, std::uint64_t seed) {
+    engine::World world;  // made first: the seed and the current database are the world's
     engine::random::Seed(seed);
     engine::data::AssetDatabase db(assets, registry);
     db.MakeCurrent();
@@ -45,11 +46,10 @@ Outcome Play(const std::filesystem::path& assets, engine::data::Registry& regist
     if (!scene) ADD_FAILURE() << scene.error().message;
     if (!scene) return {};
 
-    engine::World world;
     engine::data::BuildScene(world, *scene.value());
     auto& navigation = world.System<engine::NavigationWorld>();
     navigation.OnSceneLoaded(1);
-    engine::PhysicsWorld::SetGravity({0.0f, -static_cast<float>(seed), 0.0f});
+    world.System<engine::PhysicsWorld>().SetGravity({0.0f, -static_cast<float>(seed), 0.0f});
 
     std::vector<engine::CharacterMover*> walkers;
     std::vector<engine::NavigationAgent*> bots;
@@ -72,7 +72,7 @@ Outcome Play(const std::filesystem::path& assets, engine::data::Registry& regist
     Outcome out;
     for (auto* walker : walkers) out.positions.push_back(walker->placement().position());
     for (auto* bot : bots) out.positions.push_back(bot->placement().position());
-    out.gravity = engine::PhysicsWorld::gravity();
+    out.gravity = world.System<engine::PhysicsWorld>().gravity();
     out.meshReused = navigation.mesh().reused();
     return out;
 }

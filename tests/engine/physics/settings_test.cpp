@@ -11,7 +11,7 @@ namespace {
 
 TEST(PhysicsGravity, DefaultThenTheScenesSettingUntilTheSceneUnloads) {
     testing_support::TestWorld tw;
-    EXPECT_EQ(engine::PhysicsWorld::gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
+    EXPECT_EQ(tw.world.System<engine::PhysicsWorld>().gravity(), glm::vec3(0.0f, -9.81f, 0.0f));
     tw.world.SetSceneLoader([](engine::World& w, int index) -> engine::Result<void> {
         if (index == 1) {
             // As a scene is built: fields first, handlers when the scope closes.
@@ -21,9 +21,9 @@ TEST(PhysicsGravity, DefaultThenTheScenesSettingUntilTheSceneUnloads) {
         return engine::Ok();
     });
     ASSERT_FALSE(tw.world.LoadScene(1)->failed);
-    EXPECT_EQ(engine::PhysicsWorld::gravity(), glm::vec3(1, -2, 0));
+    EXPECT_EQ(tw.world.System<engine::PhysicsWorld>().gravity(), glm::vec3(1, -2, 0));
     ASSERT_FALSE(tw.world.LoadScene(0)->failed);
-    EXPECT_EQ(engine::PhysicsWorld::gravity(), engine::kDefaultGravity);
+    EXPECT_EQ(tw.world.System<engine::PhysicsWorld>().gravity(), engine::kDefaultGravity);
 }
 
 }  // namespace

@@ -126,6 +126,20 @@ TEST(MeshParts, PartsThatNameJointsRigTheMesh) {
     renamed[0].joint = "chest";
     EXPECT_NE(SharedParts(parts), SharedParts(renamed));
     EXPECT_TRUE(BuildParts(std::vector<MeshPart>{{PrimitiveKind::Box, {1, 1, 1}, {}, {}}})->joints().empty());
+    // Sides are the part's own: fewer of them build fewer triangles, 0 the primitive's own, and
+    // a shared mesh with other sides is another mesh.
+    std::vector<MeshPart> coarse = parts;
+    for (MeshPart& p : coarse) p.segments = 8;
+    const auto triangles = [](const MeshPtr& mesh) {
+        std::size_t n = 0;
+        for (int s = 0; s < mesh->subMeshCount(); ++s) n += mesh->GetIndices(s).size() / 3;
+        return n;
+    };
+    EXPECT_LT(triangles(BuildParts(coarse)), triangles(m) / 2);
+    std::vector<MeshPart> own = parts;
+    for (MeshPart& p : own) p.segments = 0;
+    EXPECT_EQ(triangles(BuildParts(own)), triangles(m));
+    EXPECT_NE(SharedParts(parts), SharedParts(coarse));
     // Appending drops a rig (BuildParts rigs the whole once), as new positions do.
     m->SetPositions(std::vector<glm::vec3>(3));
     EXPECT_TRUE(m->joints().empty());

@@ -123,6 +123,24 @@ TEST_F(RendererTest, AViewAlongPlusZShowsPlusXOnTheRightAndCullsBackFaces) {
     EXPECT_EQ(blueRight, 0);
 }
 
+// What never shows costs nothing: a box behind the camera sends no triangles, and of a box in
+// view only the faces turned to the camera go to the device; the picture is what drawing all of
+// them gave (the device culls the same back faces).
+TEST_F(RendererTest, MeshesOutOfViewAndFacesTurnedAwayAreLeftOutOfTheBatch) {
+    camera = CameraView::LookAt({0, 1, -6}, {0, 1, 0});
+    render_fixture::AddPrimitive(tw.world, "seen", primitives::Box({1.5f, 1.5f, 1.5f}), {0, 1, 0}, {1, 0, 0, 1});
+    const auto px = Frame();
+    EXPECT_EQ(lastStats.triangles, 2) << "a box seen square-on shows one face";
+    auto& behind = render_fixture::AddPrimitive(tw.world, "behind", primitives::Box({1.5f, 1.5f, 1.5f}), {0, 1, -12},
+                                                {0, 0, 1, 1});
+    EXPECT_EQ(Frame(), px);
+    EXPECT_EQ(lastStats.triangles, 2) << "the box behind the camera";
+    behind.placement().SetPosition({0.3f, 2.2f, 3});  // in view, behind the first box's top edge
+    camera = CameraView::LookAt({4, 5, -6}, {0, 1, 0});
+    Frame();
+    EXPECT_EQ(lastStats.triangles, 2 * (3 + 3)) << "three faces of each box face a camera off its corner";
+}
+
 TEST_F(RendererTest, AFloorIsSeenFromAboveAndCulledFromBelow) {
     render_fixture::AddPrimitive(tw.world, "floor", primitives::Plane({20, 20}), {0, 0, 0},
                                  render_fixture::kFloorColor);

@@ -63,7 +63,7 @@ TEST(Ease, MidpointOfEachCurve) {
         {Ease::OutFlash, 0.25f},
         {Ease::InOutFlash, 0.5f},
     };
-    static_assert(std::size(cases) == engine::tween::kEaseCount);
+    static_assert(std::size(cases) == engine::tween::kEaseCount, "a new ease needs its case in this table");
     for (const Case& k : cases)
         EXPECT_NEAR(Evaluate(k.ease, 0.5f), k.half, 1e-5f) << "ease " << static_cast<int>(k.ease);
 }

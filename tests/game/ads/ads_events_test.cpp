@@ -79,8 +79,8 @@ struct AdsFixture : ::testing::Test {
 TEST_F(AdsFixture, StartUpAndServiceReadySteps) {
     Start();
     EXPECT_TRUE(fake.calls.empty()) << "nothing before its start";
-    EXPECT_EQ(AdsEvents::interstitialAdUnitId, kInterstitial);
-    EXPECT_EQ(AdsEvents::rewardedAdUnitId, kRewarded);
+    EXPECT_EQ(AdsEvents::interstitialAdUnitId(), kInterstitial);
+    EXPECT_EQ(AdsEvents::rewardedAdUnitId(), kRewarded);
     t.Step();
     ASSERT_EQ(fake.calls.size(), 2u);
     EXPECT_EQ(fake.calls[0].what, "key");
@@ -175,10 +175,10 @@ TEST_F(AdsFixture, ClosesAndDisplayFailuresReloadAtOnce) {
     StartReady();
     fake.rewardedReady = true;
     std::vector<std::string> order;
-    AdsEvents::InterstialDismissed.Add([&] { order.push_back("dismissed"); });
-    AdsEvents::GetReward.Add([&] { order.push_back("reward"); });
-    AdsEvents::RewardDismissed.Add([&] { order.push_back("reward-dismissed"); });
-    EXPECT_EQ(AdsEvents::InterstialDismissed.listenerCount(), 2u) << "after the do-nothing listener";
+    AdsEvents::InterstialDismissed().Add([&] { order.push_back("dismissed"); });
+    AdsEvents::GetReward().Add([&] { order.push_back("reward"); });
+    AdsEvents::RewardDismissed().Add([&] { order.push_back("reward-dismissed"); });
+    EXPECT_EQ(AdsEvents::InterstialDismissed().listenerCount(), 2u) << "after the do-nothing listener";
 
     FakeAdMediation::Fire(fake.iFailed, std::string(), 204);  // counter 1
     std::size_t loads = fake.Count("load-i");
@@ -216,33 +216,33 @@ TEST_F(AdsFixture, CoolDownMakesCanShowTrueAfterEachWait) {
     Start(30);
     t.Step();
     t.StepSeconds(29.9);
-    EXPECT_FALSE(AdsEvents::canShow);
+    EXPECT_FALSE(AdsEvents::canShow());
     t.StepSeconds(0.2);
-    EXPECT_TRUE(AdsEvents::canShow);
+    EXPECT_TRUE(AdsEvents::canShow());
     t.StepSeconds(100);  // waits while the flag is up
-    EXPECT_TRUE(AdsEvents::canShow);
-    AdsEvents::canShow = false;  // an interstitial was shown
+    EXPECT_TRUE(AdsEvents::canShow());
+    AdsEvents::canShow() = false;  // an interstitial was shown
     t.StepSeconds(29.9);
-    EXPECT_FALSE(AdsEvents::canShow);
+    EXPECT_FALSE(AdsEvents::canShow());
     t.StepSeconds(0.2);
-    EXPECT_TRUE(AdsEvents::canShow);
+    EXPECT_TRUE(AdsEvents::canShow());
 }
 
 TEST_F(AdsFixture, Stopwatch) {
     Start();
     t.Step(1, 0.1f);
     ads->EndTimer();
-    EXPECT_EQ(AdsEvents::time, 0) << "no stopwatch running";
+    EXPECT_EQ(AdsEvents::time(), 0) << "no stopwatch running";
 
     ads->StartTimerRoutine();  // counts this frame's 0.1 s at once
     t.Step(500, 0.1f);
     ads->StartTimerRoutine();  // restarts: one stopwatch, counting from here
     t.Step(1256, 0.1f);        // 1257 frames of 0.1 s = 125.7 s
     ads->EndTimer();
-    EXPECT_EQ(AdsEvents::time, 5);
+    EXPECT_EQ(AdsEvents::time(), 5);
     t.Step(10, 0.1f);
     ads->EndTimer();
-    EXPECT_EQ(AdsEvents::time, 0) << "stopped: nothing was counted after EndTimer";
+    EXPECT_EQ(AdsEvents::time(), 0) << "stopped: nothing was counted after EndTimer";
 }
 
 TEST_F(AdsFixture, ConsentOnQuit) {

@@ -83,7 +83,7 @@ TEST_F(AnalyticsEvents, AdvertisingEventsShareOneLayoutAndWriteNoLine) {
 
 TEST_F(AnalyticsEvents, TheBridgeReportsResultProgressAndWholeSeconds) {
     testing_support::TestWorld w;
-    GameRoot::currentDebugLevel.reset();
+    engine::ServiceScope<engine::AnalyticsService> inWorld(*service);  // the bridge reports in its world
     auto settings = std::make_shared<GameSettings>();
     settings->DebugSettings = {.Enabled = true, .Level = 2, .Loop = true};
     settings->LevelSettings = std::make_shared<LevelsSetting>();

@@ -27,10 +27,10 @@ TEST(CalcBallisticVelocityVector, LevelTargetAt45DegreesIsTheRangeFormula) {
     EXPECT_EQ(PhysicsExtensions::CalcBallisticVelocityVector({0, 0, 0}, {10, 0, 0}, 45.0f), v);
 }
 
-TEST(CalcBallisticVelocityVector, FollowsThePhysicsGravitySetting) {
-    engine::PhysicsWorld::SetGravity({0, -4.0f, 0});
+TEST(CalcBallisticVelocityVector, FollowsTheCurrentWorldsPhysicsGravity) {
+    testing_support::TestWorld tw;
+    tw.world.System<engine::PhysicsWorld>().SetGravity({0, -4.0f, 0});
     const glm::vec3 v = PhysicsExtensions::CalcBallisticVelocityVector({0, 0, 0}, {0, 0, 10}, 45.0f);
-    engine::PhysicsWorld::SetGravity(engine::kDefaultGravity);
     EXPECT_NEAR(glm::length(v), std::sqrt(10.0f * 4.0f), 1e-3f);
     EXPECT_GT(v.z, 0.0f);
 }

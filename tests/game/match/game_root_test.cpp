@@ -34,7 +34,6 @@ struct StateProbe : State {
 class GameRootTest : public testing::Test {
   protected:
     void SetUp() override {
-        GameRoot::currentDebugLevel.reset();
         file = testing_support::ScratchDir(std::string("root-") +
                                            testing::UnitTest::GetInstance()->current_test_info()->name()) += ".json";
         fs::remove(file);

@@ -62,7 +62,6 @@ class MatchWorld : public ::testing::Test {
         registry.Component<RecordingPlayer>("RecordingPlayer");
         botTemplate = OneComponentTemplate("Bot", "RecordingBot");
         playerTemplate = OneComponentTemplate("Player", "RecordingPlayer");
-        GameRoot::currentDebugLevel.reset();
         file = testing_support::ScratchDir(std::string("match-states-") +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()) += ".json";
         std::filesystem::remove(file);

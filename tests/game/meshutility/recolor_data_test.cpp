@@ -127,7 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "referenced type at \".\", got \".\""},
         BadCase{"negative_primitive_size", R"({"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, -1, 1]})",
                 "assets/templates/crate.json: /root/components/0/primitiveSize: expected [x, y, z], each a size from 0 "
-                "to 50 m, got [1,-1,1]"}),
+                "to 50 m, got [1,-1,1]"},
+        BadCase{"part_with_two_sides",
+                R"({"type": "MeshFilter", "parts": [{"primitive": "Capsule", "size": [0.2, 1, 0], "segments": 2}]})",
+                "assets/templates/crate.json: /root/components/0/parts/0/segments: expected 0 (the primitive's own) or "
+                "3 to 64 sides"}),
     testing_support::CaseName());
 
 }  // namespace

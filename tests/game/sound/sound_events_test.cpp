@@ -44,17 +44,18 @@ TEST(SoundEvents, TheShippedBindingsGiveEveryEventASoundAndTheCatchesAndWinAPuls
 }
 
 TEST(SoundEvents, PostingFindsTheEventsBindingOnlyWhereSomeoneListens) {
+    engine::World headless;
+    PlaySound(headless, SoundEvent::HookHit, {1, 2, 3});
+    EXPECT_EQ(headless.FindSystem<engine::audio::CueQueue>(), nullptr);  // nothing built
+
+    // The database and its settings belong to the listening world (the current one once made).
+    engine::World world;
     engine::data::AssetDatabase db(GA_ASSETS_DIR, SoundRegistry());
     db.MakeCurrent();
     ASSERT_TRUE(db.Load<SoundEvents>("settings/sound_events.json"));
     const auto events = SoundEvents::Instance();
     ASSERT_NE(events, nullptr);
 
-    engine::World headless;
-    PlaySound(headless, SoundEvent::HookHit, {1, 2, 3});
-    EXPECT_EQ(headless.FindSystem<engine::audio::CueQueue>(), nullptr);  // nothing built
-
-    engine::World world;
     auto& queue = world.System<engine::audio::CueQueue>();
     int holder = 0;
     PlaySound(world, SoundEvent::HookHit, {1, 2, 3});

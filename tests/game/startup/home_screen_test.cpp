@@ -64,8 +64,9 @@ class HomeScene : public ::testing::Test {
     std::filesystem::path prefsFile =
         std::filesystem::temp_directory_path() / ("ga-home-prefs-" + std::to_string(::getpid()) + ".json");
     engine::Preferences prefs{prefsFile};
-    engine::ServiceScope<engine::Preferences> prefsScope{prefs};
     testing_support::TestWorld t;
+    // After the world: the store is registered in it (the current world once made).
+    engine::ServiceScope<engine::Preferences> prefsScope{prefs};
     int loaded = -1;
 
     void SetUp() override {

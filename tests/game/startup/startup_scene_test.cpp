@@ -34,7 +34,8 @@ struct StartupRun {
 };
 
 StartupRun RunStartup(bool offline, float fill, float latency, int frames, bool pressClose = false) {
-    AdsEvents::ResetStaticState();
+    // Made first: the current asset database and the services below are registered in it.
+    testing_support::TestWorld t;
     // Scenes are built with the program-wide registry and the current asset database.
     auto& registry = engine::data::Registry::Global();
     RegisterAllTypes(registry);  // the shipped assets hold every type of the game
@@ -52,7 +53,6 @@ StartupRun RunStartup(bool offline, float fill, float latency, int frames, bool 
     engine::Preferences prefs(prefsFile);
     engine::ServiceScope<engine::Preferences> prefsScope(prefs);
 
-    testing_support::TestWorld t;
     services.AttachTo(t.world);
     StartupRun run;
     t.world.SetSceneLoader([&](engine::World& w, int index) -> engine::Result<void> {
@@ -84,7 +84,6 @@ StartupRun RunStartup(bool offline, float fill, float latency, int frames, bool 
     run.accepted = prefs.GetInt("accepted");
     t.world.Quit();
     std::filesystem::remove(prefsFile);
-    AdsEvents::ResetStaticState();
     return run;
 }
 
