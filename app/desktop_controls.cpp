@@ -285,9 +285,14 @@ void DesktopControls::Confirm() {
         Choose(overlay_.focused());
         return;
     }
+    // The terms dialog covers everything: its focused button (OK at first), else OK.
     for (auto* dialog : world_.FindObjectsOfType<Nimbo::Analytics::TermsOfServiceDialog>()) {
         if (dialog->shown()) {
-            dialog->Close();
+            engine::ui::Button* button = focus_.Current();
+            if (button && dialog->Holds(*button))
+                button->Click();
+            else
+                dialog->Close();
             return;
         }
     }

@@ -10,9 +10,10 @@
 //                   Down / Right on
 //   Tab, Shift+Tab  move the keyboard focus on / back among the buttons of the topmost screen
 //                   (button_focus.h), wrapping round
-//   Return / Space  closes the terms-of-service dialog while it shows, otherwise presses the
-//                   focused button, which is ringed while the keyboard is in use (from a key
-//                   press until the next mouse or finger press)
+//   Return / Space  press the focused button, which is ringed while the keyboard is in use
+//                   (from a key press until the next mouse or finger press); while the
+//                   terms-of-service dialog shows, its focused button (OK, Decline or a link:
+//                   OK first), or OK when the focus is elsewhere
 //   game controller its left stick is one more finger on the joystick (controller_stick.h), its
 //                   south button throws (where the joystick is not active it confirms, as
 //                   Return), its d-pad moves as the arrows, Start pauses as Escape

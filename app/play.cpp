@@ -6,6 +6,7 @@
 #include "engine/core/frame_driver.h"
 #include "engine/core/log.h"
 #include "engine/core/path_text.h"
+#include "engine/render/system_url_opener.h"
 #include "engine/render/window.h"
 #include "engine/ui/ui_system.h"
 #include "game/match/clip_saver.h"
@@ -134,6 +135,9 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
         BindKeys(w.input(), chosen.keys);
         world.System<engine::ui::UiSystem>().SetTextScale(chosen.textScale());
     });
+    // The terms dialog's links open in the desktop's browser; only a windowed game has one.
+    engine::render::SystemUrlOpener urlOpener;
+    engine::ServiceScope<engine::UrlOpener> urlOpenerScope(urlOpener);
     SettingsScreenHost settingsScreen(world, session.value()->assets(), /*keyboard=*/true);
     engine::ServiceScope<SettingsScreen> settingsScope(settingsScreen);
     bool quit = false;

@@ -97,8 +97,9 @@ void AdsEvents::OnCreated() {
     auto resolved = ResolveAdsConfig(*Settings);
     if (!resolved) {
         engine::log::Error(resolved.error().message + " (the values of the settings asset are used)");
-        resolved = AdsConfig{Settings->AccountKey, Settings->InterstitialAdUnitId, Settings->RewardedAdUnitId,
-                             Settings->TestDeviceIds};
+        resolved = AdsConfig{Settings->AccountKey,       Settings->InterstitialAdUnitId,
+                             Settings->RewardedAdUnitId, Settings->TestDeviceIds,
+                             Settings->TermsUrl,         Settings->PrivacyUrl};
     }
     config_ = std::move(resolved.value());
     interstitialAdUnitId() = config_.interstitialAdUnitId;
@@ -149,6 +150,10 @@ void AdsEvents::OnConsentDialogState(const engine::AdServiceConfiguration& confi
 void AdsEvents::TermsOfServiceDialogClosed() {
     if (engine::Preferences* prefs = Prefs()) prefs->SetInt(_accepted, 1);
     if (engine::AdMediation* ads = Service()) ads->SetHasUserConsent(true);
+}
+
+void AdsEvents::TermsOfServiceDeclined() {
+    if (engine::AdMediation* ads = Service()) ads->SetHasUserConsent(false);
 }
 
 // ---------------------------------------------------------------- interstitial

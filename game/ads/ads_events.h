@@ -4,8 +4,9 @@
 // is retried after 2, 4, 8, 16, 32, then 64 seconds (each ad its own counter, reset by a
 // successful load), a display failure or a close reloads at once, and the rewarded ad is checked
 // every 10 seconds. It records the user's consent to the terms of service ("accepted" in the
-// preferences store) and passes it to the service. For other code: three class-wide events, the
-// `canShow` flag with its cool-down, and a stopwatch.
+// preferences store) and passes it to the service; a user who declines plays on without
+// consent. For other code: three class-wide events, the `canShow` flag with its cool-down, and a
+// stopwatch.
 //
 // One controller lives for the application's life: the first one created keeps its object
 // across scene loads, and a controller that finds one already running switches its own object
@@ -86,8 +87,11 @@ class AdsEvents : public engine::Component {
     void InitializeRewardedAds();
     void StartTimerRoutine();
     void EndTimer();
-    // Called by the terms-of-service dialog when it closes.
+    // Called by the terms-of-service dialog when it closes (the user accepts).
     void TermsOfServiceDialogClosed();
+    // Called by the terms-of-service dialog when the user declines: the service is told there is
+    // no consent and nothing is stored, so that the dialog asks again at the next launch.
+    void TermsOfServiceDeclined();
 
     // The current world's class-wide state back to the state at program start: events with only
     // their do-nothing listener, no ad units, `canShow` false, `time` 0, no cached instance.

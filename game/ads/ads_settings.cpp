@@ -1,5 +1,7 @@
 #include "game/ads/ads_settings.h"
 
+#include "engine/services/url_opener.h"
+
 #include <cctype>
 
 namespace Nimbo::Analytics {
@@ -11,6 +13,7 @@ constexpr std::size_t kAdvertisingIdLength = 36;
 constexpr const char* kAccountKeyForm = "86 characters of letters, digits, '-' and '_'";
 constexpr const char* kAdUnitForm = "16 lowercase hexadecimal characters";
 constexpr const char* kAdvertisingIdForm = "an advertising identifier of 8-4-4-4-12 hexadecimal digits";
+constexpr const char* kWebAddressForm = "a web address (http:// or https://, a host name, then a path)";
 
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
@@ -72,6 +75,8 @@ void AdsSettings::RegisterType(engine::data::Registry& r) {
         .Field("InterstitialAdUnitId", &AdsSettings::InterstitialAdUnitId)
         .Field("RewardedAdUnitId", &AdsSettings::RewardedAdUnitId)
         .Field("TestDeviceIds", &AdsSettings::TestDeviceIds)
+        .Field("TermsUrl", &AdsSettings::TermsUrl)
+        .Field("PrivacyUrl", &AdsSettings::PrivacyUrl)
         .Check([](const AdsSettings& s, engine::data::Checker& c) {
             if (!IsAccountKey(s.AccountKey))
                 c.Fail("/AccountKey", std::string(kAccountKeyForm) + ", got " + DescribeKey(s.AccountKey));
@@ -89,11 +94,19 @@ void AdsSettings::RegisterType(engine::data::Registry& r) {
                     c.Fail("/TestDeviceIds/" + std::to_string(i),
                            std::string(kAdvertisingIdForm) + ", got " +
                                DescribeValue(s.TestDeviceIds[i], kAdvertisingIdLength));
+            // A key pasted here is described by its length, as elsewhere.
+            const auto describeAddress = [](const std::string& v) {
+                return IsAccountKey(v) ? DescribeKey(v) : "\"" + v + "\"";
+            };
+            if (!engine::IsWebAddress(s.TermsUrl))
+                c.Fail("/TermsUrl", std::string(kWebAddressForm) + ", got " + describeAddress(s.TermsUrl));
+            if (!engine::IsWebAddress(s.PrivacyUrl))
+                c.Fail("/PrivacyUrl", std::string(kWebAddressForm) + ", got " + describeAddress(s.PrivacyUrl));
         });
 }
 
 engine::Result<AdsConfig> ResolveAdsConfig(const AdsSettings& s, const engine::EnvironmentLookup& env) {
-    AdsConfig c{s.AccountKey, s.InterstitialAdUnitId, s.RewardedAdUnitId, s.TestDeviceIds};
+    AdsConfig c{s.AccountKey, s.InterstitialAdUnitId, s.RewardedAdUnitId, s.TestDeviceIds, s.TermsUrl, s.PrivacyUrl};
     auto fail = [](const char* name, const std::string& expected, const std::string& got) {
         return engine::Error{std::string("environment ") + name + ": expected " + expected + ", got " + got};
     };

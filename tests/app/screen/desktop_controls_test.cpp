@@ -236,6 +236,45 @@ TEST_F(DesktopControlsTest, ConfirmClosesTheTermsDialogFirstThenPressesTheUncove
     EXPECT_EQ(panelClicks, 1);
 }
 
+// The dialog's own buttons by keyboard: Return presses OK (first in reading order), Tab moves on
+// to Decline and Return presses that; the buttons under the dialog's shade are out of reach.
+TEST_F(DesktopControlsTest, TabAndReturnReachTheTermsDialogsButtons) {
+    struct Case {
+        int tabs;
+        bool accepted;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}, Case{2, true}}) {
+        Nimbo::Analytics::TermsOfServiceDialog* dialog = nullptr;
+        int declines = 0;
+        engine::SceneObject* d = nullptr;
+        {
+            engine::World::ConstructionScope scope(t.world);
+            d = &t.Create("Dialog", root);
+            auto& shade = d->AddComponent<UiRect>();
+            shade.SetAnchorMin({0, 0});
+            shade.SetAnchorMax({1, 1});
+            shade.SetSizeDelta({0, 0});
+            d->AddComponent<engine::ui::Image>();
+            engine::ui::Button& ok = AddButton(*d, {0.3f, 0.5f});
+            AddButton(*d, {0.7f, 0.5f}).onClick.Subscribe([&] {
+                ++declines;
+                dialog->Decline();
+            });
+            dialog = &d->AddComponent<Nimbo::Analytics::TermsOfServiceDialog>();
+            dialog->CloseButton = engine::HandleTo(&ok);
+        }
+        Frame();
+        ASSERT_TRUE(dialog->shown());
+        for (int i = 0; i < c.tabs; ++i) Press(SDLK_TAB);
+        Press(SDLK_RETURN);
+        EXPECT_FALSE(dialog->shown()) << c.tabs << " tabs";
+        EXPECT_EQ(declines, c.accepted ? 0 : 1) << c.tabs << " tabs (Tab wraps round the dialog's two buttons)";
+        EXPECT_EQ(clicks, 0) << "the button under the dialog";
+        t.world.Destroy(*d);
+        Frame();
+    }
+}
+
 TEST_F(DesktopControlsTest, TheFocusedButtonIsRingedWhileTheKeyboardIsInUse) {
     auto& render = t.world.System<engine::render::RenderSystem>();
     controls->AddOverlayDrawing(render);

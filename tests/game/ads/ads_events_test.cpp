@@ -1,6 +1,7 @@
 #include "game/ads/ads_events.h"
 #include "engine/core/preferences.h"
 #include "engine/core/services.h"
+#include "engine/services/url_opener.h"
 #include "fake_ad_mediation.h"
 #include "test_world.h"
 
@@ -32,8 +33,19 @@ std::shared_ptr<AdsSettings> Settings() {
     s->RewardedAdUnitId = kRewarded;
     s->TestDeviceIds = {"00000000-0000-0000-0000-000000000001", "00000000-0000-0000-0000-000000000002",
                         "00000000-0000-0000-0000-000000000003"};
+    s->TermsUrl = "https://example.org/terms";
+    s->PrivacyUrl = "https://example.org/privacy";
     return s;
 }
+
+// Records what it is asked to open instead of starting a browser.
+struct FakeUrlOpener : engine::UrlOpener {
+    std::vector<std::string> opened;
+    engine::Result<void> Open(const std::string& address) override {
+        opened.push_back(address);
+        return engine::Ok();
+    }
+};
 
 std::filesystem::path PrefsFile() {
     static int n = 0;
@@ -56,14 +68,14 @@ struct AdsFixture : ::testing::Test {
         std::filesystem::remove(prefs.file());
         AdsEvents::ResetStaticState();
     }
-    void Start(int interTime = 0) {
+    void Start(int interTime = 0, std::shared_ptr<AdsSettings> settings = Settings()) {
         auto& o = t.Create("Ads");
         auto& dialogObject = t.Create("TermsDialog", &o);
         dialogObject.SetActive(false);
         dialog = &dialogObject.AddComponent<Nimbo::Analytics::TermsOfServiceDialog>();
         engine::World::ConstructionScope scope(t.world);  // fields in place before creation
         ads = &o.AddComponent<AdsEvents>();
-        ads->Settings = Settings();
+        ads->Settings = std::move(settings);
         ads->InterTime = interTime;
         ads->TermsDialog = engine::HandleTo(dialog);
     }
@@ -264,6 +276,62 @@ TEST_F(AdsFixture, TermsDialogWhenConsentAppliesAndNotYetAccepted) {
     EXPECT_EQ(fake.calls.back().arg, "true");
     t.world.Quit();
     EXPECT_EQ(fake.Count("consent"), 1u) << "accepted: nothing sent on quit";
+}
+
+// Declining hides the dialog and withholds consent without storing anything, so the next launch
+// asks again (the dialog shows whenever "accepted" is not stored).
+TEST_F(AdsFixture, DecliningPlaysOnWithoutConsentAndAsksAgainNextLaunch) {
+    Start();
+    t.Step();
+    fake.Ready(engine::ConsentDialogState::Applies);
+    ASSERT_TRUE(dialog->shown());
+    dialog->Decline();
+    EXPECT_FALSE(dialog->shown());
+    ASSERT_EQ(fake.Count("consent"), 1u);
+    EXPECT_EQ(fake.calls.back().arg, "false");
+    EXPECT_FALSE(prefs.HasKey("accepted")) << "nothing stored: asked again next time";
+    dialog->Decline();
+    EXPECT_EQ(fake.Count("consent"), 1u) << "a hidden dialog declines nothing";
+
+    EXPECT_FALSE(engine::Preferences(prefs.file()).HasKey("accepted"))
+        << "nor on disk: the next launch reads no consent and shows the dialog (above)";
+}
+
+// The links open the settings' own addresses through the registered opener, and nothing where
+// none is registered or the address is not a web address.
+TEST_F(AdsFixture, LinksOpenTheSettingsAddresses) {
+    Start();
+    t.Step();
+    fake.Ready(engine::ConsentDialogState::Applies);
+    ASSERT_TRUE(dialog->shown());
+    dialog->OpenTerms();  // no opener registered: nothing happens
+    FakeUrlOpener opener;
+    {
+        engine::ServiceScope<engine::UrlOpener> scope(opener);
+        dialog->OpenTerms();
+        dialog->OpenPrivacy();
+        EXPECT_EQ(opener.opened,
+                  (std::vector<std::string>{"https://example.org/terms", "https://example.org/privacy"}));
+        EXPECT_TRUE(dialog->shown()) << "a link leaves the dialog up";
+        EXPECT_EQ(fake.Count("consent"), 0u);
+        dialog->Close();
+        dialog->OpenTerms();
+        EXPECT_EQ(opener.opened.size(), 2u) << "a hidden dialog opens nothing";
+    }
+}
+
+TEST_F(AdsFixture, ALinkThatIsNoWebAddressOpensNothing) {
+    auto settings = Settings();
+    settings->TermsUrl = "file:///etc/passwd";  // past the loader's check: set in code
+    settings->PrivacyUrl = "";
+    Start(0, settings);
+    t.Step();
+    fake.Ready(engine::ConsentDialogState::Applies);
+    FakeUrlOpener opener;
+    engine::ServiceScope<engine::UrlOpener> scope(opener);
+    dialog->OpenTerms();
+    dialog->OpenPrivacy();
+    EXPECT_TRUE(opener.opened.empty());
 }
 
 struct ConsentCase {

@@ -18,9 +18,13 @@ const std::string kKey(86, 'A');
 constexpr const char* kDevices =
     R"(["0a1b2c3d-0000-4000-8000-00000000000a", "0a1b2c3d-0000-4000-8000-00000000000b", "0A1B2C3D-0000-4000-8000-00000000000C"])";
 
-std::string AdsJson(const std::string& key, const std::string& unit, const std::string& devices = kDevices) {
+constexpr const char* kTerms = "https://example.org/terms";
+
+std::string AdsJson(const std::string& key, const std::string& unit, const std::string& devices = kDevices,
+                    const std::string& terms = kTerms) {
     return R"({ "type": "AdsSettings", "AccountKey": ")" + key + R"(", "InterstitialAdUnitId": ")" + unit +
-           R"(", "RewardedAdUnitId": "0123456789abcdef", "TestDeviceIds": )" + devices + " }";
+           R"(", "RewardedAdUnitId": "0123456789abcdef", "TestDeviceIds": )" + devices + R"(, "TermsUrl": ")" + terms +
+           R"(", "PrivacyUrl": "http://example.org/privacy?lang=en#top" })";
 }
 
 // Loads one AdsSettings file from a fresh assets folder; returns the error lines.
@@ -56,6 +60,18 @@ TEST(AdsSettings, ValuesOfTheWrongFormAreDataErrors) {
                           R"(["0a1b2c3d-0000-4000-8000-00000000000a", "x", "0a1b2c3d00004000800000000000000a"])"),
                   "ads.json: /TestDeviceIds/1: expected an advertising identifier of 8-4-4-4-12 hexadecimal digits, "
                   "got \"x\""},
+             Case{AdsJson(kKey, "fedcba9876543210", kDevices, "file:///etc/passwd"),
+                  "ads.json: /TermsUrl: expected a web address (http:// or https://, a host name, then a path), got "
+                  "\"file:///etc/passwd\""},
+             Case{AdsJson(kKey, "fedcba9876543210", kDevices, kKey),
+                  "ads.json: /TermsUrl: expected a web address (http:// or https://, a host name, then a path), got a "
+                  "text of 86 characters"},
+             Case{R"({ "type": "AdsSettings", "AccountKey": ")" + kKey +
+                      R"(", "InterstitialAdUnitId": "fedcba9876543210", "RewardedAdUnitId": "0123456789abcdef",
+                      "TestDeviceIds": )" +
+                      kDevices + R"(, "TermsUrl": "https://example.org/terms" })",
+                  "ads.json: /PrivacyUrl: expected a web address (http:// or https://, a host name, then a path), got "
+                  "\"\""},
          }) {
         const std::string errors = LoadErrors(c.json);
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
@@ -110,6 +126,7 @@ TEST(AdsSettings, EnvironmentOverrides) {
     auto same = Nimbo::Analytics::ResolveAdsConfig(s, Env({}));
     ASSERT_TRUE(same);
     EXPECT_EQ(same->interstitialAdUnitId, "fedcba9876543210");
+    s.TermsUrl = kTerms;
 
     const std::string otherKey(86, '_');
     auto over = Nimbo::Analytics::ResolveAdsConfig(
@@ -123,6 +140,7 @@ TEST(AdsSettings, EnvironmentOverrides) {
     EXPECT_EQ(over->rewardedAdUnitId, "aaaaaaaaaaaaaaaa");
     EXPECT_EQ(over->interstitialAdUnitId, "fedcba9876543210");
     EXPECT_EQ(over->testDeviceIds.at(1), "00000000-0000-0000-0000-000000000002");
+    EXPECT_EQ(over->termsUrl, kTerms) << "the links come from the asset only";
 
     auto badKey = Nimbo::Analytics::ResolveAdsConfig(s, Env({{"GRAPPLE_ARENA_ADS_ACCOUNT_KEY", "secret-but-short"}}));
     ASSERT_FALSE(badKey);
