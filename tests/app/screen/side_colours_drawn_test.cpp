@@ -35,7 +35,7 @@ constexpr int kW = 640, kH = 360;
 // The least difference we accept between the sides' typical colours on the screen: lit and
 // shaded pixels are darker and closer than the painted colours, yet still far beyond a
 // just-noticeable difference (about 2.3), so that the sides read apart at a glance.
-constexpr float kLeastDrawnDifference = 25.0f;
+constexpr float kLeastDrawnDifference = 30.0f;
 // A pixel belongs to a character when leaving the character out changes it by more than this
 // (the sum over the three channels, of 255 each): it keeps the faint soft edges out.
 constexpr int kChanged = 30;
@@ -43,11 +43,10 @@ constexpr int kChanged = 30;
 constexpr std::size_t kLeastPixels = 40;
 
 struct Character {
-    std::string name;
+    std::string name;  // its nick name
     bool enemy = false;
     std::vector<engine::render::MeshRenderer*> parts;  // its body, and its marker (bots)
-    engine::render::PrimitiveKind marker = engine::render::PrimitiveKind::Cube;
-    bool hasMarker = false;
+    engine::render::PrimitiveKind marker = engine::render::PrimitiveKind::None;  // none: the player
 };
 
 class DrawnSides : public ::testing::Test {
@@ -67,7 +66,7 @@ class DrawnSides : public ::testing::Test {
         auto& rs = world.System<engine::render::RenderSystem>();
         rs.Attach(renderer.get());
         app::AddUiDrawing(rs, ui);
-        for (int i = 0; i < 3; ++i) world.Tick(1.0f / 60.0f);  // the level built, every start run
+        for (int i = 0; i < 60; ++i) world.Tick(1.0f / 60.0f);  // the level built, the bodies popped in
     }
     void TearDown() override {
         if (game.session)
@@ -79,16 +78,16 @@ class DrawnSides : public ::testing::Test {
         for (const char* tag : {"Enemy", "Allies", "Player"})
             for (engine::SceneObject* o : game.session->world().FindObjectsWithTag(tag)) {
                 Character c{o->name(), std::string(tag) == "Enemy", {}};
-                if (const HookVictim* v = HookVictim::On(*o))
+                if (const HookVictim* v = HookVictim::On(*o)) {
                     if (auto* body = v->bodyRenderer()) c.parts.push_back(body);
+                    if (const CharacterData* record = v->scoreRecord()) c.name = record->NickName;
+                }
                 for (engine::Placement* child : o->placement().children())
                     if (child->object().name() == "Circle")
                         if (auto* marker = child->object().GetComponent<engine::render::MeshRenderer>()) {
                             c.parts.push_back(marker);
-                            if (const auto* f = child->object().GetComponent<engine::render::MeshFilter>()) {
+                            if (const auto* f = child->object().GetComponent<engine::render::MeshFilter>())
                                 c.marker = f->primitive;
-                                c.hasMarker = true;
-                            }
                         }
                 out.push_back(std::move(c));
             }
@@ -157,7 +156,7 @@ TEST_F(DrawnSides, StayApartOnTheScreenForEveryKindOfColourBlindnessAndDifferByS
             ASSERT_GE(s.pixels.size(), kLeastPixels) << c.name << " is not on the picture";
             seen.push_back(std::move(s));
             // The shape cue, whatever the palette: a triangle under an enemy, a ring under an ally.
-            if (c.hasMarker)
+            if (c.marker != engine::render::PrimitiveKind::None)
                 EXPECT_EQ(c.marker,
                           c.enemy ? engine::render::PrimitiveKind::TriangleRing : engine::render::PrimitiveKind::Ring)
                     << c.name;
