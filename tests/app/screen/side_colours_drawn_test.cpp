@@ -45,7 +45,7 @@ constexpr std::size_t kLeastPixels = 40;
 struct Character {
     std::string name;  // its nick name
     bool enemy = false;
-    std::vector<engine::render::MeshRenderer*> parts;  // its body, and its marker (bots)
+    std::vector<engine::render::MeshRenderer*> parts;                            // its body, and its marker (bots)
     engine::render::PrimitiveKind marker = engine::render::PrimitiveKind::None;  // none: the player
 };
 
