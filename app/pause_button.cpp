@@ -18,15 +18,15 @@ PauseOverlay::Box PauseButton::BoxFor(glm::vec2 screen) {
     return {min, min + glm::vec2(side)};
 }
 
-PauseButton::Outcome PauseButton::HandlePointer(const engine::render::PointerEvent& e, glm::vec2 screen) {
-    using Kind = engine::render::PointerEvent::Kind;
-    if (e.kind == Kind::Down) {
+PauseButton::Outcome PauseButton::HandlePointer(const engine::PointerInput& e, glm::vec2 screen) {
+    using Phase = engine::PointerPhase;
+    if (e.phase == Phase::Down) {
         if (pressPointer_ || !BoxFor(screen).Contains(e.position)) return Outcome::NotMine;
         pressPointer_ = e.pointerId;
         return Outcome::Taken;
     }
     if (pressPointer_ != e.pointerId) return Outcome::NotMine;
-    if (e.kind != Kind::Up) return Outcome::Taken;
+    if (e.phase != Phase::Up) return Outcome::Taken;
     pressPointer_.reset();
     return BoxFor(screen).Contains(e.position) ? Outcome::Clicked : Outcome::Taken;
 }

@@ -27,7 +27,7 @@ class PauseButton {
     // A pointer event while the button is shown: NotMine for the game's user interface;
     // Taken when the button keeps it (a press that began on it); Clicked on the up of such a
     // press over the button.
-    Outcome HandlePointer(const engine::render::PointerEvent& e, glm::vec2 screenSize);
+    Outcome HandlePointer(const engine::PointerInput& e, glm::vec2 screenSize);
     // Forgets a press (the button went away, or the game paused another way).
     void Reset() { pressPointer_.reset(); }
 

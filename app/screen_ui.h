@@ -4,11 +4,9 @@
 // y up (the platform layer flips SDL's y-down coordinates), so positions pass through as they
 // are.
 //
-// Pointers: the mouse becomes the user interface's pointer 0 (the primary pointer) and the
-// platform's finger slot i becomes pointer i, so the first finger on a phone is primary too. A
-// touch screen on a desktop can give pointer 0 twice at once (the mouse and the first finger):
-// whichever went down first keeps it until it lifts, and the other's events are dropped. The
-// keyboard's stick (kKeyboardPointer) competes for pointer 0 the same way.
+// Pointers reach the user interface as the platform reports them (engine/core/pointer.h); which
+// of the mouse, the first finger and the keyboard's stick holds the primary pointer is the user
+// interface's to decide (ui_system.h).
 // Keys: Digit 1 and 2 reach the user interface as '1' and '2', Escape as '\x1b'; the other keys
 // are the program's (desktop_controls.h).
 
@@ -29,9 +27,6 @@ class Window;
 
 namespace app {
 
-// A sink for platform pointer events that posts them to `ui` through the routing above (one
-// route per sink). `ui` must outlive it.
-std::function<void(const engine::render::PointerEvent&)> UiPointerSink(engine::ui::UiSystem& ui);
 // Posts the keys the user interface knows (digits 1 and 2, Escape) to `ui`; ignores the others.
 void PostUiKey(engine::ui::UiSystem& ui, engine::render::Key key);
 

@@ -76,9 +76,19 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
 
 // ------------------------------------------------------------------ input
 
-void UiSystem::PostPointer(PointerPhase phase, int pointerId, const glm::vec2& screen) {
-    posted_.push_back({phase, pointerId, screen});
-    if (observer_ && !world_->inFrame()) observer_->OnPointerPosted(phase, pointerId, screen);
+bool UiSystem::PassesPrimary(const PointerInput& input) {
+    if (!IsPrimary(input.pointerId)) return true;
+    if (primaryHolder_ != kNoPointer && primaryHolder_ != input.pointerId) return false;
+    // What the holder does itself (a second down, an up) is for delivery to judge.
+    if (input.phase == PointerPhase::Down) primaryHolder_ = input.pointerId;
+    if (input.phase == PointerPhase::Up) primaryHolder_ = kNoPointer;
+    return true;
+}
+
+void UiSystem::PostPointer(const PointerInput& input) {
+    if (!PassesPrimary(input)) return;
+    posted_.push_back(input);
+    if (observer_ && !world_->inFrame()) observer_->OnPointerPosted(input);
 }
 
 void UiSystem::PostKeyDown(char key) {
@@ -146,7 +156,7 @@ void UiSystem::Deliver(const Posted& e) {
     event.position = e.position;
 
     if (e.phase == PointerPhase::Down) {
-        if (e.pointerId == 0) primaryPressBegan_ = true;
+        if (IsPrimary(e.pointerId)) primaryPressBegan_ = true;
         if (FindHeld(e.pointerId)) return;  // a second down without an up: ignored
         Held held;
         held.pointerId = e.pointerId;

@@ -13,8 +13,7 @@
 namespace {
 
 // Clip-space point -> normalised device coordinates; false behind the camera.
-bool ToNdc(const glm::mat4& viewProjection, const glm::vec3& p, glm::vec2& ndc) {
-    const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+bool ToNdc(const glm::vec4& clip, glm::vec2& ndc) {
     if (clip.w <= 1e-4f) return false;
     ndc = glm::vec2(clip) / clip.w;
     return true;
@@ -31,6 +30,7 @@ void FightCamera::OnStart() {
     }
     opponents_.reserve(kMaxOpponents);
     framed_.reserve(std::size_t(std::max(0, MaxOpponents)) + 1);
+    seen_.reserve(2 * framed_.capacity());
     arrows_.reserve(kMaxOpponents);
 }
 
@@ -46,40 +46,46 @@ void FightCamera::FindOpponents() {
         if (opponents_.size() < kMaxOpponents) opponents_.push_back(o->handle());
 }
 
-engine::render::CameraView FightCamera::ViewFrom(const glm::vec3& aim, float distance) const {
+void FightCamera::SetLens(glm::vec2 screen) {
     engine::render::CameraView view = camera_->View();
-    view.position = aim + direction_ * distance;
-    view.rotation = engine::render::CameraView::LookAt(view.position, aim).rotation;
-    return view;
+    view.position = glm::vec3(0.0f);
+    view.rotation = engine::render::CameraView::LookAt(direction_, glm::vec3(0.0f)).rotation;
+    lens_ = view.Projection(screen.x / screen.y) * view.View();
+    back_ = lens_ * glm::vec4(direction_, 0.0f);
+    // The character's box (as wide as half its height) standing at the aim.
+    const float r = CharacterHeight * 0.25f;
+    std::size_t i = 0;
+    for (float x : {-r, r})
+        for (float y : {0.0f, CharacterHeight})
+            for (float z : {-r, r}) box_[i++] = lens_ * glm::vec4(x, y, z, 1.0f);
 }
 
-bool FightCamera::Fits(const glm::vec3& aim, float distance, glm::vec2 screen) const {
-    const engine::render::CameraView view = ViewFrom(aim, distance);
-    const glm::mat4 vp = view.Projection(screen.x / screen.y) * view.View();
+void FightCamera::SeeFrom(const glm::vec3& aim) {
+    seen_.clear();
+    for (const glm::vec3& p : framed_)
+        for (const glm::vec3& q : {p, p + glm::vec3(0.0f, CharacterHeight, 0.0f)})
+            seen_.push_back(lens_ * glm::vec4(q - aim, 1.0f));
+}
+
+bool FightCamera::Fits(float distance) const {
     const float right = 1.0f - 2.0f * Margin, bottom = -1.0f + 2.0f * Margin;
     const float top = 1.0f - 2.0f * (Margin + TopBand);
-    for (const glm::vec3& p : framed_)
-        for (const glm::vec3& q : {p, p + glm::vec3(0.0f, CharacterHeight, 0.0f)}) {
-            glm::vec2 ndc;
-            if (!ToNdc(vp, q, ndc) || std::abs(ndc.x) > right || ndc.y < bottom || ndc.y > top) return false;
-        }
+    for (const glm::vec4& seen : seen_) {
+        glm::vec2 ndc;
+        if (!ToNdc(seen - distance * back_, ndc) || std::abs(ndc.x) > right || ndc.y < bottom || ndc.y > top)
+            return false;
+    }
     return true;
 }
 
-float FightCamera::ApparentHeight(const glm::vec3& feet, float distance, glm::vec2 screen) const {
-    const engine::render::CameraView view = ViewFrom(feet, distance);
-    const glm::mat4 vp = view.Projection(screen.x / screen.y) * view.View();
-    // The character's box (as wide as half its height): its extent up the screen.
-    const float r = CharacterHeight * 0.25f;
+float FightCamera::ApparentHeight(float distance) const {
     float lo = 1e9f, hi = -1e9f;
-    for (float x : {-r, r})
-        for (float y : {0.0f, CharacterHeight})
-            for (float z : {-r, r}) {
-                glm::vec2 ndc;
-                if (!ToNdc(vp, feet + glm::vec3(x, y, z), ndc)) return 1.0f;  // the camera is inside it
-                lo = std::min(lo, ndc.y);
-                hi = std::max(hi, ndc.y);
-            }
+    for (const glm::vec4& corner : box_) {
+        glm::vec2 ndc;
+        if (!ToNdc(corner - distance * back_, ndc)) return 1.0f;  // the camera is inside it
+        lo = std::min(lo, ndc.y);
+        hi = std::max(hi, ndc.y);
+    }
     return (hi - lo) * 0.5f;
 }
 
@@ -90,6 +96,7 @@ void FightCamera::OnFrame() {
     const glm::vec2 screen = ui->screenSize();
     if (!(screen.x > 0.0f && screen.y > 0.0f)) return;
     FindOpponents();
+    SetLens(screen);
 
     // The player and its nearest opponents in play within reach, as points on the floor.
     const glm::vec3 at = player->placement().position();
@@ -115,11 +122,11 @@ void FightCamera::OnFrame() {
     // that limit wins over the nearest (a portrait screen's wide vertical angle shrinks
     // everything).
     float farthest = baseDistance_ * 4.0f;
-    if (ApparentHeight(at, farthest, screen) < MinCharacterHeight) {
+    if (ApparentHeight(farthest) < MinCharacterHeight) {
         float a = 1.0f, b = farthest;
         for (int i = 0; i < 20; ++i) {
             const float m = (a + b) * 0.5f;
-            (ApparentHeight(at, m, screen) >= MinCharacterHeight ? a : b) = m;
+            (ApparentHeight(m) >= MinCharacterHeight ? a : b) = m;
         }
         farthest = a;
     }
@@ -135,20 +142,21 @@ void FightCamera::OnFrame() {
             hi = glm::max(hi, p);
         }
         aim = (lo + hi) * 0.5f;
-        if (framed_.size() == 1 || Fits(aim, farthest, screen)) break;
+        SeeFrom(aim);
+        if (framed_.size() == 1 || Fits(farthest)) break;
         framed_.pop_back();
     }
 
     // The nearest distance that frames them all (bisection: farther only shrinks what is seen
     // towards the middle).
     float distance = farthest;
-    if (Fits(aim, nearest, screen)) {
+    if (Fits(nearest)) {
         distance = nearest;
-    } else if (Fits(aim, farthest, screen)) {
+    } else if (Fits(farthest)) {
         float a = nearest, b = farthest;
         for (int i = 0; i < 20; ++i) {
             const float m = (a + b) * 0.5f;
-            (Fits(aim, m, screen) ? b : a) = m;
+            (Fits(m) ? b : a) = m;
         }
         distance = b;
     }

@@ -23,9 +23,11 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/registry.h"
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -70,13 +72,20 @@ class FightCamera : public engine::Component {
   private:
     bool InPlay(const engine::SceneObject& opponent) const;
     void FindOpponents();
-    // Whether every framed point fits the screen seen from `distance` along the designed
-    // direction from `aim`.
-    bool Fits(const glm::vec3& aim, float distance, glm::vec2 screen) const;
-    engine::render::CameraView ViewFrom(const glm::vec3& aim, float distance) const;
-    // The share of the screen's height a character standing at `feet` takes (its box, feet to
-    // head, half its height wide), seen from `distance` with the camera aimed at its feet.
-    float ApparentHeight(const glm::vec3& feet, float distance, glm::vec2 screen) const;
+    // Every view the framing tries looks the same way (along -direction_, through the camera's
+    // lens), so they differ only by where the camera stands: with `lens_` the view-projection of
+    // that view from the origin, a camera `distance` back from an aim sees a point q at
+    //   clip = lens_ * (q - aim, 1) - distance * back_,   back_ = lens_ * (direction_, 0),
+    // a straight line in the distance. Each point is put through the lens once per aim, and the
+    // searches over the distance below cost a few multiplications per point.
+    void SetLens(glm::vec2 screen);
+    // The feet and heads of the framed points, as seen from the aim (seen_).
+    void SeeFrom(const glm::vec3& aim);
+    // Whether every framed point fits the screen seen from `distance` back from the aim of SeeFrom.
+    bool Fits(float distance) const;
+    // The share of the screen's height a character takes (its box, feet to head, half its height
+    // wide), seen from `distance` with the camera aimed at its feet (the same wherever it stands).
+    float ApparentHeight(float distance) const;
 
     engine::FollowCameraRig* rig_ = nullptr;
     engine::render::Camera* camera_ = nullptr;
@@ -84,6 +93,10 @@ class FightCamera : public engine::Component {
     float baseDistance_ = 0.0f;
     std::vector<engine::Handle<engine::SceneObject>> opponents_;
     std::vector<glm::vec3> framed_;  // the points of this frame (feet)
+    glm::mat4 lens_{1.0f};
+    glm::vec4 back_{0.0f};
+    std::vector<glm::vec4> seen_;     // SeeFrom's: a foot and a head per framed point
+    std::array<glm::vec4, 8> box_{};  // the corners of a character's box at the aim, through the lens
     std::vector<EdgeArrow> arrows_;
     glm::vec3 aim_{0.0f};
     float distance_ = 0.0f, targetDistance_ = 0.0f;
