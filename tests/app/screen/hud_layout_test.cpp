@@ -13,6 +13,7 @@
 #include "engine/ui/ui_system.h"
 #include "game/leaderboard/leader_board_layout.h"
 #include "game/match/fight_camera.h"
+#include "name_labels.h"
 #include "pause_button.h"
 #include "screen_ui.h"
 #include "shipped_game.h"
@@ -20,9 +21,11 @@
 #include "case_name.h"
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,8 +57,10 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.max().x <= outer.max().x + kSlack && inner.max().y <= outer.max().y + kSlack;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+// More than `slack` pixels of one over the other, both ways.
+bool Overlap(const Rect& a, const Rect& b, float slack = 0.0f) {
+    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+    return hi.x - lo.x > slack && hi.y - lo.y > slack;
 }
 
 // What one frame of the HUD shows the player to read, in screen pixels.
@@ -174,6 +179,74 @@ TEST_P(HudLayout, WhatThePlayerReadsIsInsideTheSafeAreaApartAndReadableAtEveryTe
         }
         for (const Seen::Panel& p : seen.panels)
             if (p.name.rfind("Row", 0) == 0) EXPECT_LE(p.alpha, 0.75f) << p.name << ": the fight shows through";
+    }
+}
+
+TEST_P(HudLayout, NamesScaleWithTheCharactersStayReadableAndNeverCoverOneAnother) {
+    engine::World& world = game.session->world();
+    auto& ui = world.System<engine::ui::UiSystem>();
+    for (const float textScale : {1.0f, 1.5f}) {
+        SCOPED_TRACE("text size " + std::to_string(int(textScale * 100)) + "%");
+        ui.SetTextScale(textScale);
+        std::size_t shown = 0;
+        for (int frame = 0; frame < 5 * 60; frame += 30) {  // a few moments of the fight
+            for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60.0f);
+            std::vector<engine::ui::UiDrawItem> items;
+            ui.CollectDrawList(items);
+            app::NameLabels names;
+            engine::render::UiDrawList list;
+            names.Append(items, world, *font, GetParam().size, list);
+            const std::vector<app::NameLabel>& laid = names.laidOut();
+            for (std::size_t i = 0; i < laid.size(); ++i) {
+                if (!laid[i].shown) continue;
+                ++shown;
+                EXPECT_GE(laid[i].pixels, kReadingPixels * textScale - 1e-3f);
+                if (textScale == 1.0f)
+                    EXPECT_LT(laid[i].pixels, laid[i].characterPixels) << "a name is smaller than its character";
+                EXPECT_TRUE(Inside(laid[i].box, SafeRect())) << Describe(laid[i].box);
+                for (std::size_t j = i + 1; j < laid.size(); ++j)
+                    if (laid[j].shown)
+                        EXPECT_FALSE(Overlap(laid[i].box, laid[j].box, 0.5f))  // names stacked edge to edge
+                            << Describe(laid[i].box) << " and " << Describe(laid[j].box);
+            }
+            // Drawn as laid out: each name's text within its box.
+            std::size_t drawn = 0;
+            for (const auto& item : list.items()) {
+                const engine::render::UiText& t = list.text(item.index);
+                const auto at = engine::render::PlaceText(*font, t, list.chars(t), t.min, t.max, GetParam().size);
+                EXPECT_TRUE(Inside({at.min(), at.max() - at.min()}, {t.min, t.max - t.min})) << list.chars(t);
+                ++drawn;
+            }
+            EXPECT_EQ(drawn, std::size_t(std::count_if(laid.begin(), laid.end(), [](auto& l) { return l.shown; })));
+        }
+        EXPECT_GT(shown, 0u) << "the fight's names are on the screen";
+    }
+}
+
+TEST_P(HudLayout, TheFightCameraKeepsThePlayerClearOfTheTopPanelsAtEveryTextSize) {
+    engine::World& world = game.session->world();
+    auto& ui = world.System<engine::ui::UiSystem>();
+    const engine::render::Camera* camera = engine::render::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    engine::SceneObject* player = world.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    // Deep in the enemies' half, past them: the player is the framed point nearest the top.
+    player->placement().SetPosition({0.0f, player->placement().position().y, 17.0f});
+    for (const float textScale : {1.0f, 1.5f}) {
+        SCOPED_TRACE("text size " + std::to_string(int(textScale * 100)) + "%");
+        ui.SetTextScale(textScale);
+        for (int i = 0; i < 2 * 60; ++i) world.Tick(1.0f / 60.0f);  // the camera eased to the new band
+        for (const char* name : {"LeaderBoard", "Timer"}) {
+            const Rect panel = world.Find(name)->GetComponent<engine::ui::UiRect>()->screenRect();
+            for (const float up : {0.0f, 2.0f}) {
+                const glm::vec3 p =
+                    camera->WorldToScreenPoint(player->placement().position() + glm::vec3(0, up, 0), GetParam().size);
+                EXPECT_FALSE(panel.Contains(glm::vec2(p)))
+                    << "the player's " << (up > 0 ? "head" : "feet") << " at (" << p.x << ", " << p.y << ") under the "
+                    << name << " " << Describe(panel);
+                EXPECT_LT(p.y, panel.min.y) << "below the band of the " << name;
+            }
+        }
     }
 }
 
