@@ -273,14 +273,17 @@ void CatchFeedback::UpdateArrow() {
         return;
     }
     const glm::vec2 screen = ui->screenSize();
+    // The arrow's layer fills the safe area: it points from the safe area's middle and stops
+    // at its edge, clear of a phone's notch.
+    const engine::ui::Rect safe = ui->safeRect();
     const glm::vec3 p = camera->View().WorldToScreen(catcher->placement().position(), screen);
-    glm::vec2 dir = glm::vec2(p.x, p.y) - screen * 0.5f;
+    glm::vec2 dir = glm::vec2(p.x, p.y) - safe.center();
     if (p.z <= 0.0f) dir = -dir;  // behind the camera
     if (glm::length(dir) < 1e-3f) dir = {0.0f, 1.0f};
     // To the edge of the screen, `arrowMargin` inside it, along the way to the catcher.
     const engine::ui::Canvas* canvas = arrowCanvas_.get();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const glm::vec2 half = screen * 0.5f / scale - glm::vec2(arrowMargin);
+    const glm::vec2 half = safe.size * 0.5f / scale - glm::vec2(arrowMargin);
     const glm::vec2 d = dir / scale;
     const float t = std::min(std::abs(d.x) > 1e-3f ? half.x / std::abs(d.x) : 1e9f,
                              std::abs(d.y) > 1e-3f ? half.y / std::abs(d.y) : 1e9f);

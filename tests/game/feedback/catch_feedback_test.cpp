@@ -208,6 +208,11 @@ TEST_F(CatchFeedbackTest, WhileThePlayerIsDraggedAnArrowAtTheEdgePointsAtTheCatc
     EXPECT_EQ(arrow->text(), "\u2190\nAda") << "pointing left, with the catcher's name";
     const auto* rect = arrow->object().GetComponent<engine::ui::UiRect>();
     EXPECT_LT(rect->anchoredPosition().x, 0.0f) << "on the left edge";
+    // A phone's notch on the left: the arrow stops at the safe area's edge (its layer fills the
+    // safe area, so the place is measured from the safe area's middle).
+    tw.world.System<engine::ui::UiSystem>().SetSafeInsets({.left = 100, .bottom = 0, .right = 0, .top = 0});
+    tw.Step();
+    EXPECT_NEAR(rect->anchoredPosition().x, -(590.0f - feedback->arrowMargin), 1.0f) << "half the safe width in";
     events().KnockedOut.Invoke(*player.root);
     tw.Step();
     EXPECT_FLOAT_EQ(arrow->color().a, 0.0f);
