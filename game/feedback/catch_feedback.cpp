@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::string_view kPlayerTag = "Player";
 constexpr float kPi = 3.14159265f;
-constexpr float kReducedRise = 0.35f;  // of plusOneRise, with the player's reduced motion
+constexpr float kReducedRise = 0.35f;          // of plusOneRise, with the player's reduced motion
+constexpr float kReducedBannerFadeIn = 0.35f;  // seconds: the banner fades in instead of cutting in
 
 // Eight arrows, counter-clockwise from pointing right.
 constexpr std::array<std::string_view, 8> kArrows = {"\u2192", "\u2197", "\u2191", "\u2196",
@@ -44,6 +45,14 @@ float FadeOut(float age, float seconds) {
     if (age >= seconds) return 0.0f;
     const float fade = seconds * 0.25f;
     return age < seconds - fade ? 1.0f : (seconds - age) / fade;
+}
+
+// The crown banner's opacity at `age`: it cuts in at full strength and fades over its last
+// quarter; with the player's reduced motion it fades in as well, so nothing appears suddenly.
+float BannerAlpha(float age, float seconds) {
+    const float out = FadeOut(age, seconds);
+    if (!CurrentPlayerSettings().reducedMotion) return out;
+    return std::min(out, std::clamp(age / kReducedBannerFadeIn, 0.0f, 1.0f));
 }
 
 }  // namespace
@@ -191,7 +200,7 @@ void CatchFeedback::OnLateFrame() {
     UpdateArrow();
     if (engine::ui::Label* b = banner.get()) {
         b->SetColor(WithAlpha(engine::Color{b->color().r, b->color().g, b->color().b, 1.0f},
-                              FadeOut(bannerAge_, bannerSeconds)));
+                              BannerAlpha(bannerAge_, bannerSeconds)));
         bannerAge_ += dt;
     }
     UpdateShake(dt);

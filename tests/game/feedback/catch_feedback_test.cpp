@@ -1,21 +1,26 @@
 // What a catch shows, driven straight through the world's CatchEvents: the feed (newest on top,
 // the player's lines standing out, fading out), the victim's flash, the camera shake (only for
 // the player's catches, never with MotionEffects off), the "+1" over the thrower, the crown
-// banner and the arrow to the catcher while the player is dragged.
+// banner and the arrow to the catcher while the player is dragged; and all of it with the
+// player's reduced motion.
 
 #include "game/feedback/catch_feedback.h"
+#include "engine/core/services.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/hook/catch_events.h"
+#include "game/settings/player_settings_store.h"
 #include "game/settings/settings.h"
+#include "scratch_dir.h"
 #include "test_characters.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -154,6 +159,43 @@ TEST_F(CatchFeedbackTest, APlusOneRisesOverTheThrowerAtTheKnockOutAndTheCrownHas
     EXPECT_EQ(banner->text(), "You take the crown!");
     tw.StepSeconds(feedback->bannerSeconds + 0.1);
     EXPECT_FLOAT_EQ(banner->color().a, 0.0f);
+}
+
+TEST_F(CatchFeedbackTest, WithReducedMotionNothingShakesOrFlashesThePlusOneStaysLowAndTheBannerFadesIn) {
+    const std::filesystem::path dir = testing_support::ScratchDir("catch-feedback-reduced");
+    std::filesystem::remove_all(dir);
+    engine::Preferences preferences(dir / "preferences.json");
+    PlayerSettingsStore store(preferences);
+    engine::ServiceScope<PlayerSettingsStore> scope(store);
+    PlayerSettings chosen = store.current();
+    chosen.reducedMotion = true;
+    store.Set(chosen);
+
+    Character player = Make("Player", "Player"), ada = Make("Ada", "Enemy");
+    events().Caught.Invoke(*ada.root, *player.root);
+    events().Caught.Invoke(*player.root, *ada.root);
+    for (int i = 0; i < 30; ++i) {
+        tw.Step();
+        ASSERT_EQ(camera(), kCameraRest) << "frame " << i;
+        ASSERT_FLOAT_EQ(ada.body->color.x, 1.0f);
+        ASSERT_FLOAT_EQ(player.body->color.x, 1.0f);
+    }
+    events().KnockedOut.Invoke(*ada.root);
+    tw.Step();
+    const float first = plusOne->object().placement().position().y;
+    float highest = first;
+    for (int i = 0; i < 70; ++i, tw.Step()) highest = std::max(highest, plusOne->object().placement().position().y);
+    EXPECT_GT(highest, first) << "it still rises";
+    EXPECT_LT(highest - first, feedback->plusOneRise * 0.5f) << "but stays low";
+
+    events().CrownTaken.Invoke(*ada.root);
+    tw.Step();
+    EXPECT_LT(banner->color().a, 0.5f) << "the banner does not cut in";
+    tw.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(banner->color().a, 1.0f) << "it has faded in";
+    tw.StepSeconds(feedback->bannerSeconds);
+    EXPECT_FLOAT_EQ(banner->color().a, 0.0f);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(CatchFeedbackTest, WhileThePlayerIsDraggedAnArrowAtTheEdgePointsAtTheCatcher) {
