@@ -47,7 +47,8 @@ struct Codec<engine::ui::RectReference<Needs>> {
                               }
                               static_cast<Handle<engine::ui::UiRect>&>(*field) = HandleTo(*r);
                               return true;
-                          }});
+                          },
+                          {}});
         return true;
     }
 };
