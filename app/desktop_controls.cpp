@@ -90,7 +90,7 @@ void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
         if (keyboardInUse_ && (!paused() || settingsShown()))
             if (const engine::ui::Button* focused = focus_.Current()) AppendFocusRing(*focused, out);
-        if (PauseButtonShown()) pauseButton_.Append(out, size);
+        if (PauseButtonShown()) pauseButton_.Append(out, size, ui_.safeInsets());
         if (!settingsShown()) overlay_.Append(out, size);
     });
 }
@@ -140,8 +140,8 @@ void DesktopControls::OnPointer(const engine::PointerInput& e) {
         return;
     }
     if (!paused()) {
-        const auto mine =
-            PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize()) : PauseButton::Outcome::NotMine;
+        const auto mine = PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize(), ui_.safeInsets())
+                                             : PauseButton::Outcome::NotMine;
         if (mine == PauseButton::Outcome::Clicked) Pause();
         if (mine == PauseButton::Outcome::NotMine) ui_.PostPointer(e);
         return;

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/render/window.h"
 #include "game/match/fight_camera.h"
+#include "name_labels.h"
 
 #include <algorithm>
 #include <string_view>
@@ -88,9 +89,10 @@ void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui) {
     input.sinks.resized = [&ui](glm::ivec2 size) { ui.SetScreenSize(glm::vec2(size)); };
 }
 
-void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out) {
+void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out, bool names) {
     for (const engine::ui::UiDrawItem& item : items) {
         if (item.color.a <= 0.0f) continue;  // nothing to see
+        if (!names && item.worldAnchored && NameLabels::IsName(item)) continue;
         if (item.kind == engine::ui::UiDrawItem::Kind::Label) {
             AppendLabel(item, out);
             continue;
@@ -117,6 +119,17 @@ void AddUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui
             ui.CollectDrawList(items);
             AppendUiDrawItems(items, out);
         });
+}
+
+void AddUiDrawing(engine::render::RenderSystem& render, engine::World& world, const engine::render::FontAtlas& font) {
+    auto& ui = world.System<engine::ui::UiSystem>();
+    render.uiSources.push_back([&ui, &world, &font, items = std::vector<engine::ui::UiDrawItem>{},
+                                names = NameLabels{}](engine::render::UiDrawList& out, glm::vec2 size) mutable {
+        if (ui.screenSize() != size) ui.SetScreenSize(size);
+        ui.CollectDrawList(items);
+        names.Append(items, world, font, size, out);  // under everything, as labels in the world
+        AppendUiDrawItems(items, out, /*names=*/false);
+    });
 }
 
 void AppendEdgeArrows(const FightCamera& camera, engine::render::UiDrawList& out, glm::vec2 size) {
@@ -157,7 +170,7 @@ void ConnectScreen(engine::render::Window& window, engine::World& world) {
     ui.SetScreenSize(glm::vec2(window.drawableSize()));
     ConnectUiInput(window.input(), ui);
     AddEdgeArrowDrawing(world.System<engine::render::RenderSystem>(), world);
-    AddUiDrawing(world.System<engine::render::RenderSystem>(), ui);
+    AddUiDrawing(world.System<engine::render::RenderSystem>(), world, window.renderer().font());
 }
 
 void AddScaledUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui) {

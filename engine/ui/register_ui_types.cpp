@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_requirement.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/opacity.h"
+#include "engine/ui/row_stack.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine::ui {
@@ -14,6 +16,8 @@ void RegisterUiTypes(data::Registry& r) {
     Image::RegisterType(r);
     Label::RegisterType(r);
     Button::RegisterType(r);
+    Opacity::RegisterType(r);
+    RowStack::RegisterType(r);
     RequireCanvas<Image>(r, "Image");
     RequireCanvas<Button>(r, "Button");
 }

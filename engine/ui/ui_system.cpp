@@ -1,8 +1,10 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/conversions.h"
+#include "engine/ui/opacity.h"
 
 #include <algorithm>
 
@@ -16,6 +18,17 @@ void Walk(const Placement& p, F& f) {
     if (!o.activeInHierarchy() || o.destroyRequested()) return;
     f(o);
     for (const Placement* child : p.children()) Walk(*child, f);
+}
+
+// The same walk for drawing: `f(object, alpha)` with the product of the Opacity components on the
+// object and its ancestors in the walk.
+template <class F>
+void WalkFaded(const Placement& p, float alpha, F& f) {
+    const SceneObject& o = p.object();
+    if (!o.activeInHierarchy() || o.destroyRequested()) return;
+    if (const Opacity* opacity = o.GetComponent<Opacity>(); opacity && opacity->enabled()) alpha *= opacity->alpha();
+    f(o, alpha);
+    for (const Placement* child : p.children()) WalkFaded(*child, alpha, f);
 }
 
 // The object's rectangle when a pointer can hit it: a live, enabled rectangle, and an enabled
@@ -46,6 +59,13 @@ UiSystem::~UiSystem() = default;
 
 void UiSystem::SetScreenSize(const glm::vec2& pixels) {
     screenSize_ = pixels;
+    for (Canvas* c : canvases_) c->ApplyLayout();
+}
+
+void UiSystem::SetSafeInsets(const SafeInsets& insets) {
+    GA_ASSERT(insets.left >= 0.0f && insets.bottom >= 0.0f && insets.right >= 0.0f && insets.top >= 0.0f,
+              "safe-area insets are distances from the screen's edges, never negative");
+    safeInsets_ = insets;
     for (Canvas* c : canvases_) c->ApplyLayout();
 }
 
@@ -216,7 +236,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
     for (const Canvas* canvas : SortedCanvases()) {
         if (!canvas->isActiveAndEnabled()) continue;
         const int order = canvas->sortingOrder();
-        auto visit = [&](const SceneObject& o) {
+        auto visit = [&](const SceneObject& o, float alpha) {
             const UiRect* r = o.GetComponent<UiRect>();
             if (!r) return;
             for (auto& c : o.components()) {
@@ -232,6 +252,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
                 }
                 item.screenRect = {lo, hi - lo};
                 item.color = g->color();
+                item.color.a *= alpha;
                 item.sortingOrder = order;
                 // Canvas units to pixels: the rectangle's on-screen height over its own height.
                 const float height = r->size().y;
@@ -256,7 +277,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
                 out.push_back(item);
             }
         };
-        Walk(canvas->placement(), visit);
+        WalkFaded(canvas->placement(), 1.0f, visit);
     }
 }
 

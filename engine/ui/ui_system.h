@@ -25,6 +25,7 @@
 #include "engine/core/world_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_rect.h"
 
 #include <array>
@@ -89,6 +90,10 @@ class UiSystem final : public WorldSystem {
     // Screen size in pixels (headless default: 1080 x 1920, a portrait phone).
     const glm::vec2& screenSize() const { return screenSize_; }
     void SetScreenSize(const glm::vec2& pixels);  // re-lays every canvas
+    // The screen's safe area (safe_area.h): insets in pixels, none by default.
+    const SafeInsets& safeInsets() const { return safeInsets_; }
+    void SetSafeInsets(const SafeInsets& insets);  // re-lays every canvas
+    Rect safeRect() const { return SafeRect(screenSize_, safeInsets_); }
     // The player's text size: every label is drawn this many times its designed size (1, 1.25,
     // 1.5), shrinking back towards it where its box is too narrow (text_layout.h).
     float textScale() const { return textScale_; }
@@ -155,6 +160,7 @@ class UiSystem final : public WorldSystem {
 
     World* world_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
+    SafeInsets safeInsets_;
     float textScale_ = 1.0f;
     std::vector<Canvas*> canvases_;  // creation order
     std::vector<Label*> labels_;
