@@ -248,9 +248,7 @@ class TypeBuilder {
         f.kind = detail::KindOf<M>::value;
         (Apply<M>(f, rules), ...);
         if (f.required) f.expected = WithoutNull(std::move(f.expected));
-        f.expectedNow = [required = f.required] {
-            return required ? WithoutNull(ExpectedNow<M>()) : ExpectedNow<M>();
-        };
+        f.expectedNow = [required = f.required] { return required ? WithoutNull(ExpectedNow<M>()) : ExpectedNow<M>(); };
         f.read = [member, range = f.range, points = f.points, count = f.count, kind = f.objectKind,
                   required = f.required](void* object, const Json& value, ReadContext& ctx) {
             M& field = static_cast<C&>(*static_cast<T*>(object)).*member;
