@@ -1,7 +1,7 @@
-// The sides as a player sees them: the shipped match with its HUD drawn offscreen, each
-// character found on the picture (the pixels that change when its body and marker are left
-// out), and every pixel seen through the simulations of protanopia, deuteranopia and
-// tritanopia. With the colour-blind-safe palette and without, every enemy's typical colour on
+// The sides as a player sees them: the shipped match with its HUD drawn offscreen (landscape and
+// portrait), each character found on the picture (the pixels that change when its body and
+// marker are left out), and every pixel seen through the simulations of protanopia,
+// deuteranopia and tritanopia. With the colour-blind-safe palette and without, every enemy's typical colour on
 // the screen stays far from every ally's and the player's, lit and shaded as the game draws
 // them; and the sides' cues that are not colour are there in both modes (the triangle and ring
 // markers, the leaderboard rows' marks). Surfaceless EGL; skipped without GL.
@@ -31,7 +31,11 @@ namespace {
 
 using colour_vision::Rgb;
 
-constexpr int kW = 640, kH = 360;
+// The picture's size: a landscape window and a portrait phone (the camera frames them apart).
+struct Shape {
+    const char* name;
+    int width, height;
+};
 // The least difference we accept between the sides' typical colours on the screen: lit and
 // shaded pixels are darker and closer than the painted colours, yet still far beyond a
 // just-noticeable difference (about 2.3), so that the sides read apart at a glance.
@@ -49,7 +53,7 @@ struct Character {
     engine::render::PrimitiveKind marker = engine::render::PrimitiveKind::None;  // none: the player
 };
 
-class DrawnSides : public ::testing::Test {
+class DrawnSides : public ::testing::TestWithParam<Shape> {
   protected:
     void SetUp() override {
         auto ctx = engine::render::HeadlessContext::Create();
@@ -58,11 +62,11 @@ class DrawnSides : public ::testing::Test {
         auto r = engine::render::Renderer::Create(context->gl(), GA_TEST_FONT);
         ASSERT_TRUE(r) << r.error().message;
         renderer = std::move(*r);
-        ASSERT_TRUE(renderer->UseOffscreenTarget(kW, kH));
+        ASSERT_TRUE(renderer->UseOffscreenTarget(GetParam().width, GetParam().height));
         ASSERT_EQ(game.Open("ga-drawn-sides"), "");
         engine::World& world = game.session->world();
         auto& ui = world.System<engine::ui::UiSystem>();
-        ui.SetScreenSize({kW, kH});
+        ui.SetScreenSize({float(GetParam().width), float(GetParam().height)});
         auto& rs = world.System<engine::render::RenderSystem>();
         rs.Attach(renderer.get());
         app::AddUiDrawing(rs, ui);
@@ -139,7 +143,7 @@ class DrawnSides : public ::testing::Test {
     ShippedGame game;
 };
 
-TEST_F(DrawnSides, StayApartOnTheScreenForEveryKindOfColourBlindnessAndDifferByShape) {
+TEST_P(DrawnSides, StayApartOnTheScreenForEveryKindOfColourBlindnessAndDifferByShape) {
     for (const bool colourBlind : {true, false}) {
         SCOPED_TRACE(colourBlind ? "colour-blind-safe palette" : "usual palette");
         SetColourBlind(colourBlind);
@@ -178,5 +182,9 @@ TEST_F(DrawnSides, StayApartOnTheScreenForEveryKindOfColourBlindnessAndDifferByS
                 EXPECT_EQ(row->SideMark->text(), SideMark(ranking[i]->Side)) << "row " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DrawnSides,
+                         ::testing::Values(Shape{"Landscape", 640, 360}, Shape{"Portrait", 360, 640}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
