@@ -33,6 +33,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -54,8 +55,14 @@ struct WaitSeconds {
 };
 
 // Waits until `condition()` holds. The condition lives in the routine's frame while it waits.
+// It must be trivially destructible (capture pointers or references, keep what it reads in the
+// routine's own frame): a condition that owns something (a handle, a shared pointer) is
+// destroyed twice when its routine is stopped during the wait, as g++ 12 destroys the awaited
+// temporary twice then, which corrupts the heap at a world's teardown.
 template <class F>
 struct WaitUntil {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "a WaitUntil condition must be trivially destructible: capture pointers or references");
     F condition;
     explicit WaitUntil(F f) : condition(std::move(f)) {}
 };
