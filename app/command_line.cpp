@@ -21,6 +21,33 @@ void AddScreenPassFlags(CLI::App& command, ScreensToPass& pass) {
     command.add_flag("--skip-tutorial", pass.tutorial, "Tap the first level's tutorial away, as a player would");
 }
 
+void AddSafeAreaOption(CLI::App& command, engine::ui::SafeInsets& insets) {
+    command
+        .add_option_function<std::string>(
+            "--safe-area",
+            [&insets](const std::string& text) {
+                float values[4];
+                std::string_view rest = text;
+                for (int i = 0; i < 4; ++i) {
+                    const std::size_t comma = i < 3 ? rest.find(',') : std::string_view::npos;
+                    if (i < 3 && comma == std::string_view::npos)
+                        throw CLI::ValidationError("--safe-area",
+                                                   "expected LEFT,TOP,RIGHT,BOTTOM in pixels, got \"" + text + "\"");
+                    const auto value = options::ParseWholeNumber(rest.substr(0, comma), 0, 4096);
+                    if (!value) {
+                        static const char* const kSide[] = {"left", "top", "right", "bottom"};
+                        throw CLI::ValidationError("--safe-area", std::string(kSide[i]) + ": " + value.error().message);
+                    }
+                    values[i] = float(value.value());
+                    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+                }
+                insets = {.left = values[0], .bottom = values[3], .right = values[2], .top = values[1]};
+            },
+            "Insets of the screen's safe area in pixels, as a phone's notch and rounded corners take "
+            "(default: none)")
+        ->type_name("L,T,R,B");
+}
+
 std::function<std::string(const std::string&)> FileNameEndingIn(std::string extension, std::string why) {
     return [extension = std::move(extension), why = std::move(why)](const std::string& path) {
         std::string ext = std::filesystem::path(path).extension().string();

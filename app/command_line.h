@@ -54,6 +54,9 @@ inline constexpr int kMaxWholeOption = 2147483647;
 inline constexpr options::NumberRange kFrameSecondsRange{0.0, 1.0, /*aboveMin=*/true};
 // --press-play, --accept-terms and --skip-tutorial: what a developer's run taps away.
 void AddScreenPassFlags(CLI::App& command, ScreensToPass& pass);
+// --safe-area LEFT,TOP,RIGHT,BOTTOM: insets of the screen's safe area in pixels (a phone's notch
+// and rounded corners), each a whole number from 0 to 4096.
+void AddSafeAreaOption(CLI::App& command, engine::ui::SafeInsets& insets);
 // A check that a file name ends in `extension` (".png", any case): "expected a file name ending in
 // .png<why>, got ...".
 std::function<std::string(const std::string&)> FileNameEndingIn(std::string extension,

@@ -2,6 +2,7 @@
 // The program's subcommands. Each returns the process exit code:
 // 0 success, 1 runtime failure, 2 bad arguments or bad data.
 
+#include "engine/ui/safe_area.h"
 #include "first_screens.h"
 
 #include <cstdint>
@@ -64,6 +65,7 @@ struct ScreenshotOptions {
     std::optional<int> level;
     float at = 10.0f;
     std::optional<std::uint64_t> replay;
+    engine::ui::SafeInsets safeArea;  // --safe-area: a phone's insets, for a look at its HUD
 };
 int Screenshot(const CommonOptions& options, const ScreenshotOptions& shot);
 
@@ -72,9 +74,10 @@ struct PlayOptions {
     int frames = -1;           // stop after this many frames; -1 = until the window closes
     std::optional<int> level;  // --level: stored as the next level before the game starts (0 = first)
     bool fullscreen = false;
-    bool mute = false;               // --mute: starts muted (M unmutes)
-    int width = 1280, height = 720;  // the window's size
-    bool seedGiven = false;          // --seed was given: play with it; otherwise a fresh seed per launch
+    bool mute = false;                // --mute: starts muted (M unmutes)
+    int width = 1280, height = 720;   // the window's size
+    bool seedGiven = false;           // --seed was given: play with it; otherwise a fresh seed per launch
+    engine::ui::SafeInsets safeArea;  // --safe-area: a phone's insets (a desktop window has none)
 };
 int Play(const CommonOptions& options, const PlayOptions& play);
 

@@ -6,11 +6,11 @@
 
 namespace app {
 
-using engine::render::PointerEvent;
+using engine::PointerPhase;
 
-void ControllerStick::Emit(PointerEvent::Kind kind, glm::vec2 position) {
+void ControllerStick::Emit(PointerPhase phase, glm::vec2 position) {
     last_ = position;
-    if (sink_) sink_(PointerEvent{kind, engine::render::kKeyboardPointer, position});
+    if (sink_) sink_(engine::PointerInput{phase, engine::kKeyboardPointer, position});
 }
 
 void ControllerStick::Move(glm::vec2 stick) {
@@ -21,8 +21,8 @@ void ControllerStick::Move(glm::vec2 stick) {
         if (!fingerDown_) return;
         fingerDown_ = false;
         // Let go along the last firm push: the drag settles the joystick's release direction.
-        if (firm_ != glm::vec2(0.0f)) Emit(PointerEvent::Kind::Drag, target_.centre + firm_ * target_.radius);
-        Emit(PointerEvent::Kind::Up, last_);
+        if (firm_ != glm::vec2(0.0f)) Emit(PointerPhase::Move, target_.centre + firm_ * target_.radius);
+        Emit(PointerPhase::Up, last_);
         return;
     }
     if (waitForCentre_) return;
@@ -33,17 +33,17 @@ void ControllerStick::Move(glm::vec2 stick) {
         target_ = *at;
         fingerDown_ = true;
         firm_ = glm::vec2(0.0f);
-        Emit(PointerEvent::Kind::Down, target_.centre);
+        Emit(PointerPhase::Down, target_.centre);
     }
     if (length >= kFirm) firm_ = direction;
     const float reach = (length - kDeadZone) / (1.0f - kDeadZone);
-    Emit(PointerEvent::Kind::Drag, target_.centre + direction * reach * target_.radius);
+    Emit(PointerPhase::Move, target_.centre + direction * reach * target_.radius);
 }
 
 void ControllerStick::Update() {
     if (!tapping_) return;
     tapping_ = false;
-    Emit(PointerEvent::Kind::Up, last_);
+    Emit(PointerPhase::Up, last_);
 }
 
 void ControllerStick::Lift() {
@@ -51,7 +51,7 @@ void ControllerStick::Lift() {
     if (!fingerDown_) return;
     fingerDown_ = false;
     waitForCentre_ = true;
-    Emit(PointerEvent::Kind::Up, last_);
+    Emit(PointerPhase::Up, last_);
 }
 
 void ControllerStick::Throw() {
@@ -59,13 +59,13 @@ void ControllerStick::Throw() {
     if (fingerDown_) {
         fingerDown_ = false;
         waitForCentre_ = true;
-        Emit(PointerEvent::Kind::Up, last_);
+        Emit(PointerPhase::Up, last_);
         return;
     }
     const std::optional<Target> at = locate_ ? locate_() : std::nullopt;
     if (!at) return;
     tapping_ = true;
-    Emit(PointerEvent::Kind::Down, at->centre);
+    Emit(PointerPhase::Down, at->centre);
 }
 
 }  // namespace app

@@ -30,7 +30,7 @@ class ControllerStick {
         float radius = 0.0f;
     };
     using Locate = std::function<std::optional<Target>()>;
-    using Sink = std::function<void(const engine::render::PointerEvent&)>;
+    using Sink = std::function<void(const engine::PointerInput&)>;
 
     static constexpr float kDeadZone = 0.25f;  // of full deflection
     static constexpr float kFirm = 0.85f;      // a push at least this far sets the release direction
@@ -50,7 +50,7 @@ class ControllerStick {
     bool fingerDown() const { return fingerDown_; }
 
   private:
-    void Emit(engine::render::PointerEvent::Kind kind, glm::vec2 position);
+    void Emit(engine::PointerPhase phase, glm::vec2 position);
 
     Locate locate_;
     Sink sink_;

@@ -37,9 +37,8 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
       ui_(world.System<engine::ui::UiSystem>()),
       input_(input),
       actions_(std::move(actions)),
-      toUi_(UiPointerSink(ui_)),
       stick_([this] { return JoystickPoint(ActiveJoystick()); },
-             [this](const engine::render::PointerEvent& e) { toUi_(e); },
+             [this](const engine::PointerInput& e) { ui_.PostPointer(e); },
              actions_.now ? actions_.now : KeyboardStick::Clock(SteadySeconds)),
       controllerStick_(
           [this]() -> std::optional<ControllerStick::Target> {
@@ -48,9 +47,9 @@ DesktopControls::DesktopControls(engine::World& world, engine::render::Input& in
               if (!at) return std::nullopt;
               return ControllerStick::Target{*at, joystick->BaseRadiusPixels()};
           },
-          [this](const engine::render::PointerEvent& e) { toUi_(e); }),
+          [this](const engine::PointerInput& e) { ui_.PostPointer(e); }),
       focus_(world) {
-    input_.sinks.pointer = [this](const engine::render::PointerEvent& e) { OnPointer(e); };
+    input_.sinks.pointer = [this](const engine::PointerInput& e) { OnPointer(e); };
     input_.sinks.keyDown = [this](Key key) { OnKeyDown(key); };
     input_.sinks.keyUp = [this](Key key) { OnKeyUp(key); };
     input_.sinks.resized = [this](glm::ivec2 size) { ui_.SetScreenSize(glm::vec2(size)); };
@@ -91,7 +90,7 @@ void DesktopControls::AddOverlayDrawing(engine::render::RenderSystem& render) {
     render.uiSources.push_back([this](engine::render::UiDrawList& out, glm::vec2 size) {
         if (keyboardInUse_ && (!paused() || settingsShown()))
             if (const engine::ui::Button* focused = focus_.Current()) AppendFocusRing(*focused, out);
-        if (PauseButtonShown()) pauseButton_.Append(out, size);
+        if (PauseButtonShown()) pauseButton_.Append(out, size, ui_.safeInsets());
         if (!settingsShown()) overlay_.Append(out, size);
     });
 }
@@ -131,20 +130,20 @@ void DesktopControls::Resume() {
     input_.SetHeldPause(false);
 }
 
-void DesktopControls::OnPointer(const engine::render::PointerEvent& e) {
-    if (e.kind == engine::render::PointerEvent::Kind::Down && e.pointerId != engine::render::kKeyboardPointer) {
+void DesktopControls::OnPointer(const engine::PointerInput& e) {
+    if (e.phase == engine::PointerPhase::Down && e.pointerId != engine::kKeyboardPointer) {
         keyboardInUse_ = false;
         if (FloatingJoystick* joystick = ActiveJoystick()) joystick->SetBaseHidden(false);
     }
     if (settingsShown()) {
-        toUi_(e);
+        ui_.PostPointer(e);
         return;
     }
     if (!paused()) {
-        const auto mine =
-            PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize()) : PauseButton::Outcome::NotMine;
+        const auto mine = PauseButtonShown() ? pauseButton_.HandlePointer(e, ui_.screenSize(), ui_.safeInsets())
+                                             : PauseButton::Outcome::NotMine;
         if (mine == PauseButton::Outcome::Clicked) Pause();
-        if (mine == PauseButton::Outcome::NotMine) toUi_(e);
+        if (mine == PauseButton::Outcome::NotMine) ui_.PostPointer(e);
         return;
     }
     if (const auto chosen = overlay_.HandlePointer(e, ui_.screenSize())) Choose(*chosen);

@@ -1,6 +1,6 @@
 #pragma once
 // DesktopControls: how a desktop player's keyboard and the program's pause work on a world's
-// user interface. It takes over the input's sinks (see screen_ui.h for the pointer routing it
+// user interface. It takes over the input's sinks (see ui_system.h for the pointer routing it
 // keeps):
 //
 //   WASD / arrows   the keyboard stick (keyboard_stick.h): the same input as a finger on the
@@ -104,7 +104,7 @@ class DesktopControls {
     bool settingsShown() const { return settings_ && settings_->shown(); }
 
   private:
-    void OnPointer(const engine::render::PointerEvent& e);
+    void OnPointer(const engine::PointerInput& e);
     void OnKeyDown(engine::render::Key key);
     void OnKeyUp(engine::render::Key key);
     void OnSettingsKey(engine::render::Key key);
@@ -128,7 +128,6 @@ class DesktopControls {
     engine::ui::UiSystem& ui_;
     engine::render::Input& input_;
     Actions actions_;
-    std::function<void(const engine::render::PointerEvent&)> toUi_;
     KeyboardStick stick_;
     ControllerStick controllerStick_;
     PauseOverlay overlay_;

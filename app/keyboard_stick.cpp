@@ -4,8 +4,8 @@
 
 namespace app {
 
+using engine::PointerPhase;
 using engine::render::Key;
-using engine::render::PointerEvent;
 
 namespace {
 bool IsDiagonal(glm::vec2 d) { return d.x != 0.0f && d.y != 0.0f; }
@@ -19,11 +19,11 @@ glm::vec2 KeyboardStick::direction() const {
 void KeyboardStick::Update() {
     if (!graceUntil_ || Now() < *graceUntil_) return;
     graceUntil_.reset();
-    if (fingerDown_) Emit(PointerEvent::Kind::Drag, pressPoint_ + direction() * kReach);
+    if (fingerDown_) Emit(PointerPhase::Move, pressPoint_ + direction() * kReach);
 }
 
-void KeyboardStick::Emit(PointerEvent::Kind kind, glm::vec2 position) {
-    if (sink_) sink_(PointerEvent{kind, engine::render::kKeyboardPointer, position});
+void KeyboardStick::Emit(PointerPhase phase, glm::vec2 position) {
+    if (sink_) sink_(engine::PointerInput{phase, engine::kKeyboardPointer, position});
 }
 
 void KeyboardStick::Set(Key key, bool down) {
@@ -43,7 +43,7 @@ void KeyboardStick::Set(Key key, bool down) {
         if (!at) return;  // nothing to press; the next first key tries again
         pressPoint_ = *at;
         fingerDown_ = true;
-        Emit(PointerEvent::Kind::Down, pressPoint_);
+        Emit(PointerPhase::Down, pressPoint_);
     }
     if (!down && clock_ && fingerDown_ && IsDiagonal(before) && direction() != glm::vec2(0.0f) &&
         !IsDiagonal(direction())) {
@@ -53,11 +53,11 @@ void KeyboardStick::Set(Key key, bool down) {
         return;
     }
     if (anyHeld) {
-        Emit(PointerEvent::Kind::Drag, pressPoint_ + direction() * kReach);
+        Emit(PointerPhase::Move, pressPoint_ + direction() * kReach);
     } else {
         fingerDown_ = false;
         // Within a grace the finger lifts where it was: on the diagonal.
-        Emit(PointerEvent::Kind::Up, pressPoint_ + before * kReach);
+        Emit(PointerPhase::Up, pressPoint_ + before * kReach);
     }
 }
 

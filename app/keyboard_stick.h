@@ -13,7 +13,7 @@
 // (the throw goes where the player aimed); when the grace runs out with the key still held
 // (Update), or another key changes meanwhile, the finger goes where the keys now point.
 //
-// The finger is the platform pointer kKeyboardPointer in drawable pixels (origin bottom-left,
+// The finger is the pointer kKeyboardPointer in drawable pixels (origin bottom-left,
 // y up), and goes where the mouse's and the fingers' events go (the user interface's routing
 // decides what it presses, as it does for a finger).
 
@@ -31,7 +31,7 @@ class KeyboardStick {
     // Where the finger goes down: the screen point of the joystick's touch area, or none when
     // the scene has no joystick (the keys then press nothing).
     using Locate = std::function<std::optional<glm::vec2>()>;
-    using Sink = std::function<void(const engine::render::PointerEvent&)>;
+    using Sink = std::function<void(const engine::PointerInput&)>;
     // Seconds on a steady clock (any origin).
     using Clock = std::function<double()>;
 
@@ -58,7 +58,7 @@ class KeyboardStick {
 
   private:
     void Set(engine::render::Key key, bool down);
-    void Emit(engine::render::PointerEvent::Kind kind, glm::vec2 position);
+    void Emit(engine::PointerPhase phase, glm::vec2 position);
     double Now() const { return clock_ ? clock_() : 0.0; }
 
     Locate locate_;

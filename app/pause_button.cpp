@@ -11,28 +11,31 @@ constexpr glm::vec4 kBack{0.1f, 0.1f, 0.15f, 0.6f}, kBars{1.0f, 1.0f, 1.0f, 0.95
 
 }  // namespace
 
-PauseOverlay::Box PauseButton::BoxFor(glm::vec2 screen) {
+PauseOverlay::Box PauseButton::BoxFor(glm::vec2 screen, const engine::ui::SafeInsets& insets) {
     const float side = std::max(kMinSide, std::min(screen.x, screen.y) * kSideOfShorter);
     const float margin = side * 0.3f;
-    const glm::vec2 min{(screen.x - side) * 0.5f, screen.y - margin - side};
+    const engine::ui::Rect safe = engine::ui::SafeRect(screen, insets);
+    const glm::vec2 min{safe.center().x - side * 0.5f, safe.max().y - margin - side};
     return {min, min + glm::vec2(side)};
 }
 
-PauseButton::Outcome PauseButton::HandlePointer(const engine::render::PointerEvent& e, glm::vec2 screen) {
-    using Kind = engine::render::PointerEvent::Kind;
-    if (e.kind == Kind::Down) {
-        if (pressPointer_ || !BoxFor(screen).Contains(e.position)) return Outcome::NotMine;
+PauseButton::Outcome PauseButton::HandlePointer(const engine::PointerInput& e, glm::vec2 screen,
+                                                const engine::ui::SafeInsets& insets) {
+    using Phase = engine::PointerPhase;
+    if (e.phase == Phase::Down) {
+        if (pressPointer_ || !BoxFor(screen, insets).Contains(e.position)) return Outcome::NotMine;
         pressPointer_ = e.pointerId;
         return Outcome::Taken;
     }
     if (pressPointer_ != e.pointerId) return Outcome::NotMine;
-    if (e.kind != Kind::Up) return Outcome::Taken;
+    if (e.phase != Phase::Up) return Outcome::Taken;
     pressPointer_.reset();
-    return BoxFor(screen).Contains(e.position) ? Outcome::Clicked : Outcome::Taken;
+    return BoxFor(screen, insets).Contains(e.position) ? Outcome::Clicked : Outcome::Taken;
 }
 
-void PauseButton::Append(engine::render::UiDrawList& out, glm::vec2 screen) const {
-    const PauseOverlay::Box b = BoxFor(screen);
+void PauseButton::Append(engine::render::UiDrawList& out, glm::vec2 screen,
+                         const engine::ui::SafeInsets& insets) const {
+    const PauseOverlay::Box b = BoxFor(screen, insets);
     const float side = b.max.x - b.min.x;
     engine::render::UiQuad back;
     back.min = b.min;

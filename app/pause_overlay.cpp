@@ -64,23 +64,22 @@ PauseOverlay::Box PauseOverlay::ButtonBox(Choice choice, glm::vec2 screen) const
     return {min, min + size};
 }
 
-std::optional<PauseOverlay::Choice> PauseOverlay::HandlePointer(const engine::render::PointerEvent& e,
-                                                                glm::vec2 screen) {
+std::optional<PauseOverlay::Choice> PauseOverlay::HandlePointer(const engine::PointerInput& e, glm::vec2 screen) {
     if (!shown_) return std::nullopt;
     const auto hit = [&]() -> std::optional<Choice> {
         for (int row = 0; row < ButtonCount(); ++row)
             if (ButtonBox(ButtonAt(row), screen).Contains(e.position)) return ButtonAt(row);
         return std::nullopt;
     };
-    using Kind = engine::render::PointerEvent::Kind;
-    if (e.kind == Kind::Down) {
+    using Phase = engine::PointerPhase;
+    if (e.phase == Phase::Down) {
         if (pressPointer_) return std::nullopt;  // one press at a time
         pressPointer_ = e.pointerId;
         pressed_ = hit();
         if (pressed_) focused_ = *pressed_;
         return std::nullopt;
     }
-    if (pressPointer_ != e.pointerId || e.kind != Kind::Up) return std::nullopt;
+    if (pressPointer_ != e.pointerId || e.phase != Phase::Up) return std::nullopt;
     pressPointer_.reset();
     const std::optional<Choice> over = hit();
     const std::optional<Choice> chosen = over == pressed_ ? pressed_ : std::nullopt;

@@ -36,7 +36,7 @@ class PauseOverlay {
     void Hide();
 
     // A pointer event while shown; returns the button it chose, if any.
-    std::optional<Choice> HandlePointer(const engine::render::PointerEvent& e, glm::vec2 screenSize);
+    std::optional<Choice> HandlePointer(const engine::PointerInput& e, glm::vec2 screenSize);
     Choice focused() const { return focused_; }
     // Moves the focus by `steps` buttons down (negative: up), wrapping round.
     void MoveFocus(int steps);

@@ -120,6 +120,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     // The pointer, the keys and the screen size reach the user interface; frames draw it, and
     // the pause overlay over it.
     ConnectScreen(w, world);
+    world.System<engine::ui::UiSystem>().SetSafeInsets(play.safeArea);
     // Sound and haptics; offscreen frames run faster than real time, so nothing is heard there.
     SoundOutput sound(world, session.value()->assets(), session.value()->preferences(),
                       {.openDevice = !play.offscreen, .startMuted = play.mute, .audioDriver = {}});

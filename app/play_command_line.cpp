@@ -44,6 +44,7 @@ DeclaredCommand DeclarePlay(CommandLine& line) {
             "Window size in pixels, 160x120 to 8192x8192")
         ->type_name("WxH")
         ->default_str(std::to_string(play->width) + "x" + std::to_string(play->height));
+    AddSafeAreaOption(*command, play->safeArea);
 
     return {command,
             [&line, command, play] {

@@ -97,8 +97,15 @@ void ReplayRecorder::OnSceneLoaded(int buildIndex) {
     }
 }
 
-void ReplayRecorder::OnPointerPosted(engine::ui::PointerPhase phase, int pointerId, const glm::vec2& screen) {
-    pendingPointers_.push_back({static_cast<ReplayPointerPhase>(phase), static_cast<std::int16_t>(pointerId), screen});
+// The file keeps the engine's phases by number.
+static_assert(int(ReplayPointerPhase::Down) == int(engine::PointerPhase::Down) &&
+                  int(ReplayPointerPhase::Move) == int(engine::PointerPhase::Move) &&
+                  int(ReplayPointerPhase::Up) == int(engine::PointerPhase::Up),
+              "a replay's pointer phases are cast to and from the engine's");
+
+void ReplayRecorder::OnPointerPosted(const engine::PointerInput& input) {
+    pendingPointers_.push_back(
+        {static_cast<ReplayPointerPhase>(input.phase), static_cast<std::int16_t>(input.pointerId), input.position});
 }
 
 void ReplayRecorder::OnKeyPosted(char key) { pendingKeys_.push_back(key); }

@@ -85,7 +85,7 @@ class ReplayRecorder final : public engine::WorldSystem, public engine::ui::Inpu
     void OnRenderPhase() override;
     void OnSceneUnloading() override;
     void OnSceneLoaded(int buildIndex) override;
-    void OnPointerPosted(engine::ui::PointerPhase phase, int pointerId, const glm::vec2& screen) override;
+    void OnPointerPosted(const engine::PointerInput& input) override;
     void OnKeyPosted(char key) override;
 
   private:

@@ -117,7 +117,7 @@ bool ReplayRun::Step() {
     if (f.timeScale) world.clock().timeScale = *f.timeScale;
     for (std::uint32_t i = 0; i < f.pointerCount; ++i) {
         const ReplayPointer& p = replay_.pointers[f.firstPointer + i];
-        ui.PostPointer(static_cast<engine::ui::PointerPhase>(p.phase), p.pointerId, p.position);
+        ui.PostPointer({static_cast<engine::PointerPhase>(p.phase), p.pointerId, p.position});
     }
     for (std::uint32_t i = 0; i < f.keyCount; ++i) ui.PostKeyDown(replay_.keys[f.firstKey + i]);
     ++next_;

@@ -4,51 +4,13 @@
 #include "engine/core/world.h"
 #include "engine/render/window.h"
 #include "game/match/fight_camera.h"
+#include "name_labels.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 
 namespace app {
 namespace {
-
-using engine::render::PointerEvent;
-
-// Which platform pointer holds the user interface's pointer 0 (see the header).
-class PointerRoute {
-  public:
-    std::optional<int> Map(const PointerEvent& e) {
-        const bool mouse = e.pointerId == engine::render::kMousePointer;
-        const bool keyboard = e.pointerId == engine::render::kKeyboardPointer;
-        const int id = mouse || keyboard ? 0 : e.pointerId;
-        if (id != 0) return id;
-        const Owner who = mouse ? Owner::Mouse : keyboard ? Owner::Keyboard : Owner::Finger;
-        if (e.kind == PointerEvent::Kind::Down) {
-            if (zero_ != Owner::None) return std::nullopt;
-            zero_ = who;
-            return 0;
-        }
-        if (zero_ != who) return std::nullopt;
-        if (e.kind == PointerEvent::Kind::Up) zero_ = Owner::None;
-        return 0;
-    }
-
-  private:
-    enum class Owner { None, Mouse, Keyboard, Finger };
-    Owner zero_ = Owner::None;
-};
-
-engine::ui::PointerPhase PhaseOf(PointerEvent::Kind kind) {
-    switch (kind) {
-        case PointerEvent::Kind::Down:
-            return engine::ui::PointerPhase::Down;
-        case PointerEvent::Kind::Drag:
-            return engine::ui::PointerPhase::Move;
-        case PointerEvent::Kind::Up:
-            break;
-    }
-    return engine::ui::PointerPhase::Up;
-}
 
 char KeyCode(engine::render::Key key) {
     switch (key) {
@@ -116,26 +78,21 @@ void AppendLabel(const engine::ui::UiDrawItem& item, engine::render::UiDrawList&
 
 }  // namespace
 
-std::function<void(const PointerEvent&)> UiPointerSink(engine::ui::UiSystem& ui) {
-    return [&ui, route = PointerRoute{}](const PointerEvent& e) mutable {
-        if (const std::optional<int> id = route.Map(e)) ui.PostPointer(PhaseOf(e.kind), *id, e.position);
-    };
-}
-
 void PostUiKey(engine::ui::UiSystem& ui, engine::render::Key key) {
     if (key == engine::render::Key::Digit1 || key == engine::render::Key::Digit2 || key == engine::render::Key::Escape)
         ui.PostKeyDown(KeyCode(key));
 }
 
 void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui) {
-    input.sinks.pointer = UiPointerSink(ui);
+    input.sinks.pointer = [&ui](const engine::PointerInput& e) { ui.PostPointer(e); };
     input.sinks.keyDown = [&ui](engine::render::Key key) { PostUiKey(ui, key); };
     input.sinks.resized = [&ui](glm::ivec2 size) { ui.SetScreenSize(glm::vec2(size)); };
 }
 
-void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out) {
+void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out, bool names) {
     for (const engine::ui::UiDrawItem& item : items) {
         if (item.color.a <= 0.0f) continue;  // nothing to see
+        if (!names && item.worldAnchored && NameLabels::IsName(item)) continue;
         if (item.kind == engine::ui::UiDrawItem::Kind::Label) {
             AppendLabel(item, out);
             continue;
@@ -162,6 +119,17 @@ void AddUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui
             ui.CollectDrawList(items);
             AppendUiDrawItems(items, out);
         });
+}
+
+void AddUiDrawing(engine::render::RenderSystem& render, engine::World& world, const engine::render::FontAtlas& font) {
+    auto& ui = world.System<engine::ui::UiSystem>();
+    render.uiSources.push_back([&ui, &world, &font, items = std::vector<engine::ui::UiDrawItem>{},
+                                names = NameLabels{}](engine::render::UiDrawList& out, glm::vec2 size) mutable {
+        if (ui.screenSize() != size) ui.SetScreenSize(size);
+        ui.CollectDrawList(items);
+        names.Append(items, world, font, size, out);  // under everything, as labels in the world
+        AppendUiDrawItems(items, out, /*names=*/false);
+    });
 }
 
 void AppendEdgeArrows(const FightCamera& camera, engine::render::UiDrawList& out, glm::vec2 size) {
@@ -202,7 +170,7 @@ void ConnectScreen(engine::render::Window& window, engine::World& world) {
     ui.SetScreenSize(glm::vec2(window.drawableSize()));
     ConnectUiInput(window.input(), ui);
     AddEdgeArrowDrawing(world.System<engine::render::RenderSystem>(), world);
-    AddUiDrawing(world.System<engine::render::RenderSystem>(), ui);
+    AddUiDrawing(world.System<engine::render::RenderSystem>(), world, window.renderer().font());
 }
 
 void AddScaledUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui) {

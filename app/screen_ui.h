@@ -4,14 +4,13 @@
 // y up (the platform layer flips SDL's y-down coordinates), so positions pass through as they
 // are.
 //
-// Pointers: the mouse becomes the user interface's pointer 0 (the primary pointer) and the
-// platform's finger slot i becomes pointer i, so the first finger on a phone is primary too. A
-// touch screen on a desktop can give pointer 0 twice at once (the mouse and the first finger):
-// whichever went down first keeps it until it lifts, and the other's events are dropped. The
-// keyboard's stick (kKeyboardPointer) competes for pointer 0 the same way.
+// Pointers reach the user interface as the platform reports them (engine/core/pointer.h); which
+// of the mouse, the first finger and the keyboard's stick holds the primary pointer is the user
+// interface's to decide (ui_system.h).
 // Keys: Digit 1 and 2 reach the user interface as '1' and '2', Escape as '\x1b'; the other keys
 // are the program's (desktop_controls.h).
 
+#include "engine/render/font_atlas.h"
 #include "engine/render/input.h"
 #include "engine/render/render_system.h"
 #include "engine/render/ui_draw_list.h"
@@ -29,9 +28,6 @@ class Window;
 
 namespace app {
 
-// A sink for platform pointer events that posts them to `ui` through the routing above (one
-// route per sink). `ui` must outlive it.
-std::function<void(const engine::render::PointerEvent&)> UiPointerSink(engine::ui::UiSystem& ui);
 // Posts the keys the user interface knows (digits 1 and 2, Escape) to `ui`; ignores the others.
 void PostUiKey(engine::ui::UiSystem& ui, engine::render::Key key);
 
@@ -43,18 +39,25 @@ void ConnectUiInput(engine::render::Input& input, engine::ui::UiSystem& ui);
 // as quads (their shape, colour and horizontal fill), labels as text (one line per '\n', centred
 // vertically in the label's rectangle as a block; labels in the world as text on their world
 // point). Rotated rectangles are drawn as their screen-space bounding boxes.
-void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out);
+// `names`: whether the nick names over the characters go in too (as labels in the world);
+// false leaves them to a NameLabels pass (name_labels.h).
+void AppendUiDrawItems(const std::vector<engine::ui::UiDrawItem>& items, engine::render::UiDrawList& out,
+                       bool names = true);
 
 // Makes every frame of `render` draw `ui` over the 3D passes; the user interface's screen size
 // follows the render target's size.
 void AddUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui);
+// The same for `world`'s user interface, with the nick names laid out on the screen in `font`
+// (name_labels.h: scaled, faded, apart); `font` must outlive the drawing.
+void AddUiDrawing(engine::render::RenderSystem& render, engine::World& world, const engine::render::FontAtlas& font);
 // The same, with the user interface kept at its own screen size and drawn scaled by the target's
 // width over it (replays: laid out for the picture, it would move what the recorded pointers
 // press).
 void AddScaledUiDrawing(engine::render::RenderSystem& render, engine::ui::UiSystem& ui);
 
 // The two above for a window showing `world`: its input drives the world's user interface, its
-// frames draw it, and the user interface is laid out for the window's drawable size now. Call
+// frames draw it (the nick names laid out in the window's font), and the user interface is laid
+// out for the window's drawable size now. Call
 // once per window and world, after Window::AttachTo.
 void ConnectScreen(engine::render::Window& window, engine::World& world);
 

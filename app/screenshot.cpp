@@ -32,8 +32,9 @@ engine::Result<std::unique_ptr<engine::render::Window>> OpenOffscreen(const Scre
 int DrawAndSave(engine::render::Window& w, engine::World& world, const CommonOptions& options,
                 const ScreenshotOptions& shot, const std::function<void()>& tick,
                 const std::function<std::string()>& what) {
-    // The user interface is laid out for the picture's size.
+    // The user interface is laid out for the picture's size (and the phone's insets asked for).
     world.System<engine::ui::UiSystem>().SetScreenSize(glm::vec2(w.drawableSize()));
+    world.System<engine::ui::UiSystem>().SetSafeInsets(shot.safeArea);
     w.AttachTo(world);
     ConnectScreen(w, world);
     tick();
@@ -69,6 +70,7 @@ int ScreenshotOfScene(const CommonOptions& options, const ScreenshotOptions& sho
     // The user interface is laid out for the picture's size from the first frame on; frames
     // before the last run without drawing.
     world.System<engine::ui::UiSystem>().SetScreenSize(glm::vec2(window.value()->drawableSize()));
+    world.System<engine::ui::UiSystem>().SetSafeInsets(shot.safeArea);
     FirstScreenPass screens(shot.pass);
     for (int i = 0; i + 1 < shot.frames && !world.quitRequested(); ++i) {
         screens.BeforeFrame(world);

@@ -43,6 +43,7 @@ DeclaredCommand DeclareScreenshot(CommandLine& line) {
         ->type_name("N")
         ->default_str(std::to_string(shot->height));
     AddScreenPassFlags(*screenshot, shot->pass);
+    AddSafeAreaOption(*screenshot, shot->safeArea);
 
     return {screenshot, [&common = line.common, shot] {
                 if (shot->scene.empty() && !shot->level) {

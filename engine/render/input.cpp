@@ -50,13 +50,13 @@ bool Input::Handle(const SDL_Event& e) {
             if (down == mouseDown_) break;  // an up without a down (pressed outside the window)
             mouseDown_ = down;
             mouseLast_ = FromWindow(float(e.button.x), float(e.button.y));
-            Emit(down ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, kMousePointer, mouseLast_);
+            Emit(down ? PointerPhase::Down : PointerPhase::Up, kMousePointer, mouseLast_);
             break;
         }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
             mouseLast_ = FromWindow(float(e.motion.x), float(e.motion.y));
-            Emit(PointerEvent::Kind::Drag, kMousePointer, mouseLast_);
+            Emit(PointerPhase::Move, kMousePointer, mouseLast_);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -68,12 +68,12 @@ bool Input::Handle(const SDL_Event& e) {
             const glm::vec2 p = FromNormalised(e.tfinger.x, e.tfinger.y);
             fingerLast_[std::size_t(slot)] = p;
             if (down) {
-                Emit(PointerEvent::Kind::Down, slot, p);
+                Emit(PointerPhase::Down, slot, p);
             } else if (e.type == SDL_FINGERMOTION) {
-                Emit(PointerEvent::Kind::Drag, slot, p);
+                Emit(PointerPhase::Move, slot, p);
             } else {
                 fingerUsed_[std::size_t(slot)] = false;
-                Emit(PointerEvent::Kind::Up, slot, p);
+                Emit(PointerPhase::Up, slot, p);
             }
             break;
         }
@@ -286,12 +286,12 @@ void Input::ReleaseAll() {
     ReleaseDirectionKeys();
     if (mouseDown_) {
         mouseDown_ = false;
-        Emit(PointerEvent::Kind::Up, kMousePointer, mouseLast_);
+        Emit(PointerPhase::Up, kMousePointer, mouseLast_);
     }
     for (int i = 0; i < kMaxFingers; ++i) {
         if (!fingerUsed_[std::size_t(i)]) continue;
         fingerUsed_[std::size_t(i)] = false;
-        Emit(PointerEvent::Kind::Up, i, fingerLast_[std::size_t(i)]);
+        Emit(PointerPhase::Up, i, fingerLast_[std::size_t(i)]);
     }
 }
 

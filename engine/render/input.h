@@ -95,8 +95,8 @@ class Input {
     glm::vec2 FromWindow(float x, float y) const;      // SDL window coordinates -> pixels, y up
     glm::vec2 FromNormalised(float x, float y) const;  // touch 0..1 -> pixels, y up
     int FingerSlot(std::int64_t fingerId, bool allocate);
-    void Emit(PointerEvent::Kind kind, int id, glm::vec2 p) {
-        if (sinks.pointer) sinks.pointer(PointerEvent{kind, id, p});
+    void Emit(PointerPhase phase, int id, glm::vec2 p) {
+        if (sinks.pointer) sinks.pointer(PointerInput{phase, id, p});
     }
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
     // Direction slots: 0..3 the bound keys (up, down, left, right), 4..7 the arrows.

@@ -1,26 +1,16 @@
 #pragma once
-// What the platform layer reports from the window's events, in the engine's terms. Positions are
-// drawable pixels with the origin at the bottom-left corner (the user-interface layer's screen
-// space). The mouse is one pointer (id kMousePointer, left button only); each finger on a touch
-// screen is its own pointer with a small id (0, 1, ...) kept from its down to its up. The
-// keyboard's direction keys, played as a stick, are one more pointer (kKeyboardPointer), made by
-// the program from the key events below.
+// What the platform layer reports from the window's events, in the engine's terms: pointer
+// inputs (engine/core/pointer.h: the mouse, each finger; the program adds the keyboard's stick,
+// made from the key events below) and keys. Positions are drawable pixels with the origin at the
+// bottom-left corner (the user-interface layer's screen space).
+
+#include "engine/core/pointer.h"
 
 #include <glm/vec2.hpp>
 
 #include <functional>
 
 namespace engine::render {
-
-inline constexpr int kMousePointer = -1;
-inline constexpr int kKeyboardPointer = -2;
-
-struct PointerEvent {
-    enum class Kind { Down, Drag, Up };
-    Kind kind = Kind::Down;
-    int pointerId = kMousePointer;
-    glm::vec2 position{0.0f};
-};
 
 // Keys the game and the program act on. The four directions are WASD (by position on the
 // keyboard, so whatever the layout) and the arrow keys; each is down while any of its keys is
@@ -47,11 +37,11 @@ enum class Key {
 };
 inline constexpr bool IsDirection(Key k) { return k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down; }
 
-// Where the platform delivers input; the user-interface layer plugs its pointer queue in here.
+// Where the platform delivers input; the user interface's pointer queue is plugged in here.
 // `resized` hears of every change of the drawable size (pixels), before any pointer event that
 // comes after it, so that the user interface lays itself out for the screen the pointer is on.
 struct InputSinks {
-    std::function<void(const PointerEvent&)> pointer;
+    std::function<void(const PointerInput&)> pointer;
     std::function<void(Key)> keyDown;
     std::function<void(Key)> keyUp;  // directions only: the last key held for the direction was let go
     std::function<void(glm::ivec2 drawableSize)> resized;

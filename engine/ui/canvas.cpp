@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
 
@@ -27,6 +28,12 @@ void Canvas::SetReferenceSize(const glm::vec2& pixels, float matchHeight) {
     ApplyLayout();
 }
 
+void Canvas::SetMinScaleFactor(float floor) {
+    GA_ASSERT(floor >= 0.0f, "a canvas's least scale factor is 0 (none) or above");
+    minScaleFactor_ = floor;
+    ApplyLayout();
+}
+
 glm::vec2 Canvas::screenSize() const {
     const UiSystem* ui = world().FindSystem<UiSystem>();
     return ui ? ui->screenSize() : glm::vec2(1080.0f, 1920.0f);
@@ -37,7 +44,7 @@ float Canvas::scaleFactor() const {
     const glm::vec2 screen = glm::max(screenSize(), glm::vec2(1.0f));
     const float logWidth = std::log(screen.x / referenceSize_.x);
     const float logHeight = std::log(screen.y / referenceSize_.y);
-    return std::exp(logWidth + (logHeight - logWidth) * matchHeight_);
+    return std::max(minScaleFactor_, std::exp(logWidth + (logHeight - logWidth) * matchHeight_));
 }
 
 void Canvas::SetWorldCamera(std::shared_ptr<const UiCamera> camera) {
@@ -89,6 +96,7 @@ void Canvas::RegisterType(data::Registry& r) {
         .Field("sortingOrder", &Canvas::sortingOrder_, data::Range{-32768, 32767, "a drawing order"})
         .Field("referenceSize", &Canvas::referenceSize_, data::Range{0, 100000, "a screen size", "px"})
         .Field("matchHeight", &Canvas::matchHeight_, data::Range{0, 1, "a blend of width (0) and height (1)"})
+        .Field("minScaleFactor", &Canvas::minScaleFactor_, data::Range{0, 100, "a least scale factor (0: none)"})
         .Check([](const Canvas& c, data::Checker& check) {
             const glm::vec2 ref = c.referenceSize_;
             if (!((ref.x > 0.0f && ref.y > 0.0f) || (ref.x == 0.0f && ref.y == 0.0f)))

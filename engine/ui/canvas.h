@@ -6,7 +6,9 @@
 // follows the screen: its scale factor is (screenW / refW)^(1 - matchHeight) * (screenH /
 // refH)^matchHeight, so 0 keeps the reference width, 1 the reference height, and 0.5 (the
 // default) the geometric mean, which keeps widgets of a portrait phone layout at a sensible size
-// in a landscape desktop window. Without one, `scaleFactor` is used as it is.
+// in a landscape desktop window. `minScaleFactor` (0: none) keeps it from falling below a floor,
+// so text designed at a readable size stays readable in a small window. Without a reference size,
+// `scaleFactor` is used as it is.
 //
 // Overlay canvases are drawn over the scene: their root placement sits at the centre of the
 // screen with scale `scaleFactor`, so world positions of their rectangles are screen pixels
@@ -39,6 +41,8 @@ class Canvas : public UiRect {
     const glm::vec2& referenceSize() const { return referenceSize_; }
     // (0, 0) turns screen-following off. `matchHeight` in 0..1.
     void SetReferenceSize(const glm::vec2& pixels, float matchHeight = 0.5f);
+    float minScaleFactor() const { return minScaleFactor_; }
+    void SetMinScaleFactor(float floor);  // 0 (none) or above
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
 
@@ -64,6 +68,7 @@ class Canvas : public UiRect {
     float scaleFactor_ = 1.0f;
     glm::vec2 referenceSize_{0.0f};
     float matchHeight_ = 0.5f;
+    float minScaleFactor_ = 0.0f;
     int sortingOrder_ = 0;
     std::shared_ptr<const UiCamera> camera_;
 };

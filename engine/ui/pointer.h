@@ -1,11 +1,13 @@
 #pragma once
 // Pointer events and the interface of components that receive them.
 //
-// Every finger is its own pointer (the mouse is pointer 0; touches are numbered by the
-// platform). A pointer-down goes to the topmost enabled rectangle under the pointer (see
+// Every finger is its own pointer, and so are the mouse and the keyboard's stick (ids as in
+// engine/core/pointer.h). A pointer-down goes to the topmost enabled rectangle under the pointer (see
 // ui_system.h); that pointer's drags and its pointer-up then go to the same handler, and only
 // that pointer's. A handler that is disabled, or whose object is inactive, when an event comes
 // receives nothing.
+
+#include "engine/core/pointer.h"
 
 #include <glm/vec2.hpp>
 

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_requirement.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/opacity.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine::ui {
@@ -14,6 +15,7 @@ void RegisterUiTypes(data::Registry& r) {
     Image::RegisterType(r);
     Label::RegisterType(r);
     Button::RegisterType(r);
+    Opacity::RegisterType(r);
     RequireCanvas<Image>(r, "Image");
     RequireCanvas<Button>(r, "Button");
 }

@@ -1,8 +1,10 @@
 #include "engine/ui/ui_rect.h"
 
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/conversions.h"
+#include "engine/ui/ui_system.h"
 
 #include <algorithm>
 
@@ -29,9 +31,14 @@ void UiRect::SetAnchoredPosition(const glm::vec2& v) {
     ApplyLayout();
 }
 
+void UiRect::SetInsideSafeArea(bool inside) {
+    insideSafeArea_ = inside;
+    ApplyLayout();
+}
+
 void UiRect::SetSize(const glm::vec2& size) {
     const UiRect* parent = parentRect();
-    const glm::vec2 spanned = parent ? parent->size() * (anchorMax_ - anchorMin_) : glm::vec2(0.0f);
+    const glm::vec2 spanned = parent ? ParentArea(*parent).size * (anchorMax_ - anchorMin_) : glm::vec2(0.0f);
     SetSizeDelta(size - spanned);
 }
 
@@ -50,20 +57,43 @@ UiRect* UiRect::parentRect() const {
 
 Canvas* UiRect::canvas() const { return object().GetComponentInParent<Canvas>(); }
 
+Rect UiRect::ParentArea(const UiRect& parent) const {
+    const glm::vec2 parentSize = parent.size();
+    const Rect whole{-parent.pivot() * parentSize, parentSize};
+    if (!insideSafeArea_) return whole;
+    const UiSystem* ui = world().FindSystem<UiSystem>();
+    if (!ui) return whole;
+    // The parent's screen rectangle maps linearly onto its local one (no rotation under a HUD).
+    // On an overlay canvas world positions are screen pixels: the corners need no canvas lookup,
+    // so laying out looks nothing up in the world.
+    const auto corners = parent.WorldCorners();
+    glm::vec2 cornerLo(corners[0]), cornerHi(corners[0]);
+    for (const glm::vec3& c : corners) {
+        cornerLo = glm::min(cornerLo, glm::vec2(c));
+        cornerHi = glm::max(cornerHi, glm::vec2(c));
+    }
+    const Rect screen{cornerLo, cornerHi - cornerLo};
+    if (screen.size.x <= 0.0f || screen.size.y <= 0.0f) return whole;
+    const Rect safe = ui->safeRect();
+    const glm::vec2 lo = glm::clamp(safe.min, screen.min, screen.max());
+    const glm::vec2 hi = glm::clamp(safe.max(), lo, screen.max());
+    const glm::vec2 unitsPerPixel = parentSize / screen.size;
+    return {whole.min + (lo - screen.min) * unitsPerPixel, (hi - lo) * unitsPerPixel};
+}
+
 glm::vec2 UiRect::size() const {
     const UiRect* parent = parentRect();
     if (!parent) return sizeDelta_;
-    return parent->size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+    return ParentArea(*parent).size * (anchorMax_ - anchorMin_) + sizeDelta_;
 }
 
 void UiRect::ApplyOwnLayout() {
     const UiRect* parent = parentRect();
     glm::vec2 at = anchoredPosition_;
     if (parent) {
-        const glm::vec2 parentSize = parent->size();
-        const glm::vec2 parentMin = -parent->pivot() * parentSize;
-        const glm::vec2 lo = parentMin + parentSize * anchorMin_;
-        const glm::vec2 hi = parentMin + parentSize * anchorMax_;
+        const Rect area = ParentArea(*parent);
+        const glm::vec2 lo = area.min + area.size * anchorMin_;
+        const glm::vec2 hi = area.min + area.size * anchorMax_;
         at += lo + (hi - lo) * pivot_;
     }
     const float z = placement().localPosition().z;

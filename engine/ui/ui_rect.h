@@ -9,6 +9,9 @@
 //     lerp(anchorMinPoint, anchorMaxPoint, pivot) + anchoredPosition,
 //   and that point is the local position of the object's placement (x and y; z is kept).
 // A rectangle without a parent rectangle has size = sizeDelta and sits at anchoredPosition.
+// A rectangle `insideSafeArea` takes as its parent's rectangle only the part of it inside the
+// screen's safe area (safe_area.h), so a HUD panel anchored at a corner keeps clear of a notch
+// (on overlay canvases, where world positions are screen pixels).
 //
 // The placement follows from the layout: every setter re-lays this rectangle and the
 // rectangles below it, and a canvas lays out its whole tree (inactive parts included) when it
@@ -17,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/data/registry.h"
+#include "engine/ui/rect.h"
 
 #include <array>
 #include <glm/vec2.hpp>
@@ -25,17 +29,6 @@
 namespace engine::ui {
 
 class Canvas;
-
-// An axis-aligned rectangle: min corner and size.
-struct Rect {
-    glm::vec2 min{0.0f};
-    glm::vec2 size{0.0f};
-    glm::vec2 max() const { return min + size; }
-    glm::vec2 center() const { return min + size * 0.5f; }
-    bool Contains(const glm::vec2& p) const {
-        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
-    }
-};
 
 class UiRect : public Component {
   public:
@@ -49,6 +42,8 @@ class UiRect : public Component {
     void SetPivot(const glm::vec2& v);
     void SetSizeDelta(const glm::vec2& v);
     void SetAnchoredPosition(const glm::vec2& v);
+    bool insideSafeArea() const { return insideSafeArea_; }
+    void SetInsideSafeArea(bool inside);
     // Width and height set directly: sizeDelta becomes what gives this size.
     void SetSize(const glm::vec2& size);
 
@@ -77,6 +72,9 @@ class UiRect : public Component {
 
   protected:
     void OnCreated() override { ApplyLayout(); }
+    // The parent's rectangle in its local units as this rectangle is laid out in: all of it, or
+    // the part inside the safe area.
+    Rect ParentArea(const UiRect& parent) const;
     virtual void ApplyOwnLayout();
 
     glm::vec2 anchorMin_{0.5f};
@@ -84,6 +82,7 @@ class UiRect : public Component {
     glm::vec2 pivot_{0.5f};
     glm::vec2 sizeDelta_{100.0f};
     glm::vec2 anchoredPosition_{0.0f};
+    bool insideSafeArea_ = false;
 
     // The parent's rectangle as last found (layout asks for it at every step): valid while the
     // parent object and its number of components are the ones it was found on.
@@ -107,7 +106,8 @@ void RegisterRectFields(data::TypeBuilder<T, data::ComponentTypeInfo>& b) {
         .Field("anchorMax", &UiRect::anchorMax_, kFraction)
         .Field("pivot", &UiRect::pivot_, kFraction)
         .Field("sizeDelta", &UiRect::sizeDelta_, kCanvasUnits)
-        .Field("anchoredPosition", &UiRect::anchoredPosition_, kCanvasUnits);
+        .Field("anchoredPosition", &UiRect::anchoredPosition_, kCanvasUnits)
+        .Field("insideSafeArea", &UiRect::insideSafeArea_);
 }
 
 }  // namespace engine::ui

@@ -1,8 +1,10 @@
 #include "engine/ui/ui_system.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/conversions.h"
+#include "engine/ui/opacity.h"
 
 #include <algorithm>
 
@@ -16,6 +18,17 @@ void Walk(const Placement& p, F& f) {
     if (!o.activeInHierarchy() || o.destroyRequested()) return;
     f(o);
     for (const Placement* child : p.children()) Walk(*child, f);
+}
+
+// The same walk for drawing: `f(object, alpha)` with the product of the Opacity components on the
+// object and its ancestors in the walk.
+template <class F>
+void WalkFaded(const Placement& p, float alpha, F& f) {
+    const SceneObject& o = p.object();
+    if (!o.activeInHierarchy() || o.destroyRequested()) return;
+    if (const Opacity* opacity = o.GetComponent<Opacity>(); opacity && opacity->enabled()) alpha *= opacity->alpha();
+    f(o, alpha);
+    for (const Placement* child : p.children()) WalkFaded(*child, alpha, f);
 }
 
 // The object's rectangle when a pointer can hit it: a live, enabled rectangle, and an enabled
@@ -49,6 +62,13 @@ void UiSystem::SetScreenSize(const glm::vec2& pixels) {
     for (Canvas* c : canvases_) c->ApplyLayout();
 }
 
+void UiSystem::SetSafeInsets(const SafeInsets& insets) {
+    GA_ASSERT(insets.left >= 0.0f && insets.bottom >= 0.0f && insets.right >= 0.0f && insets.top >= 0.0f,
+              "safe-area insets are distances from the screen's edges, never negative");
+    safeInsets_ = insets;
+    for (Canvas* c : canvases_) c->ApplyLayout();
+}
+
 void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
 }
@@ -76,9 +96,19 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() const {
 
 // ------------------------------------------------------------------ input
 
-void UiSystem::PostPointer(PointerPhase phase, int pointerId, const glm::vec2& screen) {
-    posted_.push_back({phase, pointerId, screen});
-    if (observer_ && !world_->inFrame()) observer_->OnPointerPosted(phase, pointerId, screen);
+bool UiSystem::PassesPrimary(const PointerInput& input) {
+    if (!IsPrimary(input.pointerId)) return true;
+    if (primaryHolder_ != kNoPointer && primaryHolder_ != input.pointerId) return false;
+    // What the holder does itself (a second down, an up) is for delivery to judge.
+    if (input.phase == PointerPhase::Down) primaryHolder_ = input.pointerId;
+    if (input.phase == PointerPhase::Up) primaryHolder_ = kNoPointer;
+    return true;
+}
+
+void UiSystem::PostPointer(const PointerInput& input) {
+    if (!PassesPrimary(input)) return;
+    posted_.push_back(input);
+    if (observer_ && !world_->inFrame()) observer_->OnPointerPosted(input);
 }
 
 void UiSystem::PostKeyDown(char key) {
@@ -146,7 +176,7 @@ void UiSystem::Deliver(const Posted& e) {
     event.position = e.position;
 
     if (e.phase == PointerPhase::Down) {
-        if (e.pointerId == 0) primaryPressBegan_ = true;
+        if (IsPrimary(e.pointerId)) primaryPressBegan_ = true;
         if (FindHeld(e.pointerId)) return;  // a second down without an up: ignored
         Held held;
         held.pointerId = e.pointerId;
@@ -206,7 +236,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
     for (const Canvas* canvas : SortedCanvases()) {
         if (!canvas->isActiveAndEnabled()) continue;
         const int order = canvas->sortingOrder();
-        auto visit = [&](const SceneObject& o) {
+        auto visit = [&](const SceneObject& o, float alpha) {
             const UiRect* r = o.GetComponent<UiRect>();
             if (!r) return;
             for (auto& c : o.components()) {
@@ -222,6 +252,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
                 }
                 item.screenRect = {lo, hi - lo};
                 item.color = g->color();
+                item.color.a *= alpha;
                 item.sortingOrder = order;
                 // Canvas units to pixels: the rectangle's on-screen height over its own height.
                 const float height = r->size().y;
@@ -246,7 +277,7 @@ void UiSystem::CollectDrawList(std::vector<UiDrawItem>& out) const {
                 out.push_back(item);
             }
         };
-        Walk(canvas->placement(), visit);
+        WalkFaded(canvas->placement(), 1.0f, visit);
     }
 }
 

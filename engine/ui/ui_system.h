@@ -11,13 +11,21 @@
 // later siblings over earlier ones). The event then goes to the first enabled pointer handler
 // on that object or its ancestors; when there is none the down is swallowed (the rectangle
 // blocks what lies below). The handler that took a pointer's down gets that pointer's drags
-// and its pointer-up, and nothing of other pointers. Pointer 0 is the primary pointer.
+// and its pointer-up, and nothing of other pointers. Ids and phases are the engine's own
+// (engine/core/pointer.h), as the platform layer reports them.
+//
+// The primary pointer: the mouse, the keyboard's stick and the first finger (0) each play the
+// one primary pointer (a phone's first finger, a desktop's mouse). A touch screen on a desktop
+// can press two of them at once: whichever went down first holds the primary pointer until it
+// lifts, and the others' events are dropped as they are posted (an observer never sees them).
 
 #include "engine/core/event.h"
 #include "engine/core/handle.h"
+#include "engine/core/pointer.h"
 #include "engine/core/world_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/safe_area.h"
 #include "engine/ui/ui_rect.h"
 
 #include <array>
@@ -61,15 +69,13 @@ struct UiDrawItem {
     glm::vec3 worldPoint{0.0f};
 };
 
-enum class PointerPhase : std::uint8_t { Down, Move, Up };
-
 // Sees the input that reaches the game from outside its frames (the platform layer, a pilot, a
 // replay): every pointer event and key posted while no frame runs, in posting order. Events the
 // game's own handlers post inside a frame are its own doing and are not shown.
 class InputObserver {
   public:
     virtual ~InputObserver() = default;
-    virtual void OnPointerPosted(PointerPhase phase, int pointerId, const glm::vec2& screen) = 0;
+    virtual void OnPointerPosted(const PointerInput& input) = 0;
     virtual void OnKeyPosted(char key) = 0;
 };
 
@@ -84,16 +90,21 @@ class UiSystem final : public WorldSystem {
     // Screen size in pixels (headless default: 1080 x 1920, a portrait phone).
     const glm::vec2& screenSize() const { return screenSize_; }
     void SetScreenSize(const glm::vec2& pixels);  // re-lays every canvas
+    // The screen's safe area (safe_area.h): insets in pixels, none by default.
+    const SafeInsets& safeInsets() const { return safeInsets_; }
+    void SetSafeInsets(const SafeInsets& insets);  // re-lays every canvas
+    Rect safeRect() const { return SafeRect(screenSize_, safeInsets_); }
     // The player's text size: every label is drawn this many times its designed size (1, 1.25,
     // 1.5), shrinking back towards it where its box is too narrow (text_layout.h).
     float textScale() const { return textScale_; }
     void SetTextScale(float scale) { textScale_ = scale > 0.0f ? scale : 1.0f; }
 
     // ---- input (from the platform layer or tests) ----
-    void PostPointer(PointerPhase phase, int pointerId, const glm::vec2& screen);
-    void PointerDown(int pointerId, const glm::vec2& screen) { PostPointer(PointerPhase::Down, pointerId, screen); }
-    void PointerMove(int pointerId, const glm::vec2& screen) { PostPointer(PointerPhase::Move, pointerId, screen); }
-    void PointerUp(int pointerId, const glm::vec2& screen) { PostPointer(PointerPhase::Up, pointerId, screen); }
+    // Dropped at once when it is a primary pointer's and another primary pointer is down (above).
+    void PostPointer(const PointerInput& input);
+    void PointerDown(int pointerId, const glm::vec2& screen) { PostPointer({PointerPhase::Down, pointerId, screen}); }
+    void PointerMove(int pointerId, const glm::vec2& screen) { PostPointer({PointerPhase::Move, pointerId, screen}); }
+    void PointerUp(int pointerId, const glm::vec2& screen) { PostPointer({PointerPhase::Up, pointerId, screen}); }
     // A key went down (ASCII code; digits are '0'..'9').
     void PostKeyDown(char key);
     // Delivers everything posted so far at once (the input phase does this every frame).
@@ -101,6 +112,11 @@ class UiSystem final : public WorldSystem {
     // One observer at a time (null: none); it must outlive its registration.
     void SetInputObserver(InputObserver* observer) { observer_ = observer; }
     InputObserver* inputObserver() const { return observer_; }
+
+    // Whether a pointer id plays the primary pointer (the mouse, the keyboard's stick, finger 0).
+    static bool IsPrimary(int pointerId) {
+        return pointerId == 0 || pointerId == kMousePointer || pointerId == kKeyboardPointer;
+    }
 
     // ---- per-frame flags, set in the input phase from the events it delivered ----
     bool primaryPressBegan() const { return primaryPressBegan_; }
@@ -127,18 +143,16 @@ class UiSystem final : public WorldSystem {
     void RemoveLabel(Label& label);
 
   private:
-    struct Posted {
-        PointerPhase phase;
-        int pointerId;
-        glm::vec2 position;
-    };
+    using Posted = PointerInput;
     struct Held {
-        int pointerId = -1;
+        int pointerId = kNoPointer;
         Handle<Component> handler;  // empty: swallowed (no handler), still held
         PointerHandler* target = nullptr;
         glm::vec2 pressPosition{0.0f};
         glm::vec2 lastPosition{0.0f};
     };
+    // Whether a posted input may go on (the primary pointer's one holder, above).
+    bool PassesPrimary(const PointerInput& input);
     void Deliver(const Posted& e);
     Held* FindHeld(int pointerId);
     const Held* FindHeld(int pointerId) const;
@@ -146,6 +160,7 @@ class UiSystem final : public WorldSystem {
 
     World* world_;
     glm::vec2 screenSize_{1080.0f, 1920.0f};
+    SafeInsets safeInsets_;
     float textScale_ = 1.0f;
     std::vector<Canvas*> canvases_;  // creation order
     std::vector<Label*> labels_;
@@ -155,6 +170,7 @@ class UiSystem final : public WorldSystem {
     std::vector<Held> held_;
     std::vector<char> postedKeys_;
     std::bitset<128> keysDown_;
+    int primaryHolder_ = kNoPointer;  // the primary pointer's id while one is down
     bool primaryPressBegan_ = false;
     bool dispatching_ = false;
     InputObserver* observer_ = nullptr;

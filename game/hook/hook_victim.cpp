@@ -1,24 +1,36 @@
 #include "game/hook/hook_victim.h"
 
+#include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 
 #include <unordered_map>
 
 namespace {
 
-// The victims of this thread's world, by their object (one world per thread; a world's victims
-// leave as it is torn down).
-thread_local std::unordered_map<const engine::SceneObject*, HookVictim*> tVictims;
+// The victims of one world, by their object: a slot of the world's context, so that two worlds on
+// one thread never share it (a world's victims leave as it is torn down, and the map goes with it).
+struct WorldVictims {
+    std::unordered_map<const engine::SceneObject*, HookVictim*> byObject;
+};
+
+WorldVictims& VictimsOf(const engine::World& world) { return world.context().Slot<WorldVictims>(); }
 
 }  // namespace
 
 HookVictim* HookVictim::On(const engine::SceneObject& object) {
-    const auto found = tVictims.find(&object);
-    return found == tVictims.end() || found->second->object().destroyRequested() ? nullptr : found->second;
+    const WorldVictims* victims = object.world().context().FindSlot<WorldVictims>();
+    if (!victims) return nullptr;
+    const auto found = victims->byObject.find(&object);
+    return found == victims->byObject.end() || found->second->object().destroyRequested() ? nullptr : found->second;
+}
+
+std::size_t HookVictim::CountIn(const engine::World& world) {
+    const WorldVictims* victims = world.context().FindSlot<WorldVictims>();
+    return victims ? victims->byObject.size() : 0;
 }
 
 void HookVictim::OnCreated() {
-    tVictims.emplace(&object(), this);
+    VictimsOf(world()).byObject.emplace(&object(), this);
     if (engine::SceneObject* body = RootGO.get())
         bodyRenderer_ = engine::HandleTo(body->GetComponent<engine::render::MeshRenderer>());
 }
@@ -31,6 +43,7 @@ engine::render::MeshRenderer* HookVictim::bodyRenderer() const {
 }
 
 void HookVictim::OnDestroyed() {
-    const auto found = tVictims.find(&object());
-    if (found != tVictims.end() && found->second == this) tVictims.erase(found);
+    auto& byObject = VictimsOf(world()).byObject;
+    const auto found = byObject.find(&object());
+    if (found != byObject.end() && found->second == this) byObject.erase(found);
 }

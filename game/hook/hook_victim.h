@@ -41,9 +41,13 @@
 #include "engine/core/scene_object.h"
 #include "game/settings/settings.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class HookController;
+namespace engine {
+class World;
+}
 namespace engine::render {
 class MeshRenderer;
 }
@@ -79,7 +83,11 @@ class HookVictim : public engine::Component {
     // The victim on `object` (a character's root), or null: what a head's sweep hit, found without
     // looking through the object's components. A victim is known from its creation handler to its
     // destruction handler (subclasses that override either call this class's).
+    // The map is the object's world's own (a slot of its context), so two worlds on one thread
+    // never see each other's victims.
     static HookVictim* On(const engine::SceneObject& object);
+    // How many victims `world` knows (created, not yet destroyed).
+    static std::size_t CountIn(const engine::World& world);
     // The renderer on RootGO (the body), found as the victim is created (or, for a body given
     // later, at the first ask); null without one.
     engine::render::MeshRenderer* bodyRenderer() const;

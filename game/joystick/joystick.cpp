@@ -54,7 +54,7 @@ void Joystick::OnStart() {
 
 bool Joystick::AcceptsDown(const engine::ui::PointerEvent& e) const {
     if (!started()) return false;
-    if (pointerId_ < 0 || pointerId_ == e.pointerId) return true;
+    if (pointerId_ == engine::kNoPointer || pointerId_ == e.pointerId) return true;
     // The holding finger was lifted while the joystick could not hear it.
     const auto* ui = world().FindSystem<engine::ui::UiSystem>();
     return ui && !ui->IsPointerHeld(pointerId_);
@@ -118,7 +118,7 @@ glm::vec2 Joystick::ScreenPointToAnchoredPosition(glm::vec2 screenPosition) cons
 
 void Joystick::OnPointerUp(const engine::ui::PointerEvent& e) {
     if (!IsHoldingFinger(e)) return;
-    pointerId_ = -1;
+    pointerId_ = engine::kNoPointer;
     released_ = Direction();
     ResetJoystickPos();
 }

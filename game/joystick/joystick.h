@@ -80,7 +80,7 @@ class Joystick : public engine::Component, public engine::ui::PointerHandler {
     static void RegisterFields(engine::data::TypeBuilder<T, engine::data::ComponentTypeInfo>& b);
 
   private:
-    int pointerId_ = -1;  // the finger holding the joystick, -1 when none
+    int pointerId_ = engine::kNoPointer;  // the pointer holding the joystick (the mouse is one too)
     glm::vec2 released_{0.0f};
 };
 

@@ -22,7 +22,7 @@ class InputTest : public ::testing::Test {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         // A high-density screen: the drawable has twice the window's size.
         input.SetSizes({640, 360}, {1280, 720});
-        input.sinks.pointer = [this](const PointerEvent& e) { pointers.push_back(e); };
+        input.sinks.pointer = [this](const engine::PointerInput& e) { pointers.push_back(e); };
         input.sinks.keyDown = [this](Key k) { keys.push_back(k); };
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
@@ -67,14 +67,15 @@ class InputTest : public ::testing::Test {
     }
 
     Input input;
-    std::vector<PointerEvent> pointers;
+    std::vector<engine::PointerInput> pointers;
     std::vector<Key> keys;
 };
 
-using Kind = PointerEvent::Kind;
+using Phase = engine::PointerPhase;
+using engine::kMousePointer;
 
-void ExpectPointer(const PointerEvent& e, Kind kind, int id, glm::vec2 p) {
-    EXPECT_EQ(e.kind, kind);
+void ExpectPointer(const engine::PointerInput& e, Phase phase, int id, glm::vec2 p) {
+    EXPECT_EQ(e.phase, phase);
     EXPECT_EQ(e.pointerId, id);
     EXPECT_NEAR(e.position.x, p.x, 0.01f);
     EXPECT_NEAR(e.position.y, p.y, 0.01f);
@@ -88,9 +89,9 @@ TEST_F(InputTest, MouseIsOnePointerInDrawablePixelsWithYUp) {
     PushMouse(SDL_MOUSEBUTTONUP, 120, 40);  // an up without a down (pressed outside the window)
     EXPECT_FALSE(input.PumpEvents());
     ASSERT_EQ(pointers.size(), 3u);
-    ExpectPointer(pointers[0], Kind::Down, kMousePointer, {200, 720 - 120});
-    ExpectPointer(pointers[1], Kind::Drag, kMousePointer, {220, 720 - 100});
-    ExpectPointer(pointers[2], Kind::Up, kMousePointer, {240, 720 - 80});
+    ExpectPointer(pointers[0], Phase::Down, kMousePointer, {200, 720 - 120});
+    ExpectPointer(pointers[1], Phase::Move, kMousePointer, {220, 720 - 100});
+    ExpectPointer(pointers[2], Phase::Up, kMousePointer, {240, 720 - 80});
 }
 
 TEST_F(InputTest, EachFingerIsItsOwnPointerAndTouchIsNeverDeliveredTwice) {
@@ -103,11 +104,11 @@ TEST_F(InputTest, EachFingerIsItsOwnPointerAndTouchIsNeverDeliveredTwice) {
     PushFinger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);  // the mouse, as a touch
     input.PumpEvents();
     ASSERT_EQ(pointers.size(), 5u);
-    ExpectPointer(pointers[0], Kind::Down, 0, {320, 360});
-    ExpectPointer(pointers[1], Kind::Down, 1, {960, 540});
-    ExpectPointer(pointers[2], Kind::Drag, 1, {640, 540});  // the second finger stays apart
-    ExpectPointer(pointers[3], Kind::Up, 0, {320, 360});
-    ExpectPointer(pointers[4], Kind::Down, 0, {128, 648});
+    ExpectPointer(pointers[0], Phase::Down, 0, {320, 360});
+    ExpectPointer(pointers[1], Phase::Down, 1, {960, 540});
+    ExpectPointer(pointers[2], Phase::Move, 1, {640, 540});  // the second finger stays apart
+    ExpectPointer(pointers[3], Phase::Up, 0, {320, 360});
+    ExpectPointer(pointers[4], Phase::Down, 0, {128, 648});
     EXPECT_EQ(input.fingersDown(), 2);
 }
 
@@ -170,7 +171,7 @@ TEST_F(InputTest, LosingFocusOrMinimisingPausesGameTimeAndReleasesHeldPointers) 
     input.ApplyPause(clock);
     EXPECT_TRUE(input.paused());
     ASSERT_EQ(pointers.size(), 2u);
-    ExpectPointer(pointers[1], Kind::Up, 0, {640, 360});  // its up would never come
+    ExpectPointer(pointers[1], Phase::Up, 0, {640, 360});  // its up would never come
     EXPECT_EQ(input.fingersDown(), 0);
 
     const double before = clock.time;

@@ -1,5 +1,7 @@
 #include "case_name.h"
 #include "engine/ui/conversions.h"
+#include "engine/ui/opacity.h"
+#include "engine/ui/safe_area.h"
 #include "ui_fixture.h"
 
 #include <vector>
@@ -65,6 +67,33 @@ TEST_F(UiLayout, ARectangleUnderAnInactiveParentIsLaidOutWithTheCanvas) {
         inner = &o.AddComponent<engine::ui::UiRect>();
     }
     ExpectRect(inner->screenRect(), {150, 350}, {100, 100}, "inner");
+}
+
+TEST_F(UiLayout, ARectangleInsideTheSafeAreaKeepsOutOfTheInsetsAtAnyScale) {
+    canvas.SetScaleFactor(2.0f);  // insets are pixels, the layout canvas units
+    auto& corner = AddRect(canvasObject, "corner", {20, 10}, {5, -5}, {0, 1});
+    corner.SetPivot({0, 1});
+    corner.SetInsideSafeArea(true);
+    auto& bar = AddRect(canvasObject, "bar", {0, 10}, {0, 0}, {0, 0});  // stretched along the bottom
+    bar.SetAnchorMax({1, 0});
+    bar.SetPivot({0.5f, 0});
+    bar.SetInsideSafeArea(true);
+    auto& plain = AddRect(canvasObject, "plain", {20, 10}, {0, 0}, {0, 1});
+    plain.SetPivot({0, 1});
+    ExpectRect(corner.screenRect(), {10, 770}, {40, 20}, "no insets: as any rectangle");
+
+    ui.SetSafeInsets({.left = 40, .bottom = 20, .right = 0, .top = 100});  // a notch at the top, a bar below
+    ExpectRect(corner.screenRect(), {50, 670}, {40, 20}, "moved in from the notch, its offset kept");
+    ExpectRect(bar.screenRect(), {40, 20}, {360, 20}, "stretched over the safe width only");
+    ExpectRect(plain.screenRect(), {0, 780}, {40, 20}, "a rectangle not marked stays where it was");
+
+    ui.SetScreenSize({800, 400});  // turned to landscape with the same insets
+    ExpectRect(corner.screenRect(), {50, 270}, {40, 20}, "after a resize");
+    canvas.SetScaleFactor(0.5f);
+    ExpectRect(corner.screenRect(), {42.5f, 292.5f}, {10, 5}, "after a change of scale");
+
+    ui.SetSafeInsets({.left = 500, .bottom = 0, .right = 500, .top = 0});  // insets that meet
+    EXPECT_EQ(bar.size(), glm::vec2(0.0f, 10.0f)) << "no width left, never a negative one";
 }
 
 TEST_F(UiLayout, ScreenToLocalAndBack) {
@@ -152,6 +181,7 @@ struct ScaleCase {
     glm::vec2 screen;
     float matchHeight;
     float scale;
+    float minScale = 0.0f;
 };
 
 void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
@@ -162,6 +192,7 @@ struct CanvasScale : UiFixture, ::testing::WithParamInterface<ScaleCase> {};
 TEST_P(CanvasScale, FollowsTheScreenFromTheReferenceSize) {
     const ScaleCase& c = GetParam();
     canvas.SetReferenceSize({1080, 1920}, c.matchHeight);
+    canvas.SetMinScaleFactor(c.minScale);
     ui.SetScreenSize(c.screen);
     EXPECT_NEAR(canvas.scaleFactor(), c.scale, 1e-4f);
     EXPECT_NEAR(canvas.size().x, c.screen.x / c.scale, 1e-2f);
@@ -169,13 +200,38 @@ TEST_P(CanvasScale, FollowsTheScreenFromTheReferenceSize) {
     ExpectRect(corner.screenRect(), c.screen - glm::vec2(50 * c.scale), glm::vec2(100 * c.scale), "top-right");
 }
 
-INSTANTIATE_TEST_SUITE_P(Ui, CanvasScale,
-                         ::testing::Values(ScaleCase{"Reference", {1080, 1920}, 0.5f, 1.0f},
-                                           ScaleCase{"SmallerPhone", {540, 960}, 0.5f, 0.5f},
-                                           ScaleCase{"DesktopGeometricMean", {1280, 720}, 0.5f, 2.0f / 3.0f},
-                                           ScaleCase{"DesktopWidthKept", {1280, 720}, 0.0f, 1280.0f / 1080.0f},
-                                           ScaleCase{"DesktopHeightKept", {1280, 720}, 1.0f, 0.375f}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Ui, CanvasScale,
+    ::testing::Values(ScaleCase{"Reference", {1080, 1920}, 0.5f, 1.0f},
+                      ScaleCase{"SmallerPhone", {540, 960}, 0.5f, 0.5f},
+                      ScaleCase{"DesktopGeometricMean", {1280, 720}, 0.5f, 2.0f / 3.0f},
+                      ScaleCase{"DesktopWidthKept", {1280, 720}, 0.0f, 1280.0f / 1080.0f},
+                      ScaleCase{"DesktopHeightKept", {1280, 720}, 1.0f, 0.375f},
+                      ScaleCase{"SmallWindowAtItsFloor", {480, 360}, 0.5f, 0.4f, 0.4f},
+                      ScaleCase{"AFloorBelowTheScaleChangesNothing", {1280, 720}, 0.5f, 2.0f / 3.0f, 0.4f}),
+    testing_support::CaseName());
+
+TEST_F(UiDrawList, OpacityFadesEverythingBelowItAndNestedOnesMultiply) {
+    auto& panel = AddRect(canvasObject, "panel", {100, 40});
+    panel.object().AddComponent<engine::ui::Image>().SetColor({0, 0, 1, 0.8f});
+    auto& row = AddRect(panel.object(), "row", {100, 20});
+    row.object().AddComponent<engine::ui::Label>().SetText("1 - Ada");
+    auto& mark = AddRect(row.object(), "mark", {10, 10});
+    mark.object().AddComponent<engine::ui::Image>();
+    auto& beside = AddRect(canvasObject, "beside", {10, 10});
+    beside.object().AddComponent<engine::ui::Image>();
+    panel.object().AddComponent<engine::ui::Opacity>().SetAlpha(0.5f);
+    row.object().AddComponent<engine::ui::Opacity>().SetAlpha(0.5f);
+
+    std::vector<engine::ui::UiDrawItem> items;
+    ui.CollectDrawList(items);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FLOAT_EQ(items[0].color.a, 0.4f) << "the panel's own colour, halved";
+    EXPECT_FLOAT_EQ(items[1].color.a, 0.25f) << "the row's text, under both";
+    EXPECT_FLOAT_EQ(items[2].color.a, 0.25f) << "a mark on the row, whatever colour it set";
+    EXPECT_FLOAT_EQ(items[3].color.a, 1.0f) << "a sibling of the panel is not faded";
+    EXPECT_EQ(items[0].color.b, 1.0f) << "only the alpha changes";
+}
 
 TEST_F(UiDrawList, AConstantScaleFactorIsKeptWithoutAReferenceSize) {
     canvas.SetScaleFactor(2.0f);

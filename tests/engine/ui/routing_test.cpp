@@ -112,6 +112,26 @@ TEST_F(UiRouting, EachFingerStaysWithTheRectangleThatTookItsDown) {
     EXPECT_FALSE(ui.primaryPressBegan()) << "no press of pointer 0";
 }
 
+TEST_F(UiRouting, TheMouseTheKeyboardsStickAndTheFirstFingerHoldThePrimaryPointerOneAtATime) {
+    auto& stick = AddRect(canvasObject, "stick", {400, 400});
+    Handler(stick, "stick");
+    const int mouse = engine::kMousePointer, keys = engine::kKeyboardPointer;
+    ui.PointerDown(mouse, {200, 400});
+    ui.PointerDown(0, {210, 400});     // the first finger while the mouse holds it: dropped
+    ui.PointerDown(keys, {220, 400});  // so is the keyboard's stick
+    ui.PointerDown(1, {230, 400});     // a second finger is its own pointer
+    ui.PointerMove(0, {240, 400});
+    ui.PointerUp(keys, {240, 400});
+    ui.PointerMove(mouse, {250, 400});
+    ui.PointerUp(mouse, {250, 400});
+    ui.PointerDown(keys, {260, 400});  // free again: the stick takes it
+    EXPECT_EQ(Take(), (Log{"stick down " + std::to_string(mouse), "stick down 1", "stick drag " + std::to_string(mouse),
+                           "stick up " + std::to_string(mouse), "stick down " + std::to_string(keys)}));
+    EXPECT_TRUE(ui.primaryPressBegan());
+    EXPECT_TRUE(ui.IsPointerHeld(keys));
+    EXPECT_FALSE(ui.IsPointerHeld(0));
+}
+
 TEST_F(UiRouting, AHandlerDisabledWhilePressedGetsNothingAndTheFingerIsReleased) {
     auto& stick = AddRect(canvasObject, "stick", {400, 400});
     auto& h = Handler(stick, "stick");

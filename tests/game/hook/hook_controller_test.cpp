@@ -10,6 +10,8 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <memory>
+
 namespace {
 
 using testing_support::MakeTestCharacter;
@@ -217,3 +219,30 @@ TEST_F(HookTest, ADisabledHeadNeitherSweepsNorDrawsItsRope) {
 }
 
 }  // namespace
+
+// Two worlds on one thread, their frames in turn: each knows its own victims by their objects,
+// whichever world is current, and one world's end takes only its own.
+TEST(HookVictims, TwoWorldsOnOneThreadEachKnowOnlyTheirOwn) {
+    auto first = std::make_unique<testing_support::TestWorld>();
+    testing_support::TestWorld second;  // made last: the current world
+    const TestCharacter a = MakeTestCharacter(*first, "Enemy", {0, 0, 0}, 0.0f);
+    const TestCharacter gone = MakeTestCharacter(*first, "Enemy", {3, 0, 0}, 0.0f);
+    const TestCharacter b = MakeTestCharacter(second, "Allies", {0, 0, 0}, 0.0f);
+    first->Step();
+    second.Step();
+    EXPECT_EQ(HookVictim::On(*a.root), a.victim) << "looked up while the other world is current";
+    EXPECT_EQ(HookVictim::On(*b.root), b.victim);
+    EXPECT_EQ(HookVictim::CountIn(first->world), 2u);
+    EXPECT_EQ(HookVictim::CountIn(second.world), 1u);
+
+    first->world.Destroy(*gone.root);
+    first->Step();
+    second.Step();
+    EXPECT_EQ(HookVictim::CountIn(first->world), 1u);
+    EXPECT_EQ(HookVictim::CountIn(second.world), 1u);
+
+    first.reset();
+    second.Step();
+    EXPECT_EQ(HookVictim::CountIn(second.world), 1u) << "the other world's end";
+    EXPECT_EQ(HookVictim::On(*b.root), b.victim);
+}

@@ -143,18 +143,21 @@ TEST_F(FloatingJoystickTest, ResetWhilePressedKeepsThePress) {
 TEST_F(FloatingJoystickTest, ASecondFingerNeitherMovesNorReleasesIt) {
     Build();
     t.Step();
-    Down(2, kPress);
-    Drag(2, kPress + glm::vec2(40, 0));
-    Down(7, {900, 200});  // also on the joystick's area
-    Drag(7, {900, 300});
-    ExpectVec(Input(), {0.4f, 0}, "the second finger's down and drag");
-    ExpectVec(base->screenRect().center(), kPress, "the base stays under the first finger");
-    Up(7, {900, 300});
-    EXPECT_TRUE(stick->IsPressed) << "the second finger's up";
-    Drag(2, kPress + glm::vec2(0, -50));
-    ExpectVec(Input(), {0, -0.5f}, "the first finger still drives it");
-    Up(2, kPress);
-    EXPECT_FALSE(stick->IsPressed);
+    for (const int first : {2, engine::kMousePointer}) {  // a finger, or the mouse (a negative id)
+        SCOPED_TRACE(first);
+        Down(first, kPress);
+        Drag(first, kPress + glm::vec2(40, 0));
+        Down(7, {900, 200});  // also on the joystick's area
+        Drag(7, {900, 300});
+        ExpectVec(Input(), {0.4f, 0}, "the second finger's down and drag");
+        ExpectVec(base->screenRect().center(), kPress, "the base stays under the first finger");
+        Up(7, {900, 300});
+        EXPECT_TRUE(stick->IsPressed) << "the second finger's up";
+        Drag(first, kPress + glm::vec2(0, -50));
+        ExpectVec(Input(), {0, -0.5f}, "the first finger still drives it");
+        Up(first, kPress);
+        EXPECT_FALSE(stick->IsPressed);
+    }
 }
 
 TEST_F(FloatingJoystickTest, AFingerLiftedWhileDisabledDoesNotBlockTheNextPress) {

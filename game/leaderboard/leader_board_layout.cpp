@@ -1,0 +1,107 @@
+#include "game/leaderboard/leader_board_layout.h"
+
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/ui/opacity.h"
+#include "engine/ui/ui_rect.h"
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kCharacterTags[] = {"Player", "Enemy", "Allies"};
+
+}  // namespace
+
+void LeaderBoardLayout::OnStart() {
+    engine::ui::Opacity* opacity = GetComponent<engine::ui::Opacity>();
+    if (!opacity) opacity = &object().AddComponent<engine::ui::Opacity>();
+    opacity_ = engine::HandleTo(opacity);
+    board_ = engine::HandleTo(GetComponent<engine::ui::UiRect>());
+    for (engine::Placement* child : placement().children())
+        if (auto* rect = child->object().GetComponent<engine::ui::UiRect>()) rows_.push_back(engine::HandleTo(rect));
+    characters_.reserve(kMaxCharacters);
+}
+
+void LeaderBoardLayout::LayRows(float textScale) {
+    const float height = RowHeight * textScale, pitch = (RowHeight + RowGap) * textScale;
+    std::size_t row = 0;
+    for (const engine::Handle<engine::ui::UiRect>& h : rows_) {
+        engine::ui::UiRect* rect = h.get();
+        if (!rect || !rect->object().activeSelf()) continue;
+        rect->SetSizeDelta({rect->sizeDelta().x, height});
+        rect->SetAnchoredPosition({rect->anchoredPosition().x, -pitch * float(row)});
+        ++row;
+    }
+    if (engine::ui::UiRect* board = board_.get(); board && row > 0)
+        board->SetSizeDelta({board->sizeDelta().x, pitch * float(row) - RowGap * textScale});
+    laidScale_ = textScale;
+    shownRows_ = row;
+}
+
+void LeaderBoardLayout::FindCharacters() {
+    characters_.clear();
+    for (const char* tag : kCharacterTags)
+        for (engine::SceneObject* o : world().FindObjectsWithTag(tag))
+            if (characters_.size() < kMaxCharacters) characters_.push_back(o->handle());
+}
+
+bool LeaderBoardLayout::AnyoneUnder(const engine::ui::Rect& board) const {
+    const engine::render::Camera* camera = engine::render::Camera::Main(world());
+    const auto* ui = world().FindSystem<engine::ui::UiSystem>();
+    if (!camera || !ui) return false;
+    const engine::render::CameraView view = camera->View();
+    const glm::vec2 screen = ui->screenSize();
+    for (const engine::Handle<engine::SceneObject>& h : characters_) {
+        const engine::SceneObject* o = h.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        const glm::vec3 feet = o->placement().position();
+        const glm::vec3 lo = view.WorldToScreen(feet, screen);
+        const glm::vec3 hi = view.WorldToScreen(feet + glm::vec3(0.0f, CharacterHeight, 0.0f), screen);
+        if (lo.z <= 0.0f || hi.z <= 0.0f) continue;
+        const float halfWidth = std::abs(hi.y - lo.y) * 0.25f;
+        const glm::vec2 min{std::min(lo.x, hi.x) - halfWidth, std::min(lo.y, hi.y)};
+        const glm::vec2 max{std::max(lo.x, hi.x) + halfWidth, std::max(lo.y, hi.y)};
+        if (min.x < board.max().x && max.x > board.min.x && min.y < board.max().y && max.y > board.min.y) return true;
+    }
+    return false;
+}
+
+void LeaderBoardLayout::OnLateFrame() {
+    const auto* ui = world().FindSystem<engine::ui::UiSystem>();
+    const float textScale = ui ? ui->textScale() : 1.0f;
+    std::size_t shown = 0;
+    for (const engine::Handle<engine::ui::UiRect>& h : rows_) shown += h && h->object().activeSelf() ? 1 : 0;
+    if (textScale != laidScale_ || shown != shownRows_) LayRows(textScale);
+
+    // Characters register with the leaderboard as the level is built; look for them once they
+    // are there (a scan allocates, so it is not repeated every frame).
+    if (characters_.empty()) FindCharacters();
+    const engine::ui::UiRect* board = board_.get();
+    covered_ = false;
+    if (board && shownRows_ > 0) {
+        // The HUD is an overlay: its world corners are screen pixels (no canvas lookup per frame).
+        const auto corners = board->WorldCorners();
+        const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        const glm::vec2 hi = glm::max(glm::vec2(corners[0]), glm::vec2(corners[2]));
+        covered_ = AnyoneUnder({lo, hi - lo});
+    }
+    if (engine::ui::Opacity* opacity = opacity_.get()) {
+        const float target = covered_ ? CoveredAlpha : 1.0f;
+        const float step = FadeSeconds > 0.0f ? world().clock().deltaTime / FadeSeconds : 1.0f;
+        const float now = opacity->alpha();
+        opacity->SetAlpha(now < target ? std::min(target, now + step) : std::max(target, now - step));
+    }
+}
+
+void LeaderBoardLayout::RegisterType(engine::data::Registry& r) {
+    constexpr engine::data::Range kUnits{0, 1000, "a height", "canvas units"};
+    r.Component<LeaderBoardLayout>("LeaderBoardLayout")
+        .Field("RowHeight", &LeaderBoardLayout::RowHeight, engine::data::Range{1, 1000, "a row height", "canvas units"})
+        .Field("RowGap", &LeaderBoardLayout::RowGap, kUnits)
+        .Field("CoveredAlpha", &LeaderBoardLayout::CoveredAlpha, engine::data::Range{0, 1, "an opacity"})
+        .Field("FadeSeconds", &LeaderBoardLayout::FadeSeconds, engine::data::Range{0, 10, "a duration", "s"})
+        .Field("CharacterHeight", &LeaderBoardLayout::CharacterHeight,
+               engine::data::Range{0.1, 10, "a character's height", "m"});
+}
