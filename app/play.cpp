@@ -125,12 +125,14 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     SoundOutput sound(world, session.value()->assets(), session.value()->preferences(),
                       {.openDevice = !play.offscreen, .startMuted = play.mute, .audioDriver = {}});
     // The player's settings apply at once: sound, vibration and the desktop keys here, the rest
-    // where the game draws (it reads them from the store).
+    // where the game draws (it reads them from the store). `--mute` mutes this run only; the
+    // settings screen says so, and any later change of another setting keeps it muted.
     PlayerSettingsStore& settings = session.value()->playerSettings();
+    if (play.mute) settings.MuteForThisRun();
     BindKeys(w.input(), settings.current().keys);
     world.System<engine::ui::UiSystem>().SetTextScale(settings.current().textScale());
     const engine::SubscriptionId applied = settings.changed.Subscribe([&](const PlayerSettings& chosen) {
-        sound.Apply(chosen.audio);
+        sound.Apply(settings.heard());
         BindKeys(w.input(), chosen.keys);
         world.System<engine::ui::UiSystem>().SetTextScale(chosen.textScale());
     });
@@ -148,12 +150,7 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
                               .quit = [&quit] { quit = true; },
                               .home = [&] { return goHome = home && world.currentSceneIndex() != *home; },
                               .now = {},
-                              .toggleMute =
-                                  [&] {
-                                      PlayerSettings chosen = settings.current();
-                                      chosen.audio.muted = !sound.muted();  // `--mute` is not stored until M
-                                      (void)settings.Set(chosen);
-                                  }});
+                              .toggleMute = [&] { (void)settings.SetMuted(!settings.muted()); }});
     controls.SetSettingsScreen(&settingsScreen);
     controls.AddOverlayDrawing(world.System<engine::render::RenderSystem>());
     // Real time on a display; fixed frames offscreen, where nobody watches the clock.

@@ -17,12 +17,14 @@ struct Range {
     std::uint32_t first, last;  // both included
 };
 // What translated text needs besides ASCII (see the header).
-constexpr std::array<Range, 6> kCoverage = {{
+constexpr std::array<Range, 8> kCoverage = {{
     {0x20, 0x7E},      // ASCII
     {0xA0, 0x17F},     // Latin-1 and Latin Extended-A
     {0x2000, 0x206F},  // general punctuation
     {0x20AC, 0x20AC},  // euro sign
     {0x2190, 0x2199},  // arrows
+    {0x25B2, 0x25B2},  // the up-pointing triangle and
+    {0x25CF, 0x25CF},  // the disc: the sides' marks
     {0xFFFD, 0xFFFD},  // the replacement character, where the font has one
 }};
 constexpr std::uint32_t kIndexEnd = 0x219A;  // direct lookup below this; above, a short search

@@ -5,9 +5,10 @@
 // magnified (titles, the countdown) and gives outlines for free (a second, wider threshold).
 //
 // Coverage: printable ASCII, Latin-1, Latin Extended-A (U+0100..U+017F), the general punctuation
-// block (U+2000..U+206F: ’ ‘ “ ” – — … and friends), the euro sign and the eight arrows
-// U+2190..U+2199. A code point outside it, or one the font has no glyph for, draws as the
-// font's own missing-glyph box. Pen advances include the font's kerning between neighbours.
+// block (U+2000..U+206F: ’ ‘ “ ” – — … and friends), the euro sign, the eight arrows
+// U+2190..U+2199, the up-pointing triangle ▲ (U+25B2) and the disc ● (U+25CF). A code point
+// outside it, or one the font has no glyph for, draws as the font's own missing-glyph box. Pen
+// advances include the font's kerning between neighbours.
 
 #include "engine/core/result.h"
 

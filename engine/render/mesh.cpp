@@ -23,6 +23,7 @@ std::shared_ptr<Mesh> Mesh::Copy() const {
 
 void Mesh::SetPositions(std::vector<glm::vec3> positions) {
     positions_ = std::move(positions);
+    convex_ = false;
     const std::size_t n = positions_.size();
     if (normals_.size() != n) normals_.clear();
     if (colors_.size() != n) colors_.clear();
@@ -65,15 +66,18 @@ const std::vector<std::uint32_t>& Mesh::GetIndices(int subMesh) const {
 void Mesh::SetSubMeshCount(int count) {
     GA_ASSERT(count >= 0, "a sub-mesh count cannot be negative");
     subMeshes_.resize(static_cast<std::size_t>(count));
+    convex_ = false;
 }
 
 void Mesh::SetIndices(int subMesh, std::vector<std::uint32_t> indices) {
     GA_ASSERT(subMesh >= 0 && subMesh < subMeshCount(), "sub-mesh index out of range");
     for ([[maybe_unused]] std::uint32_t i : indices) GA_ASSERT(i < positions_.size(), "an index names a vertex");
     subMeshes_[static_cast<std::size_t>(subMesh)] = std::move(indices);
+    convex_ = false;
 }
 
 void Mesh::Append(const Mesh& other, const glm::mat4& transform, int intoSubMesh) {
+    convex_ = false;
     const auto base = static_cast<std::uint32_t>(positions_.size());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     const bool keepNormals = (positions_.empty() || !normals_.empty()) && !other.normals_.empty();

@@ -61,6 +61,12 @@ class Mesh {
     // for a mesh that is not rigged.
     void SetJoints(std::vector<std::string> names, std::vector<std::uint8_t> perVertex);
 
+    // True for a closed convex solid (the primitives box, sphere, capsule, cylinder and cone): its
+    // faces towards a viewer never overlap one another, so it needs no depth test against itself.
+    // Any change to the positions or the triangles clears it.
+    bool convex() const { return convex_; }
+    void MarkConvex() { convex_ = true; }
+
     // ---- sub-meshes ----
     const std::vector<std::uint32_t>& GetIndices(int subMesh) const;
     void SetSubMeshCount(int count);
@@ -97,6 +103,7 @@ class Mesh {
     std::vector<std::vector<std::uint32_t>> subMeshes_;
     std::uint64_t uploadCount_ = 0;
     std::uint64_t id_ = NextId();
+    bool convex_ = false;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -58,7 +58,9 @@ MeshPtr Box(const glm::vec3& size) {
             b.Quad(corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1), n);
         }
     }
-    return b.Finish("Box");
+    auto m = b.Finish("Box");
+    m->MarkConvex();
+    return m;
 }
 
 MeshPtr Plane(const glm::vec2& size, int subdivisions) {
@@ -129,6 +131,7 @@ MeshPtr Sphere(float radius, int segments, int rings) {
     }
     auto m = Lathe(profile, segments);
     m->SetName("Sphere");
+    m->MarkConvex();
     return m;
 }
 
@@ -146,6 +149,7 @@ MeshPtr Capsule(float radius, float height, int segments, int capRings) {
     }
     auto m = Lathe(profile, segments);
     m->SetName("Capsule");
+    m->MarkConvex();
     return m;
 }
 
@@ -154,6 +158,7 @@ MeshPtr Cylinder(float radius, float height, int segments) {
     const glm::vec2 profile[] = {{0.0f, -h}, {radius, -h}, {radius, h}, {0.0f, h}};
     auto m = Lathe(profile, segments);
     m->SetName("Cylinder");
+    m->MarkConvex();
     return m;
 }
 
@@ -162,6 +167,7 @@ MeshPtr Cone(float radius, float height, int segments) {
     const glm::vec2 profile[] = {{0.0f, -h}, {radius, -h}, {0.0f, h}};
     auto m = Lathe(profile, segments);
     m->SetName("Cone");
+    m->MarkConvex();
     return m;
 }
 

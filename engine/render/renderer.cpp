@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace engine::render {
 
@@ -99,12 +100,16 @@ Result<void> Renderer::Init(const std::string& fontPath) {
     auto lit = Link(gl_, shaders::kLitVertex, shaders::kLitFragment);
     if (!lit) return lit.error();
     litProgram_ = *lit;
-    auto ui = Link(gl_, shaders::kUiVertex, shaders::kUiFragment);
-    if (!ui) return ui.error();
-    uiProgram_ = *ui;
+    auto text = Link(gl_, shaders::kUiVertex, shaders::kUiTextFragment);
+    if (!text) return text.error();
+    uiTextProgram_ = *text;
+    auto shape = Link(gl_, shaders::kUiVertex, shaders::kUiShapeFragment);
+    if (!shape) return shape.error();
+    uiShapeProgram_ = *shape;
     uViewProj_ = gl_.GetUniformLocation(litProgram_, "uViewProj");
-    uScreen_ = gl_.GetUniformLocation(uiProgram_, "uScreen");
-    uAtlas_ = gl_.GetUniformLocation(uiProgram_, "uAtlas");
+    uTextScreen_ = gl_.GetUniformLocation(uiTextProgram_, "uScreen");
+    uShapeScreen_ = gl_.GetUniformLocation(uiShapeProgram_, "uScreen");
+    uAtlas_ = gl_.GetUniformLocation(uiTextProgram_, "uAtlas");
 
     gl_.GenVertexArrays(1, &sceneVao_);
     gl_.GenBuffers(1, &sceneVbo_);
@@ -162,7 +167,8 @@ Renderer::~Renderer() {
     const GLuint arrays[] = {sceneVao_, uiVao_};
     gl_.DeleteVertexArrays(2, arrays);
     if (litProgram_) gl_.DeleteProgram(litProgram_);
-    if (uiProgram_) gl_.DeleteProgram(uiProgram_);
+    if (uiTextProgram_) gl_.DeleteProgram(uiTextProgram_);
+    if (uiShapeProgram_) gl_.DeleteProgram(uiShapeProgram_);
 }
 
 void Renderer::FreeTarget() {
@@ -236,9 +242,9 @@ void Renderer::EmitTriangle(std::vector<Vertex3D>& vertices, std::vector<std::ui
     indices.insert(indices.end(), {first, first + 1, first + 2});
 }
 
-void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
+bool Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
                           const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint, Cull cull,
-                          std::span<const glm::mat4> joints) {
+                          std::span<const glm::mat4> joints, float* lowest, float* highest) {
     const std::size_t n = mesh.positions().size();
     if (streams && streams->positions().size() != n) streams = nullptr;
     const auto& positions = streams ? streams->positions() : mesh.positions();
@@ -246,7 +252,7 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
     const auto& specular = streams && !streams->uv2().empty() ? streams->uv2() : mesh.uv2();
     const bool hasColors = colors.size() == n, hasSpecular = specular.size() == n;
 
-    if (n == 0) return;
+    if (n == 0) return false;
     worldPositions_.resize(n);
     const auto& jointOf = mesh.joints();
     if (!joints.empty() && jointOf.size() == n) {
@@ -266,7 +272,9 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
         lo = glm::min(lo, worldPositions_[i]);
         hi = glm::max(hi, worldPositions_[i]);
     }
-    if (!InView(lo, hi)) return;
+    if (!InView(lo, hi)) return false;
+    if (lowest) *lowest = lo.y;
+    if (highest) *highest = hi.y;
     // The sign of a front face's winding normal against the way to the camera: the view is
     // mirrored (see camera_view.h), so the engine's front faces wind clockwise on screen.
     const float front = kFrontFaceIsClockwise ? 1.0f : -1.0f;
@@ -287,6 +295,7 @@ void Renderer::AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint
             EmitTriangle(vertices, indices, p, base, highlight);
         }
     }
+    return true;
 }
 
 bool Renderer::InView(const glm::vec3& lo, const glm::vec3& hi) const {
@@ -325,6 +334,11 @@ void Renderer::AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, 
 void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
     const glm::vec3 forward = camera.rotation * glm::vec3(0, 0, 1);
     sortEntries_.clear();
+    // The ground candidate: the opaque convex mesh in view with the lowest top; the bottom of
+    // everything else drawn is gathered beside it.
+    std::size_t groundFirst = 0, groundEnd = 0;
+    float groundTop = 0.0f, groundBottom = 0.0f, lowestElse = std::numeric_limits<float>::infinity();
+    bool haveGround = false;
     for (const MeshRenderer* r : scene.meshes()) {
         const MeshFilter* f = r->filter();
         if (!f || !f->sharedMesh) continue;
@@ -333,8 +347,22 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             sortEntries_.push_back({depth, int(sortEntries_.size()), 0, r});
             continue;
         }
-        AppendMesh(opaqueVertices_, opaqueIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
-                   r->placement().localToWorldMatrix(), r->color, Cull::OutsideAndBackFaces, r->jointMatrices());
+        const std::size_t first = opaqueIndices_.size();
+        float lo = 0.0f, hi = 0.0f;
+        if (!AppendMesh(opaqueVertices_, opaqueIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
+                        r->placement().localToWorldMatrix(), r->color, Cull::OutsideAndBackFaces, r->jointMatrices(),
+                        &lo, &hi))
+            continue;
+        if (f->sharedMesh->convex() && r->jointMatrices().empty() && (!haveGround || hi < groundTop)) {
+            if (haveGround) lowestElse = std::min(lowestElse, groundBottom);
+            haveGround = true;
+            groundFirst = first;
+            groundEnd = opaqueIndices_.size();
+            groundTop = hi;
+            groundBottom = lo;
+        } else {
+            lowestElse = std::min(lowestElse, lo);
+        }
     }
     for (const SkinnedMeshRenderer* r : scene.skinnedMeshes()) {
         if (!r->sharedMesh) continue;
@@ -343,8 +371,10 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             sortEntries_.push_back({depth, int(sortEntries_.size()), 1, r});
             continue;
         }
-        AppendMesh(opaqueVertices_, opaqueIndices_, *r->sharedMesh, nullptr,
-                   r->placement().localToWorldMatrix() * r->pose(), r->color, Cull::OutsideAndBackFaces);
+        float lo = 0.0f;
+        if (AppendMesh(opaqueVertices_, opaqueIndices_, *r->sharedMesh, nullptr,
+                       r->placement().localToWorldMatrix() * r->pose(), r->color, Cull::OutsideAndBackFaces, {}, &lo))
+            lowestElse = std::min(lowestElse, lo);
     }
     for (const LineRenderer* line : scene.lines()) {
         const auto& points = line->points();
@@ -353,6 +383,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
             const glm::vec3 a = glm::vec3(toWorld * glm::vec4(points[i], 1.0f));
             const glm::vec3 b = glm::vec3(toWorld * glm::vec4(points[i + 1], 1.0f));
             AppendTube(a, b, line->width * 0.5f, line->color);
+            lowestElse = std::min(lowestElse, std::min(a.y, b.y) - line->width * 0.5f);
         }
     }
     // Far to near; equal depths keep registration order, so frames are reproducible. (A plain
@@ -361,21 +392,39 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
         return x.depth != y.depth ? x.depth > y.depth : x.order < y.order;
     });
     for (const SortEntry& e : sortEntries_) {
+        float lo = 0.0f;
+        bool shown = false;
         if (e.kind == 0) {
             const auto* r = static_cast<const MeshRenderer*>(e.renderer);
-            AppendMesh(transparentVertices_, transparentIndices_, *r->filter()->sharedMesh,
-                       r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color, Cull::Outside,
-                       r->jointMatrices());
+            shown = AppendMesh(transparentVertices_, transparentIndices_, *r->filter()->sharedMesh,
+                               r->additionalVertexStreams.get(), r->placement().localToWorldMatrix(), r->color,
+                               Cull::Outside, r->jointMatrices(), &lo);
         } else {
             const auto* r = static_cast<const SkinnedMeshRenderer*>(e.renderer);
-            AppendMesh(transparentVertices_, transparentIndices_, *r->sharedMesh, nullptr,
-                       r->placement().localToWorldMatrix() * r->pose(), r->color, Cull::Outside);
+            shown = AppendMesh(transparentVertices_, transparentIndices_, *r->sharedMesh, nullptr,
+                               r->placement().localToWorldMatrix() * r->pose(), r->color, Cull::Outside, {}, &lo);
         }
+        if (shown) lowestElse = std::min(lowestElse, lo);
+    }
+    // Everything else on or above the ground's top and the camera above it: no line of sight to
+    // anything drawn crosses the ground (the segment between two points above a plane stays above
+    // it), so the ground hides nothing. Its triangles go first.
+    groundIndexCount_ = 0;
+    if (haveGround && camera.position.y > groundTop && lowestElse >= groundTop) {
+        std::rotate(opaqueIndices_.begin(), opaqueIndices_.begin() + std::ptrdiff_t(groundFirst),
+                    opaqueIndices_.begin() + std::ptrdiff_t(groundEnd));
+        groundIndexCount_ = groundEnd - groundFirst;
     }
 }
 
 void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
                             const std::uint8_t (&outline)[4], float outlineEdge) {
+    // The field changes by fieldPerPixel for each bake pixel; a screen pixel spans
+    // bake / size of those. Smoothing over about 0.8 of that either side of the edge gives the
+    // pixel-wide ramp a screen-space derivative would, without the derivative's cost per pixel.
+    const float aaWidth =
+        std::max(0.8f * font_->fieldPerPixel() * font_->bakePixelHeight() / std::max(size, 1e-3f), 1e-4f);
+    BeginUiPiece(true);
     float pen = 0.0f;
     std::uint32_t previous = 0;
     for (std::size_t i = 0; i < chars.size();) {
@@ -392,11 +441,81 @@ void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size
             v.uv = uvs[k];
             std::copy(color, color + 4, v.color);
             std::copy(outline, outline + 4, v.outline);
-            v.params = glm::vec4(-1.0f, 0.5f, outlineEdge, 0.0f);
+            v.params = glm::vec4(-1.0f, 0.5f, outlineEdge, aaWidth);
         }
         uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+    EndUiPiece();
 }
+
+void Renderer::BeginUiPiece(bool text) {
+    uiPieces_.push_back({text, std::uint32_t(uiVertices_.size()), std::uint32_t(uiIndices_.size()), 0, {}, {}, 0});
+}
+
+void Renderer::EndUiPiece() {
+    UiPiece& piece = uiPieces_.back();
+    piece.indexCount = std::uint32_t(uiIndices_.size()) - piece.firstIndex;
+    if (piece.indexCount == 0) {
+        uiPieces_.pop_back();
+        return;
+    }
+    piece.lo = piece.hi = uiVertices_[piece.firstVertex].position;
+    for (std::size_t i = piece.firstVertex + 1; i < uiVertices_.size(); ++i) {
+        piece.lo = glm::min(piece.lo, uiVertices_[i].position);
+        piece.hi = glm::max(piece.hi, uiVertices_[i].position);
+    }
+}
+
+void Renderer::BatchUi() {
+    uiRuns_.clear();
+    for (std::size_t i = 0; i < uiPieces_.size(); ++i) {
+        UiPiece& piece = uiPieces_[i];
+        int after = 0;  // the last run holding an earlier piece under this one
+        for (std::size_t j = 0; j < i; ++j) {
+            const UiPiece& under = uiPieces_[j];
+            if (under.batch > after && under.lo.x < piece.hi.x && piece.lo.x < under.hi.x && under.lo.y < piece.hi.y &&
+                piece.lo.y < under.hi.y)
+                after = under.batch;
+        }
+        auto run = std::size_t(after);
+        while (run < uiRuns_.size() && uiRuns_[run].text != piece.text) ++run;
+        if (run == uiRuns_.size()) uiRuns_.push_back({piece.text, 0, 0});
+        piece.batch = int(run);
+        uiRuns_[run].indexCount += piece.indexCount;
+    }
+    std::uint32_t next = 0;
+    for (UiRun& run : uiRuns_) {
+        run.firstIndex = next;
+        next += run.indexCount;
+        run.indexCount = 0;  // counted again as the pieces are copied in
+    }
+    uiBatchedIndices_.resize(next);
+    for (const UiPiece& piece : uiPieces_) {
+        UiRun& run = uiRuns_[std::size_t(piece.batch)];
+        std::copy_n(uiIndices_.begin() + piece.firstIndex, piece.indexCount,
+                    uiBatchedIndices_.begin() + run.firstIndex + run.indexCount);
+        run.indexCount += piece.indexCount;
+    }
+}
+
+namespace {
+
+// Where a radial fill of `amount` (0 to 1 of a turn, clockwise from the top) ends, as the shape
+// shader's pseudo-angle: for a direction (x, y), r = x / (|x| + |y|) runs from -1 to 1 over the
+// upper half, 2 - r and -2 - r continue it over the lower one, and negative values take 4 more,
+// giving 0 to 4 in the same order as the angle. Above 4 nothing is cut.
+float RadialEnd(bool radial, float amount) {
+    if (!radial || amount >= 1.0f) return 5.0f;
+    float angle = 6.2831853f * amount;
+    if (angle > 3.14159265f) angle -= 6.2831853f;
+    const float x = std::sin(angle), y = std::cos(angle);
+    const float r = x / std::max(std::abs(x) + std::abs(y), 1e-6f);
+    float turn = y >= 0.0f ? r : (x >= 0.0f ? 2.0f - r : -2.0f - r);
+    if (turn < 0.0f) turn += 4.0f;
+    return turn;
+}
+
+}  // namespace
 
 void Renderer::AppendText(const UiText& text, std::string_view chars, glm::vec2 min, glm::vec2 max) {
     const TextPlacement placed = PlaceText(*font_, text, chars, min, max, glm::vec2(float(width_), float(height_)));
@@ -447,9 +566,10 @@ void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {
         if (q.fill == UiFill::Horizontal) hi.x = lo.x + 2.0f * half.x * amount;
         if (q.fill == UiFill::Vertical) hi.y = lo.y + 2.0f * half.y * amount;
         if (hi.x <= lo.x || hi.y <= lo.y || (q.fill == UiFill::Radial && amount <= 0.0f)) continue;
-        const glm::vec4 params(half, radius, q.fill == UiFill::Radial ? amount : 2.0f);
+        const glm::vec4 params(half, radius, RadialEnd(q.fill == UiFill::Radial, amount));
         std::uint8_t color[4];
         ToBytes(q.color, color);
+        BeginUiPiece(false);
         const auto base = static_cast<std::uint32_t>(uiVertices_.size());
         const glm::vec2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
         for (const glm::vec2& c : corners) {
@@ -461,7 +581,9 @@ void Renderer::BuildUi(const UiDrawList& ui, const CameraView& camera) {
             v.params = params;
         }
         uiIndices_.insert(uiIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        EndUiPiece();
     }
+    BatchUi();
 }
 
 // ------------------------------------------------------------------ frame
@@ -471,10 +593,13 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
     FrameStats stats;
     opaqueVertices_.clear();
     opaqueIndices_.clear();
+    groundIndexCount_ = 0;
     transparentVertices_.clear();
     transparentIndices_.clear();
     uiVertices_.clear();
     uiIndices_.clear();
+    uiPieces_.clear();
+    uiRuns_.clear();
     lit_.cameraPosition = camera.position;
     lit_.towardLight = -glm::normalize(light.direction);
     lit_.lightColor = light.color;
@@ -487,7 +612,6 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         lit_.planes[2 * i + 1] = w - row;
     }
     if (scene) BuildScene(*scene, camera);
-    if (ui) BuildUi(*ui, camera);
 
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     gl_.Viewport(0, 0, width_, height_);
@@ -517,8 +641,17 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
             gl_.Enable(GL_CULL_FACE);
             gl_.CullFace(GL_BACK);
             gl_.FrontFace(kFrontFaceIsClockwise ? GL_CW : GL_CCW);  // the view is mirrored
-            gl_.DrawElements(GL_TRIANGLES, GLsizei(opaqueCount), GL_UNSIGNED_INT, nullptr);
-            ++stats.drawCalls;
+            if (groundIndexCount_) {
+                gl_.Disable(GL_DEPTH_TEST);
+                gl_.DrawElements(GL_TRIANGLES, GLsizei(groundIndexCount_), GL_UNSIGNED_INT, nullptr);
+                gl_.Enable(GL_DEPTH_TEST);
+                ++stats.drawCalls;
+            }
+            if (const std::size_t rest = opaqueCount - groundIndexCount_) {
+                gl_.DrawElements(GL_TRIANGLES, GLsizei(rest), GL_UNSIGNED_INT,
+                                 reinterpret_cast<void*>(groundIndexCount_ * sizeof(std::uint32_t)));
+                ++stats.drawCalls;
+            }
         }
         if (const std::size_t count = opaqueIndices_.size() - opaqueCount) {
             gl_.Disable(GL_CULL_FACE);
@@ -532,23 +665,37 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         }
         stats.triangles += int(opaqueIndices_.size() / 3);
     }
+    if (ui) {
+        // The 3D passes go to the rasteriser now, so that its threads fill them while this one
+        // builds and hands over the interface.
+        if (stats.drawCalls) gl_.Flush();
+        BuildUi(*ui, camera);
+    }
     if (!uiIndices_.empty()) {
-        gl_.UseProgram(uiProgram_);
         const float screen[2] = {float(width_), float(height_)};
-        gl_.Uniform2fv(uScreen_, 1, screen);
+        gl_.UseProgram(uiShapeProgram_);
+        gl_.Uniform2fv(uShapeScreen_, 1, screen);
+        gl_.UseProgram(uiTextProgram_);
+        gl_.Uniform2fv(uTextScreen_, 1, screen);
         gl_.Uniform1i(uAtlas_, 0);
         gl_.ActiveTexture(GL_TEXTURE0);
         gl_.BindTexture(GL_TEXTURE_2D, fontTexture_);
         gl_.BindVertexArray(uiVao_);
         gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
         Stream(gl_, GL_ARRAY_BUFFER, uiVboBytes_, uiVertices_.data(), uiVertices_.size() * sizeof(VertexUi));
-        Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, uiIboBytes_, uiIndices_.data(), uiIndices_.size() * sizeof(std::uint32_t));
+        Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, uiIboBytes_, uiBatchedIndices_.data(),
+               uiBatchedIndices_.size() * sizeof(std::uint32_t));
         gl_.Disable(GL_DEPTH_TEST);
         gl_.Disable(GL_CULL_FACE);
         gl_.Enable(GL_BLEND);
-        gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl_.DrawElements(GL_TRIANGLES, GLsizei(uiIndices_.size()), GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
+        gl_.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // the programs write premultiplied colour
+        for (const UiRun& run : uiRuns_) {
+            if (run.indexCount == 0) continue;
+            gl_.UseProgram(run.text ? uiTextProgram_ : uiShapeProgram_);
+            gl_.DrawElements(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(std::size_t(run.firstIndex) * sizeof(std::uint32_t)));
+            ++stats.drawCalls;
+        }
         stats.triangles += int(uiIndices_.size() / 3);
     }
     gl_.BindVertexArray(0);

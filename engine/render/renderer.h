@@ -75,8 +75,21 @@ class Renderer {
         glm::vec2 uv;        // atlas uv (text) or pixels from the shape's centre (shapes)
         std::uint8_t color[4];
         std::uint8_t outline[4];  // text: the outline's colour (unused where params.z < 0)
-        glm::vec4 params;         // shapes: half size, corner radius, radial fill; text: x < 0, y the glyph's
-                                  // field edge, z the outline's edge (below y) or -1 for none
+        glm::vec4 params;         // shapes: half size, corner radius, the radial fill's end (see shaders.h);
+                                  // text: x < 0, y the glyph's field edge, z the outline's edge (below
+                                  // y) or -1 for none, w the anti-aliasing half-width in field units
+    };
+    // One item of the user interface as drawn: its quads' indices and the box they cover (pixels).
+    struct UiPiece {
+        bool text;
+        std::uint32_t firstVertex, firstIndex, indexCount;
+        glm::vec2 lo, hi;
+        int batch;
+    };
+    // A stretch of the batched indices drawn by one program.
+    struct UiRun {
+        bool text;
+        std::uint32_t firstIndex, indexCount;
     };
     struct SortEntry {
         float depth;
@@ -94,9 +107,10 @@ class Renderer {
     // view is skipped; in the opaque pass, where the device culls back faces, triangles facing
     // away from the camera are left out before they are lit (same pixels, less work).
     enum class Cull { Outside, OutsideAndBackFaces };
-    void AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
+    // Returns whether the mesh is in view; `lowest` takes the bottom of its world box.
+    bool AppendMesh(std::vector<Vertex3D>& vertices, std::vector<std::uint32_t>& indices, const Mesh& mesh,
                     const Mesh* streams, const glm::mat4& toWorld, const glm::vec4& tint, Cull cull,
-                    std::span<const glm::mat4> joints = {});
+                    std::span<const glm::mat4> joints = {}, float* lowest = nullptr, float* highest = nullptr);
     // False when the box [lo, hi] (world space) is outside one of the view's six planes.
     bool InView(const glm::vec3& lo, const glm::vec3& hi) const;
     // Appends one triangle with its own three vertices, lit flat on the CPU (face normal,
@@ -113,9 +127,25 @@ class Renderer {
 
     GlApi& gl_;
     std::unique_ptr<FontAtlas> font_;
-    GLuint litProgram_ = 0, uiProgram_ = 0;
+    // The ground of the frame: the opaque triangles [0, groundIndexCount_) are one convex mesh that
+    // lies wholly below everything else drawn, seen from above, so it cannot hide anything and
+    // is drawn first without the depth buffer (writing depth is most of what the software
+    // rasteriser spends on a floor that fills the screen). Zero when no mesh qualifies.
+    std::size_t groundIndexCount_ = 0;
+    std::vector<UiPiece> uiPieces_;
+    std::vector<UiRun> uiRuns_;
+    std::vector<std::uint32_t> uiBatchedIndices_;
+    // Brackets the quads of one item of the user interface.
+    void BeginUiPiece(bool text);
+    void EndUiPiece();
+    // Sorts the pieces into as few runs of one program as painting in the items' order allows:
+    // a piece goes into the first run of its kind that comes after every run holding an earlier
+    // piece it overlaps (pieces that do not overlap can be drawn in either order).
+    void BatchUi();
+
+    GLuint litProgram_ = 0, uiTextProgram_ = 0, uiShapeProgram_ = 0;
     GLint uViewProj_ = -1;
-    GLint uScreen_ = -1, uAtlas_ = -1;
+    GLint uTextScreen_ = -1, uShapeScreen_ = -1, uAtlas_ = -1;
     GLuint sceneVao_ = 0, sceneVbo_ = 0, sceneIbo_ = 0;
     GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     GLuint fontTexture_ = 0;

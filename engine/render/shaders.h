@@ -10,7 +10,7 @@ inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec4 vColor;
+flat out vec4 vColor;
 void main() {
     vColor = aColor;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
@@ -18,16 +18,15 @@ void main() {
 )";
 
 inline constexpr const char* kLitFragment = R"(
-in vec4 vColor;
+flat in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// User interface: text samples the glyphs' distance field and fills everything above its edge
-// (vParams.y), anti-aliased over about a pixel whatever the size, over an outline band from the
-// lower edge vParams.z (none when negative): the two layers are blended here as two stacked quads
-// would blend them, so an outlined glyph costs one quad; shapes are a rounded box (or circle)
-// distance field in pixels, anti-aliased over one pixel, with an optional radial cut.
+// User interface. One vertex layout, two programs, so that each pixel runs only the code of its
+// own kind (the software rasteriser runs both sides of a branch for every pixel). Everything but
+// the position and uv is the same at a quad's four corners, hence `flat`. Both write
+// premultiplied colour, blended with (one, one minus source alpha).
 inline constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -36,9 +35,9 @@ layout(location = 3) in vec4 aParams;
 layout(location = 4) in vec4 aOutline;
 uniform vec2 uScreen;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vParams;
-out vec4 vOutline;
+flat out vec4 vColor;
+flat out vec4 vParams;
+flat out vec4 vOutline;
 void main() {
     vUv = aUv;
     vColor = aColor;
@@ -48,37 +47,45 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(
+// Text: one sample of the glyphs' distance field fills everything above its edge (vParams.y) and
+// an outline band from the lower edge vParams.z, anti-aliased over vParams.w of field (about a
+// pixel at the text's size, set per glyph); the glyph over its outline is the "over" of the two
+// layers, so an outlined glyph costs one quad. Without an outline vOutline is transparent.
+inline constexpr const char* kUiTextFragment = R"(
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vParams;
-in vec4 vOutline;
+flat in vec4 vColor;
+flat in vec4 vParams;
+flat in vec4 vOutline;
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 void main() {
-    float coverage;
-    if (vParams.x < 0.0) {
-        float d = texture(uAtlas, vUv).r;
-        float w = max(fwidth(d) * 0.75, 1e-4);
-        float fill = vColor.a * smoothstep(vParams.y - w, vParams.y + w, d);
-        float band = vParams.z < 0.0 ? 0.0 : vOutline.a * smoothstep(vParams.z - w, vParams.z + w, d);
-        // The glyph over its outline ("over" of two non-premultiplied layers), handed on as one
-        // non-premultiplied colour for the usual blend.
-        float alpha = fill + band * (1.0 - fill);
-        vec3 rgb = (vColor.rgb * fill + vOutline.rgb * band * (1.0 - fill)) / max(alpha, 1e-6);
-        fragColor = vec4(rgb, alpha);
-        return;
-    } else {
-        vec2 q = abs(vUv) - (vParams.xy - vec2(vParams.z));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-        if (vParams.w < 1.0) {
-            float turn = atan(vUv.x, vUv.y) / 6.2831853;  // 0 at the top, clockwise
-            if (turn < 0.0) turn += 1.0;
-            if (turn > vParams.w) coverage = 0.0;
-        }
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+    float d = texture(uAtlas, vUv).r;
+    float w = vParams.w;
+    float fill = vColor.a * smoothstep(vParams.y - w, vParams.y + w, d);
+    float band = vOutline.a * smoothstep(vParams.z - w, vParams.z + w, d) * (1.0 - fill);
+    fragColor = vec4(vColor.rgb * fill + vOutline.rgb * band, fill + band);
+}
+)";
+
+// Shapes: a rounded box (or circle) distance field in pixels (vParams: half size, corner radius),
+// anti-aliased over one pixel, with a radial cut: vParams.w is the fill's end as a pseudo-angle
+// clockwise from the top (0 to 4 for a whole turn, see the renderer; above 4, no cut), compared
+// with the pixel's own, which needs no trigonometry.
+inline constexpr const char* kUiShapeFragment = R"(
+in vec2 vUv;
+flat in vec4 vColor;
+flat in vec4 vParams;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(vUv) - (vParams.xy - vec2(vParams.z));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vParams.z;
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    float r = vUv.x / max(abs(vUv.x) + abs(vUv.y), 1e-6);
+    float turn = vUv.y >= 0.0 ? r : (vUv.x >= 0.0 ? 2.0 - r : -2.0 - r);
+    if (turn < 0.0) turn += 4.0;
+    coverage *= step(turn, vParams.w);
+    float a = vColor.a * coverage;
+    fragColor = vec4(vColor.rgb * a, a);
 }
 )";
 

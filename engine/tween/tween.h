@@ -71,6 +71,9 @@ class Tween {
     // loops: the number of plays; 0 and 1 both mean once, -1 or less is endless (inside a
     // sequence an endless tween plays once).
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
+    // Runs on the frame's unscaled time (Clock::unscaledDeltaTime): on while game time is
+    // paused, as a menu over the paused game is. Inside a sequence the sequence's own choice counts.
+    Tween& SetUnscaledTime(bool unscaled = true);
     // Runs once when the tween completes (naturally, or through Complete(true)/Kill(true)).
     Tween& OnComplete(std::function<void()> callback);
     // The same with the tween bound to `owner` (see SetOwner): the form for callbacks that

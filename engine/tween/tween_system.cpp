@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/core/placement.h"
 #include "engine/core/scene_object.h"
+#include "engine/core/world.h"
 
 #include <algorithm>
 #include <boost/container/small_vector.hpp>
@@ -62,6 +63,7 @@ struct TweenSystem::Record {
     bool dead = false;        // nested and killed: its sequence skips it
     bool captured = false;    // start value read
     bool doneInLoop = false;  // nested: reached its end in the sequence's current loop
+    bool unscaled = false;    // advanced by the frame's unscaled time
     int loops = 1;            // <0 endless
     int currentLoop = 0;      // sequences: the loop being played
     float duration = 0.0f;    // one loop
@@ -509,7 +511,9 @@ void TweenSystem::Advance(std::uint32_t slot) {
     if (ApplyAt(r, time)) Finish(slot, true);
 }
 
-void TweenSystem::Update(float dt) {
+void TweenSystem::OnTweenPhase(float dt) { Update(dt, world_->clock().unscaledDeltaTime); }
+
+void TweenSystem::Update(float dt, float unscaledDt) {
     updating_ = true;
     // Tweens created by callbacks during this update start in it (the index loop sees them).
     for (std::size_t i = 0; i < active_.size(); ++i) {
@@ -519,7 +523,7 @@ void TweenSystem::Update(float dt) {
         if (r.stage == Stage::Waiting)
             r.stage = Stage::Running;  // its first update does not advance it
         else
-            r.elapsed += dt;
+            r.elapsed += r.unscaled ? unscaledDt : dt;
         Advance(slot);
     }
     updating_ = false;
@@ -618,6 +622,12 @@ Tween& Tween::SetEase(Ease ease) {
 Tween& Tween::SetDelay(float seconds) {
     if (system_)
         if (auto* r = system_->GetUnstarted(slot_, generation_)) r->delay = std::max(seconds, 0.0f);
+    return *this;
+}
+
+Tween& Tween::SetUnscaledTime(bool unscaled) {
+    if (system_)
+        if (auto* r = system_->GetUnstarted(slot_, generation_)) r->unscaled = unscaled;
     return *this;
 }
 

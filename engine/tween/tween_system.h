@@ -92,9 +92,12 @@ class TweenSystem final : public WorldSystem {
     // Tweens and sequences not yet completed or killed (nested tweens counted too).
     int activeCount() const;
 
-    // One update: advances every running tween by `dt` seconds and runs completion callbacks.
-    void Update(float dt);
-    void OnTweenPhase(float dt) override { Update(dt); }
+    // One update: advances every running tween by `dt` seconds of game time, and those on
+    // unscaled time (Tween::SetUnscaledTime) by `unscaledDt`, and runs completion callbacks.
+    void Update(float dt, float unscaledDt);
+    void Update(float dt) { Update(dt, dt); }
+    // The world's frame: its game time and its unscaled time.
+    void OnTweenPhase(float dt) override;
 
   private:
     friend class Tween;

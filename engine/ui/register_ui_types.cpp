@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_requirement.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/opacity.h"
+#include "engine/ui/row_stack.h"
 #include "engine/ui/ui_rect.h"
 
 namespace engine::ui {
@@ -16,6 +17,7 @@ void RegisterUiTypes(data::Registry& r) {
     Label::RegisterType(r);
     Button::RegisterType(r);
     Opacity::RegisterType(r);
+    RowStack::RegisterType(r);
     RequireCanvas<Image>(r, "Image");
     RequireCanvas<Button>(r, "Button");
 }

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/tween/ease.h"
 #include "game/animations/knockout_tumble.h"
+#include "game/settings/player_settings_store.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -154,9 +155,12 @@ glm::mat4 BodyPoser::BodyMatrix(float dt, int state) {
     v.y = 0.0f;
     const float speed = glm::length(v);
 
-    // Pop in: an overshooting scale from nothing.
+    // Pop in: an overshooting scale from nothing; with the player's reduced motion it grows to
+    // its size and stops there.
     if (popClock_ < kPopSeconds) {
-        const float s = std::max(0.0f, engine::tween::Evaluate(engine::tween::Ease::OutBack, popClock_ / kPopSeconds));
+        const engine::tween::Ease ease =
+            CurrentPlayerSettings().reducedMotion ? engine::tween::Ease::OutQuad : engine::tween::Ease::OutBack;
+        const float s = std::max(0.0f, engine::tween::Evaluate(ease, popClock_ / kPopSeconds));
         body = glm::scale(body, glm::vec3(s));
         popClock_ += dt;
     }

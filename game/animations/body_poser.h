@@ -13,7 +13,8 @@
 //      heading, in degrees of world yaw), so a watcher sees where the throw will go.
 //   3. the whole body leans into its velocity; a dragged body squashes on the catch and then
 //      stretches along the pull; a throw stretches the body along the throw; a body that
-//      reappears pops in with an overshoot. Squash and stretch keep the volume.
+//      reappears pops in with an overshoot (without one under the player's reduced motion,
+//      player_settings.h). Squash and stretch keep the volume.
 //   4. the crown bobs over the head; the rope starts at the hand while the hook is out.
 // When the body is hidden (a knock-out) it hands its last pose to the KnockoutTumble, if any.
 

@@ -22,7 +22,8 @@ namespace {
 
 constexpr std::string_view kPlayerTag = "Player";
 constexpr float kPi = 3.14159265f;
-constexpr float kReducedRise = 0.35f;  // of plusOneRise, with the player's reduced motion
+constexpr float kReducedRise = 0.35f;          // of plusOneRise, with the player's reduced motion
+constexpr float kReducedBannerFadeIn = 0.35f;  // seconds: the banner fades in instead of cutting in
 
 // Eight arrows, counter-clockwise from pointing right.
 constexpr std::array<std::string_view, 8> kArrows = {"\u2192", "\u2197", "\u2191", "\u2196",
@@ -44,6 +45,14 @@ float FadeOut(float age, float seconds) {
     if (age >= seconds) return 0.0f;
     const float fade = seconds * 0.25f;
     return age < seconds - fade ? 1.0f : (seconds - age) / fade;
+}
+
+// The crown banner's opacity at `age`: it cuts in at full strength and fades over its last
+// quarter; with the player's reduced motion it fades in as well, so nothing appears suddenly.
+float BannerAlpha(float age, float seconds) {
+    const float out = FadeOut(age, seconds);
+    if (!CurrentPlayerSettings().reducedMotion) return out;
+    return std::min(out, std::clamp(age / kReducedBannerFadeIn, 0.0f, 1.0f));
 }
 
 }  // namespace
@@ -191,7 +200,7 @@ void CatchFeedback::OnLateFrame() {
     UpdateArrow();
     if (engine::ui::Label* b = banner.get()) {
         b->SetColor(WithAlpha(engine::Color{b->color().r, b->color().g, b->color().b, 1.0f},
-                              FadeOut(bannerAge_, bannerSeconds)));
+                              BannerAlpha(bannerAge_, bannerSeconds)));
         bannerAge_ += dt;
     }
     UpdateShake(dt);
@@ -264,14 +273,17 @@ void CatchFeedback::UpdateArrow() {
         return;
     }
     const glm::vec2 screen = ui->screenSize();
+    // The arrow's layer fills the safe area: it points from the safe area's middle and stops
+    // at its edge, clear of a phone's notch.
+    const engine::ui::Rect safe = ui->safeRect();
     const glm::vec3 p = camera->View().WorldToScreen(catcher->placement().position(), screen);
-    glm::vec2 dir = glm::vec2(p.x, p.y) - screen * 0.5f;
+    glm::vec2 dir = glm::vec2(p.x, p.y) - safe.center();
     if (p.z <= 0.0f) dir = -dir;  // behind the camera
     if (glm::length(dir) < 1e-3f) dir = {0.0f, 1.0f};
     // To the edge of the screen, `arrowMargin` inside it, along the way to the catcher.
     const engine::ui::Canvas* canvas = arrowCanvas_.get();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    const glm::vec2 half = screen * 0.5f / scale - glm::vec2(arrowMargin);
+    const glm::vec2 half = safe.size * 0.5f / scale - glm::vec2(arrowMargin);
     const glm::vec2 d = dir / scale;
     const float t = std::min(std::abs(d.x) > 1e-3f ? half.x / std::abs(d.x) : 1e9f,
                              std::abs(d.y) > 1e-3f ? half.y / std::abs(d.y) : 1e9f);

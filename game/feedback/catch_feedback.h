@@ -9,7 +9,8 @@
 //   - a banner when the crown changes hands ("Ada takes the crown!");
 //   - while the player is being dragged, an arrow at the screen's edge towards the catcher.
 // Shake and flashes follow GameSettings.MotionEffects: off, the camera is never moved. The
-// player's reduced motion (player_settings.h) turns them off too and keeps the "+1" low.
+// player's reduced motion (player_settings.h) turns them off too, keeps the "+1" low and fades
+// the banner in instead of cutting it in.
 // Every text is written into storage reserved at start, so catches allocate nothing.
 
 #include "engine/core/color.h"

@@ -3,6 +3,7 @@
 #include "engine/camera/follow_camera_rig.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 
 #include <glm/geometric.hpp>
@@ -69,13 +70,24 @@ void FightCamera::SeeFrom(const glm::vec3& aim) {
 
 bool FightCamera::Fits(float distance) const {
     const float right = 1.0f - 2.0f * Margin, bottom = -1.0f + 2.0f * Margin;
-    const float top = 1.0f - 2.0f * (Margin + TopBand);
+    const float top = 1.0f - 2.0f * (Margin + topBand_);
     for (const glm::vec4& seen : seen_) {
         glm::vec2 ndc;
         if (!ToNdc(seen - distance * back_, ndc) || std::abs(ndc.x) > right || ndc.y < bottom || ndc.y > top)
             return false;
     }
     return true;
+}
+
+float FightCamera::PanelsBand(glm::vec2 screen) const {
+    float lowest = screen.y;
+    for (const engine::Handle<engine::ui::UiRect>& h : TopPanels) {
+        const engine::ui::UiRect* panel = h.get();
+        if (!panel || !panel->isActiveAndEnabled()) continue;
+        // The HUD is an overlay canvas: world corners are screen pixels (no lookup per frame).
+        for (const glm::vec3& corner : panel->WorldCorners()) lowest = std::min(lowest, corner.y);
+    }
+    return std::clamp((screen.y - lowest) / screen.y, 0.0f, 0.5f);
 }
 
 float FightCamera::ApparentHeight(float distance) const {
@@ -97,6 +109,7 @@ void FightCamera::OnFrame() {
     if (!(screen.x > 0.0f && screen.y > 0.0f)) return;
     FindOpponents();
     SetLens(screen);
+    topBand_ = std::max(TopBand, PanelsBand(screen));
 
     // The player and its nearest opponents in play within reach, as points on the floor.
     const glm::vec3 at = player->placement().position();
@@ -210,6 +223,7 @@ void FightCamera::RegisterType(engine::data::Registry& r) {
                Range{0, static_cast<double>(kMaxOpponents), "a number of opponents"})
         .Field("Margin", &FightCamera::Margin, Range{0, 0.4, "a share of the screen"})
         .Field("TopBand", &FightCamera::TopBand, Range{0, 0.5, "a share of the screen's height"})
+        .Field("TopPanels", &FightCamera::TopPanels)
         .Field("CharacterHeight", &FightCamera::CharacterHeight, Range{0.1, 10, "a height", "m"})
         .Field("MinCharacterHeight", &FightCamera::MinCharacterHeight, Range{0, 1, "a share of the screen's height"})
         .Field("MinDistanceScale", &FightCamera::MinDistanceScale, Range{0, 10, "a share of the designed distance"})

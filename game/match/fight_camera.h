@@ -33,6 +33,9 @@
 
 namespace engine {
 class FollowCameraRig;
+namespace ui {
+class UiRect;
+}
 namespace render {
 class Camera;
 struct CameraView;
@@ -42,10 +45,14 @@ struct CameraView;
 class FightCamera : public engine::Component {
   public:
     // ---- designer fields ----
-    float FrameRadius = 20.0f;         // world units from the player: opponents farther away are not framed
-    int MaxOpponents = 2;              // the nearest this many are framed
-    float Margin = 0.06f;              // of the screen's width and height, kept clear at each edge
-    float TopBand = 0.16f;             // of the screen's height, kept clear for the HUD's top panels
+    float FrameRadius = 20.0f;  // world units from the player: opponents farther away are not framed
+    int MaxOpponents = 2;       // the nearest this many are framed
+    float Margin = 0.06f;       // of the screen's width and height, kept clear at each edge
+    float TopBand = 0.16f;      // of the screen's height, kept clear for the HUD's top panels
+    // The HUD's top panels (the leaderboard, the timer): while shown, the band kept clear reaches
+    // down to the lowest of them (at least TopBand, at most half the screen), so a panel that
+    // grows with the text size or takes more of a landscape window's height still hides no one.
+    std::vector<engine::Handle<engine::ui::UiRect>> TopPanels;
     float CharacterHeight = 2.0f;      // world units, feet to head (its box is half as wide)
     float MinCharacterHeight = 0.04f;  // of the screen's height
     float MinDistanceScale = 0.8f;     // of the rig's designed offset
@@ -83,6 +90,8 @@ class FightCamera : public engine::Component {
     void SeeFrom(const glm::vec3& aim);
     // Whether every framed point fits the screen seen from `distance` back from the aim of SeeFrom.
     bool Fits(float distance) const;
+    // The share of the screen's height the shown top panels take from the top edge.
+    float PanelsBand(glm::vec2 screen) const;
     // The share of the screen's height a character takes (its box, feet to head, half its height
     // wide), seen from `distance` with the camera aimed at its feet (the same wherever it stands).
     float ApparentHeight(float distance) const;
@@ -100,5 +109,6 @@ class FightCamera : public engine::Component {
     std::vector<EdgeArrow> arrows_;
     glm::vec3 aim_{0.0f};
     float distance_ = 0.0f, targetDistance_ = 0.0f;
-    bool eased_ = false;  // aim_ and distance_ hold values
+    float topBand_ = 0.0f;  // this frame's band: TopBand or the panels' reach
+    bool eased_ = false;    // aim_ and distance_ hold values
 };

@@ -45,10 +45,11 @@ engine::SceneObject& Clone(engine::World& world, const CharacterInfo& info) {
     return engine::data::Instantiate(world, *info.Character, info.Position, heading);
 }
 
-std::shared_ptr<CharacterData> NewRecord(std::string nickName, bool isPlayer) {
+std::shared_ptr<CharacterData> NewRecord(std::string nickName, bool isPlayer, CharacterSide side) {
     auto record = std::make_shared<CharacterData>();
     record->NickName = std::move(nickName);
     record->IsPlayer = isPlayer;
+    record->Side = side;
     return record;
 }
 
@@ -79,10 +80,10 @@ std::shared_ptr<OrrinStateMachine::ExitDataBase> LevelBuilderState::OnExited() {
     return OrrinStateMachine::MakeRecord<ExitData>();
 }
 
-void LevelBuilderState::SpawnBot(const CharacterInfo& info) {
+void LevelBuilderState::SpawnBot(const CharacterInfo& info, CharacterSide side) {
     engine::SceneObject& clone = Clone(world(), info);
     GameRoot::Instance()->Characters.push_back(clone.handle());
-    auto record = NewRecord(GetRandomName(), false);
+    auto record = NewRecord(GetRandomName(), false, side);
     SpawnedBot* bot = clone.GetComponent<SpawnedBot>();
     if (!bot) {
         // The data checks refuse such a level; a hand-built one loses the character's record.
@@ -104,7 +105,7 @@ void LevelBuilderState::SpawnPlayer(const CharacterInfo& info) {
         return;
     }
     player->SetSpawnPoint(info.Position);
-    player->SetCharacterData(NewRecord(kPlayerName, true));
+    player->SetCharacterData(NewRecord(kPlayerName, true, CharacterSide::Allies));
     GameRoot::Instance()->LeaderBoardController->CurrentData.push_back(player->GetCharacterData());
 }
 
@@ -112,8 +113,8 @@ engine::Routine LevelBuilderState::StartInit() {
     GameRoot& root = *GameRoot::Instance();
     const LevelData& level = *root.CurrentLevelData;
     root.Characters.reserve(level.Enemies.size() + level.Allies.size() + 1);
-    for (const CharacterInfo& enemy : level.Enemies) SpawnBot(enemy);
-    for (const CharacterInfo& ally : level.Allies) SpawnBot(ally);
+    for (const CharacterInfo& enemy : level.Enemies) SpawnBot(enemy, CharacterSide::Enemies);
+    for (const CharacterInfo& ally : level.Allies) SpawnBot(ally, CharacterSide::Allies);
     SpawnPlayer(level.Player);
     root.LeaderBoardController->UpdatePlaces();
 

@@ -51,7 +51,7 @@ class LevelBuilderState : public engine::Component, public OrrinStateMachine::IS
     std::string GetRandomName();
     engine::Routine StartInit();
     engine::Routine DoTutorial();
-    void SpawnBot(const CharacterInfo& info);
+    void SpawnBot(const CharacterInfo& info, CharacterSide side);
     void SpawnPlayer(const CharacterInfo& info);
 
     std::vector<std::string> givenNames_;  // the bots' names of this match

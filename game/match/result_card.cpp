@@ -1,21 +1,23 @@
 #include "game/match/result_card.h"
 
 #include "game/leaderboard/leader_board_controller.h"
+#include "game/leaderboard/side_mark.h"
 #include "game/match/end_game_state.h"
 #include "game/match/game_root.h"
 
 #include <algorithm>
 #include <string>
 
-void ResultRow::Show(int place, const std::string& name, int catches, bool isPlayer) {
-    const engine::Color& text = isPlayer ? PlayerText : OtherText;
+void ResultRow::Show(int place, const CharacterData& record) {
+    const engine::Color& text = record.IsPlayer ? PlayerText : OtherText;
     for (const auto& [label, value] :
-         {std::pair{Place, std::to_string(place)}, std::pair{Name, name}, std::pair{Catches, std::to_string(catches)}})
+         {std::pair{Place, std::to_string(place)}, std::pair{SideMark, std::string(::SideMark(record.Side))},
+          std::pair{Name, record.NickName}, std::pair{Catches, std::to_string(record.Score)}})
         if (engine::ui::Label* l = label.get()) {
             l->SetText(value);
             l->SetColor(text);
         }
-    if (engine::ui::Image* back = Background.get()) back->SetColor(isPlayer ? PlayerColor : OtherColor);
+    if (engine::ui::Image* back = Background.get()) back->SetColor(record.IsPlayer ? PlayerColor : OtherColor);
 }
 
 void ResultCard::OnEnabled() {
@@ -69,7 +71,7 @@ void ResultCard::FillRows() {
         row->object().SetActive(shown < ranking.size());
         if (shown >= ranking.size() || !ranking[shown]) continue;
         const CharacterData& data = *ranking[shown];
-        row->Show(int(shown) + 1, data.NickName, data.Score, data.IsPlayer);
+        row->Show(int(shown) + 1, data);
     }
     // The card ends a row's gap below the last row it shows.
     engine::SceneObject* card = Card.get();
@@ -90,6 +92,7 @@ void ResultRow::RegisterType(engine::data::Registry& r) {
         .Field("Place", &ResultRow::Place)
         .Field("Name", &ResultRow::Name)
         .Field("Catches", &ResultRow::Catches)
+        .Field("SideMark", &ResultRow::SideMark)
         .Field("Background", &ResultRow::Background)
         .Field("PlayerColor", &ResultRow::PlayerColor)
         .Field("OtherColor", &ResultRow::OtherColor)

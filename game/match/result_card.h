@@ -5,10 +5,11 @@
 //
 // With GameSettings.ResultCard on:
 //   - `Card` is shown and its rows (`Rows`, top to bottom) show the ranking: place (1-based),
-//     nick name and catches (points), the player's row marked. Rows beyond the ranking are
-//     hidden; a ranking longer than the rows shows the best and, in the last row, the player
-//     with its own place, so the player's row is always there. The card takes the height of
-//     the rows it shows (rows hang from its top: sizeDelta.y - anchoredPosition.y below it).
+//     the side's mark (side_mark.h), nick name and catches (points), the player's row marked.
+//     Rows beyond the ranking are hidden; a ranking longer than the rows shows the best and, in
+//     the last row, the player with its own place, so the player's row is always there. The
+//     card takes the height of the rows it shows (rows hang from its top: sizeDelta.y -
+//     anchoredPosition.y below it).
 //   - after a loss Retry is the first choice: it takes the place of Next (the first button in
 //     reading order, where the keyboard's focus starts) with its size and colour, and Next
 //     moves to Retry's and reads "Skip".
@@ -22,6 +23,7 @@
 #include "engine/data/registry.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
+#include "game/settings/settings.h"
 
 #include <vector>
 
@@ -31,6 +33,7 @@ class ResultRow : public engine::Component {
     engine::Handle<engine::ui::Label> Place;
     engine::Handle<engine::ui::Label> Name;
     engine::Handle<engine::ui::Label> Catches;
+    engine::Handle<engine::ui::Label> SideMark;  // optional
     engine::Handle<engine::ui::Image> Background;
     engine::Color PlayerColor = engine::Color::White();  // the player's row: background
     engine::Color OtherColor = engine::Color::Clear();
@@ -38,7 +41,7 @@ class ResultRow : public engine::Component {
     engine::Color OtherText = engine::Color::White();
 
     // `place` counted from 1.
-    void Show(int place, const std::string& name, int catches, bool isPlayer);
+    void Show(int place, const CharacterData& record);
 
     static void RegisterType(engine::data::Registry& r);
 };

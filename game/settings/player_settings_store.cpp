@@ -10,6 +10,25 @@ bool PlayerSettingsStore::Set(const PlayerSettings& settings) {
     return stored;
 }
 
+void PlayerSettingsStore::MuteForThisRun() {
+    runMuted_ = true;
+    ++revision_;
+    changed.Invoke(current_);
+}
+
+engine::audio::AudioSettings PlayerSettingsStore::heard() const {
+    engine::audio::AudioSettings audio = current_.audio;
+    audio.muted = muted();
+    return audio;
+}
+
+bool PlayerSettingsStore::SetMuted(bool muted) {
+    runMuted_ = false;
+    PlayerSettings chosen = current_;
+    chosen.audio.muted = muted;
+    return Set(chosen);
+}
+
 const PlayerSettings& CurrentPlayerSettings() {
     static const PlayerSettings kDefaults;
     const PlayerSettingsStore* store = engine::Services::Find<PlayerSettingsStore>();

@@ -67,12 +67,18 @@ class LevelsSetting {
     static void RegisterType(engine::data::Registry& r);
 };
 
+// The two sides of a match: the player with its allies, and the enemies.
+enum class CharacterSide : std::uint8_t { Allies, Enemies };
+
 // A character's score record, created at run time by the level builder.
 class CharacterData {
   public:
     std::string NickName;
     std::int32_t Score = 0;
     bool IsPlayer = false;
+    // Whose side the character fights on (the player's record: Allies). Set by the level
+    // builder from the level's lists; not designer data.
+    CharacterSide Side = CharacterSide::Allies;
 
     static void RegisterType(engine::data::Registry& r);
 };

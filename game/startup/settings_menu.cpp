@@ -2,6 +2,8 @@
 
 #include "engine/core/services.h"
 #include "engine/core/world.h"
+#include "engine/tween/tween_system.h"
+#include "game/animations/ui_tweens.h"
 #include "game/settings/player_settings_store.h"
 
 #include <algorithm>
@@ -11,11 +13,37 @@ namespace {
 
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
 
+constexpr float kOpeningScale = 0.9f;  // of the panel's size, where it starts to grow
+
 void Show(const engine::Handle<engine::ui::Label>& label, const std::string& text) {
     if (engine::ui::Label* l = label.get()) l->SetText(text);
 }
 
 }  // namespace
+
+void SettingsMenu::OnStart() {
+    Refresh();
+    PlayOpening();
+}
+
+void SettingsMenu::PlayOpening() {
+    if (OpenSeconds <= 0.0f || CurrentPlayerSettings().reducedMotion) return;
+    auto& tweens = world().System<engine::tween::TweenSystem>();
+    if (engine::SceneObject* panel = Panel.get()) {
+        engine::Placement& p = panel->placement();
+        const glm::vec3 size = p.localScale();
+        p.SetLocalScale(size * kOpeningScale);
+        tweens.Scale(p, size, OpenSeconds).SetEase(engine::tween::Ease::OutQuad).SetUnscaledTime().SetOwner(*this);
+    }
+    if (engine::ui::Image* dim = Dim.get()) {
+        const engine::Color shown = dim->color();
+        dim->SetColor({shown.r, shown.g, shown.b, 0.0f});
+        ui_tweens::ColorTo(tweens, *dim, shown, OpenSeconds)
+            .SetEase(engine::tween::Ease::OutQuad)
+            .SetUnscaledTime()
+            .SetOwner(*this);
+    }
+}
 
 PlayerSettingsStore* SettingsMenu::Store() { return engine::Services::Find<PlayerSettingsStore>(); }
 
@@ -33,7 +61,9 @@ void SettingsMenu::StepVolume(int engine::audio::AudioSettings::*volume, int ste
 }
 
 void SettingsMenu::ToggleMute() {
-    Change([](PlayerSettings& s) { s.audio.muted = !s.audio.muted; });
+    // From what the player hears: a run muted by the command line is unmuted (stored Off).
+    if (PlayerSettingsStore* store = Store()) (void)store->SetMuted(!store->muted());
+    Refresh();
 }
 void SettingsMenu::ToggleVibration() {
     Change([](PlayerSettings& s) { s.audio.vibration = !s.audio.vibration; });
@@ -116,7 +146,8 @@ void SettingsMenu::Refresh() {
     const PlayerSettings s = Store() ? Store()->current() : PlayerSettings{};
     Show(EffectsValue, std::to_string(s.audio.effectsVolume) + "%");
     Show(InterfaceValue, std::to_string(s.audio.interfaceVolume) + "%");
-    Show(MuteValue, OnOff(s.audio.muted));
+    const bool runOnly = Store() && Store()->mutedForThisRun() && !s.audio.muted;
+    Show(MuteValue, runOnly ? kMutedForThisRun : OnOff(s.audio.muted));
     Show(VibrationValue, OnOff(s.audio.vibration));
     Show(ColourBlindValue, OnOff(s.colourBlindSides));
     Show(TextSizeValue, std::to_string(s.textSize) + "%");
@@ -146,6 +177,9 @@ void SettingsMenu::RegisterType(engine::data::Registry& r) {
         .Field("KeyPauseValue", &SettingsMenu::KeyPauseValue)
         .Field("Status", &SettingsMenu::Status)
         .Field("KeysGroup", &SettingsMenu::KeysGroup)
+        .Field("Panel", &SettingsMenu::Panel)
+        .Field("Dim", &SettingsMenu::Dim)
+        .Field("OpenSeconds", &SettingsMenu::OpenSeconds, engine::data::Range{0, 2, "a duration", "s"})
         .Operation("EffectsDown", &SettingsMenu::EffectsDown)
         .Operation("EffectsUp", &SettingsMenu::EffectsUp)
         .Operation("InterfaceDown", &SettingsMenu::InterfaceDown)

@@ -5,13 +5,18 @@
 // found as a service) and shows at once in the value labels.
 //
 //   effects / interface volume   steps of 10 from 0 to 100
-//   mute, vibration, colour-blind-safe sides, reduced motion   on / off
+//   mute, vibration, colour-blind-safe sides, reduced motion   on / off (a run muted only from
+//                                the command line shows kMutedForThisRun; its toggle unmutes)
 //   text size                    100% -> 125% -> 150% -> 100%
 //   keys (the desktop only)      Remap<Action> waits for the next key (TakeKey): it is bound,
 //                                swapped with the action that had it, or refused when reserved
 //                                (Escape cancels the wait; F11 is refused)
 //   "Restore defaults"           every setting back to its default
 //   Close                        raises `closed` and destroys the screen
+//
+// Opening: the panel grows to its size and the dim fades in over `OpenSeconds`, on the frame's
+// unscaled time (opened from the pause overlay, game time stands still); with the player's
+// reduced motion the screen is there at once.
 //
 // Without a registered settings store (a headless scene) the screen shows the defaults and the
 // buttons change nothing.
@@ -30,6 +35,9 @@
 
 class PlayerSettingsStore;
 
+// The mute value of a run muted without storing it (`play --mute`).
+inline constexpr const char* kMutedForThisRun = "On (this run)";
+
 class SettingsMenu : public engine::Component {
   public:
     // Designer fields: the labels that show each value.
@@ -38,6 +46,9 @@ class SettingsMenu : public engine::Component {
     engine::Handle<engine::ui::Label> KeyUpValue, KeyDownValue, KeyLeftValue, KeyRightValue, KeyPauseValue;
     engine::Handle<engine::ui::Label> Status;       // what a key choice is waiting for, or why it was refused
     engine::Handle<engine::SceneObject> KeysGroup;  // the key rows: shown where there is a keyboard
+    engine::Handle<engine::SceneObject> Panel;      // grows in as the screen opens
+    engine::Handle<engine::ui::Image> Dim;          // fades in as the screen opens
+    float OpenSeconds = 0.2f;
 
     // The operations the buttons are bound to.
     void EffectsDown() { StepVolume(&engine::audio::AudioSettings::effectsVolume, -10); }
@@ -75,13 +86,14 @@ class SettingsMenu : public engine::Component {
     static void RegisterType(engine::data::Registry& r);
 
   protected:
-    void OnStart() override { Refresh(); }
+    void OnStart() override;
 
   private:
     void StepVolume(int engine::audio::AudioSettings::*volume, int step);
     void Change(const std::function<void(PlayerSettings&)>& edit);
     void AwaitKey(KeyAction action);
     void Refresh();
+    void PlayOpening();
     std::string KeyName(int code) const;
     static PlayerSettingsStore* Store();
 

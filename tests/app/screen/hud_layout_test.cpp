@@ -1,8 +1,9 @@
 // The in-match HUD on the window shapes a player meets: landscape and portrait windows, a small
 // and a wide one, phones with a notch and rounded corners (their safe-area insets), at every
-// text size. On each: what the player reads (the leaderboard rows, the timer, the pause button)
-// is on the screen inside the safe area, no two of them overlap, the text is at least a reading
-// size, and the leaderboard stays compact and translucent over the fight.
+// text size. On each: what the player reads (the leaderboard rows, the timer, the pause button,
+// the catch feed and the crown banner) is on the screen inside the safe area, no two of them
+// overlap, the text is at least a reading size, and the leaderboard stays compact and translucent
+// over the fight.
 
 #include "engine/camera/follow_camera_rig.h"
 #include "engine/render/camera.h"
@@ -11,7 +12,7 @@
 #include "engine/render/ui_draw_list.h"
 #include "engine/ui/opacity.h"
 #include "engine/ui/ui_system.h"
-#include "game/leaderboard/leader_board_layout.h"
+#include "game/leaderboard/leader_board_fade.h"
 #include "game/match/fight_camera.h"
 #include "name_labels.h"
 #include "pause_button.h"
@@ -21,6 +22,7 @@
 #include "case_name.h"
 
 #include <gtest/gtest.h>
+#include <glm/common.hpp>
 
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -56,8 +58,10 @@ bool Inside(const Rect& inner, const Rect& outer) {
            inner.max().x <= outer.max().x + kSlack && inner.max().y <= outer.max().y + kSlack;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.max().x && b.min.x < a.max().x && a.min.y < b.max().y && b.min.y < a.max().y;
+// More than `slack` pixels of one over the other, both ways.
+bool Overlap(const Rect& a, const Rect& b, float slack = 0.0f) {
+    const glm::vec2 lo = glm::max(a.min, b.min), hi = glm::min(a.max(), b.max());
+    return hi.x - lo.x > slack && hi.y - lo.y > slack;
 }
 
 // What one frame of the HUD shows the player to read, in screen pixels.
@@ -89,11 +93,25 @@ class HudLayout : public ::testing::TestWithParam<Shape> {
         for (int i = 0; i < 5 * 60; ++i) world.Tick(1.0f / 60.0f);  // past the countdown: the rows show names
     }
 
+    // A catch that took the crown, as the feed and the banner show it (the longest names).
+    void ShowACatch() {
+        engine::World& world = game.session->world();
+        for (const char* row : {"Feed1", "Feed2", "Feed3"}) {
+            auto* label = world.Find(row)->GetComponent<engine::ui::Label>();
+            label->SetText("Waffles hooked Wasabi");
+            label->SetColor({1, 1, 1, 1});
+        }
+        auto* banner = world.Find("Banner")->GetComponent<engine::ui::Label>();
+        banner->SetText("Waffles takes the crown!");
+        banner->SetColor({1, 0.85f, 0.2f, 1});
+    }
+
     Seen Look(float textScale) {
         engine::World& world = game.session->world();
         auto& ui = world.System<engine::ui::UiSystem>();
         ui.SetTextScale(textScale);
         world.Tick(1.0f / 60.0f);
+        ShowACatch();  // after the frame: the feed fades its lines as they age
         std::vector<engine::ui::UiDrawItem> items;
         ui.CollectDrawList(items);
         Seen seen;
@@ -102,7 +120,8 @@ class HudLayout : public ::testing::TestWithParam<Shape> {
             const engine::SceneObject& o = item.graphic->object();
             const bool onBoard = o.placement().IsChildOf(world.Find("LeaderBoard")->placement());
             const bool onTimer = &o == world.Find("Timer");
-            if (!onBoard && !onTimer) continue;
+            const bool onFeed = o.name().rfind("Feed", 0) == 0 || o.name() == "Banner";
+            if (!onBoard && !onTimer && !onFeed) continue;
             read.push_back(item);
             if (item.kind == engine::ui::UiDrawItem::Kind::Image)
                 seen.panels.push_back({onTimer ? "timer" : o.name(), item.screenRect, item.color.a});
@@ -133,7 +152,7 @@ TEST_P(HudLayout, WhatThePlayerReadsIsInsideTheSafeAreaApartAndReadableAtEveryTe
         SCOPED_TRACE("text size " + std::to_string(int(textScale * 100)) + "%");
         const Seen seen = Look(textScale);
         ASSERT_GE(seen.panels.size(), 5u) << "three rows, the timer and the pause button";
-        ASSERT_GE(seen.lines.size(), 4u) << "three rows and the timer";
+        ASSERT_GE(seen.lines.size(), 8u) << "three rows, the timer, three lines of the feed and the banner";
         for (const Seen::Panel& p : seen.panels)
             EXPECT_TRUE(Inside(p.box, SafeRect()))
                 << p.name << " at " << Describe(p.box) << " leaves the safe area " << Describe(SafeRect());
@@ -203,7 +222,7 @@ TEST_P(HudLayout, NamesScaleWithTheCharactersStayReadableAndNeverCoverOneAnother
                 EXPECT_TRUE(Inside(laid[i].box, SafeRect())) << Describe(laid[i].box);
                 for (std::size_t j = i + 1; j < laid.size(); ++j)
                     if (laid[j].shown)
-                        EXPECT_FALSE(Overlap(laid[i].box, laid[j].box))
+                        EXPECT_FALSE(Overlap(laid[i].box, laid[j].box, 0.5f))  // names stacked edge to edge
                             << Describe(laid[i].box) << " and " << Describe(laid[j].box);
             }
             // Drawn as laid out: each name's text within its box.
@@ -220,6 +239,33 @@ TEST_P(HudLayout, NamesScaleWithTheCharactersStayReadableAndNeverCoverOneAnother
     }
 }
 
+TEST_P(HudLayout, TheFightCameraKeepsThePlayerClearOfTheTopPanelsAtEveryTextSize) {
+    engine::World& world = game.session->world();
+    auto& ui = world.System<engine::ui::UiSystem>();
+    const engine::render::Camera* camera = engine::render::Camera::Main(world);
+    ASSERT_NE(camera, nullptr);
+    engine::SceneObject* player = world.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    // Deep in the enemies' half, past them: the player is the framed point nearest the top.
+    player->placement().SetPosition({0.0f, player->placement().position().y, 17.0f});
+    for (const float textScale : {1.0f, 1.5f}) {
+        SCOPED_TRACE("text size " + std::to_string(int(textScale * 100)) + "%");
+        ui.SetTextScale(textScale);
+        for (int i = 0; i < 2 * 60; ++i) world.Tick(1.0f / 60.0f);  // the camera eased to the new band
+        for (const char* name : {"LeaderBoard", "Timer"}) {
+            const Rect panel = world.Find(name)->GetComponent<engine::ui::UiRect>()->screenRect();
+            for (const float up : {0.0f, 2.0f}) {
+                const glm::vec3 p =
+                    camera->WorldToScreenPoint(player->placement().position() + glm::vec3(0, up, 0), GetParam().size);
+                EXPECT_FALSE(panel.Contains(glm::vec2(p)))
+                    << "the player's " << (up > 0 ? "head" : "feet") << " at (" << p.x << ", " << p.y << ") under the "
+                    << name << " " << Describe(panel);
+                EXPECT_LT(p.y, panel.min.y) << "below the band of the " << name;
+            }
+        }
+    }
+}
+
 // A point on the floor (y = 0) seen at `screenPoint` through the main camera.
 glm::vec3 FloorUnder(engine::World& world, glm::vec2 screenPoint, glm::vec2 screen) {
     const engine::render::CameraView view = engine::render::Camera::Main(world)->View();
@@ -232,7 +278,7 @@ glm::vec3 FloorUnder(engine::World& world, glm::vec2 screenPoint, glm::vec2 scre
 
 TEST_P(HudLayout, TheLeaderboardTurnsTranslucentWhileACharacterIsUnderItAndBackAfter) {
     engine::World& world = game.session->world();
-    const auto* layout = world.FindObjectOfType<LeaderBoardLayout>();
+    const auto* layout = world.FindObjectOfType<LeaderBoardFade>();
     ASSERT_NE(layout, nullptr);
     const auto* opacity = layout->GetComponent<engine::ui::Opacity>();
     ASSERT_NE(opacity, nullptr);

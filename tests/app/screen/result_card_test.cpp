@@ -1,4 +1,5 @@
-// The shipped result screen's card: the full ranking with the player's row marked, the buttons'
+// The shipped result screen's card: the full ranking with the player's row marked and every
+// row's side mark, the buttons'
 // order after a win and after a loss (the first in reading order is where the keyboard's focus
 // starts), every piece inside the screen in the shipped window shapes, and the switch's "off":
 // the headline and the buttons as designed, no card.
@@ -10,6 +11,7 @@
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/leaderboard/leader_board_controller.h"
+#include "game/leaderboard/side_mark.h"
 #include "game/match/end_game_state.h"
 #include "game/match/game_root.h"
 #include "game/match/save_clip_button.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,17 +61,26 @@ TEST_P(ResultScreen, ShowsTheRankingAndOrdersTheButtons) {
     world().Tick(app::kFrameSeconds);
 
     std::vector<std::string> rows;
+    std::map<CharacterSide, int> marked;  // rows by the side's mark they carry
     for (auto* row : world().FindObjectsOfType<ResultRow>()) {
         const bool player = row->Name->text() == "Player";
         rows.push_back(row->Place->text() + " " + (player ? "*" : "?") + " " + row->Catches->text());
         if (player) {
             EXPECT_NE(row->Background->color(), row->OtherColor) << "the player's row is marked";
         }
+        ASSERT_TRUE(row->SideMark);
+        for (const auto& record : records)
+            if (record->NickName == row->Name->text()) {
+                EXPECT_EQ(row->SideMark->text(), SideMark(record->Side)) << record->NickName;
+                ++marked[record->Side];
+            }
     }
     EXPECT_EQ(root.LeaderBoardController->object().activeSelf(), !c.cardOn)
         << "the card takes the in-match leaderboard's place";
     if (c.cardOn) {
         EXPECT_EQ(rows, c.rows);
+        EXPECT_GT(marked[CharacterSide::Enemies], 0) << "the level's enemies";
+        EXPECT_GT(marked[CharacterSide::Allies], 0) << "its ally and the player";
     } else {
         EXPECT_TRUE(rows.empty()) << "no card with the switch off";
     }

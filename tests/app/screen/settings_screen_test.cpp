@@ -1,8 +1,11 @@
 // The settings screen in the shipped game, headless, wired as `play` wires it: opened from the
 // pause overlay with the keyboard, its buttons change and store the player's settings at once,
 // Escape goes back to the overlay, and a key chosen for an action moves the player in the next
-// session on the same data folder.
+// session on the same data folder; a phone player's taps (and a mouse's clicks) reach its
+// buttons from the on-screen pause button to Close; and a run muted from the command line shows
+// so without storing it.
 
+#include "button_focus.h"
 #include "desktop_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_rect.h"
@@ -10,6 +13,7 @@
 #include "game/joystick/floating_joystick.h"
 #include "game/player/player_controller.h"
 #include "game/startup/settings_menu.h"
+#include "pause_button.h"
 #include "settings_screen_host.h"
 #include "shipped_game.h"
 
@@ -122,6 +126,15 @@ class SettingsScreenPlay : public ::testing::Test {
         Frames(1);
     }
     PlayerController* Player() { return game->session->world().FindObjectOfType<PlayerController>(); }
+    SettingsMenu& Menu() {
+        SettingsMenu* menu = screen->menu();
+        EXPECT_NE(menu, nullptr) << "the settings screen is not open";
+        return *menu;
+    }
+    PlayerSettings Stored() {
+        engine::Preferences file(game->session->preferences().file());
+        return ReadPlayerSettings(file);
+    }
 
     std::unique_ptr<ShippedGame> game;
     std::unique_ptr<engine::render::Input> input;
@@ -202,5 +215,123 @@ TEST_F(SettingsScreenPlay, AKeyChosenForAnActionMovesThePlayerAfterARestart) {
     Press(SDL_SCANCODE_P);
     EXPECT_FALSE(controls->paused());
 }
+
+TEST_F(SettingsScreenPlay, OverThePausedGameItGrowsInOnUnscaledTimeAndAppearsAtOnceWithReducedMotion) {
+    Frames(2);
+    OpenFromThePauseOverlay();
+    ASSERT_EQ(game->session->world().clock().timeScale, 0.0f) << "game time stands still under the overlay";
+    const float dimAlpha = 0.7f;  // as designed
+    EXPECT_LT(Menu().Panel->placement().localScale().x, 0.99f) << "opening";
+    EXPECT_LT(Menu().Dim->color().a, dimAlpha);
+    Frames(20);
+    EXPECT_FLOAT_EQ(Menu().Panel->placement().localScale().x, 1.0f) << "grown in while the game is paused";
+    EXPECT_FLOAT_EQ(Menu().Dim->color().a, dimAlpha);
+
+    PlayerSettings calm = store().current();
+    calm.reducedMotion = true;
+    store().Set(calm);
+    Press(SDL_SCANCODE_ESCAPE);
+    Press(SDL_SCANCODE_RETURN);  // Settings again
+    ASSERT_TRUE(controls->settingsShown());
+    Frames(1);
+    EXPECT_FLOAT_EQ(Menu().Panel->placement().localScale().x, 1.0f) << "no motion: there at once";
+    EXPECT_FLOAT_EQ(Menu().Dim->color().a, dimAlpha);
+}
+
+TEST_F(SettingsScreenPlay, ARunMutedFromTheCommandLineSaysSoAndStoresNothing) {
+    store().MuteForThisRun();  // as `play --mute` does
+    Frames(2);
+    OpenFromThePauseOverlay();
+    EXPECT_EQ(Menu().MuteValue->text(), kMutedForThisRun);
+    Press(SDL_SCANCODE_RETURN);  // the effects volume's minus: another setting is stored...
+    EXPECT_EQ(Stored().audio.effectsVolume, 90);
+    EXPECT_FALSE(Stored().audio.muted) << "...and the run's mute is not";
+    EXPECT_TRUE(store().heard().muted) << "the run stays muted";
+    EXPECT_EQ(Menu().MuteValue->text(), kMutedForThisRun);
+
+    FocusOn(kMutedForThisRun);
+    Press(SDL_SCANCODE_RETURN);  // the player's own choice: sound on
+    EXPECT_EQ(Menu().MuteValue->text(), "Off");
+    EXPECT_FALSE(store().heard().muted);
+    FocusOn("Off");  // the first Off from the top: Mute's
+    Press(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(Menu().MuteValue->text(), "On");
+    EXPECT_TRUE(Stored().audio.muted) << "chosen on the screen: stored";
+}
+
+// Taps and clicks as SDL gives them: a finger in fractions of the screen, the mouse in window
+// pixels, both from the top (the window is as large as its drawable here).
+enum class Pointer { Finger, Mouse };
+
+class SettingsScreenTaps : public SettingsScreenPlay, public ::testing::WithParamInterface<Pointer> {
+  protected:
+    static constexpr glm::vec2 kScreen{1280, 720};
+
+    // A press and a release at `at` (screen pixels from the bottom), a frame after each.
+    void Tap(glm::vec2 at) {
+        for (const bool down : {true, false}) {
+            SDL_Event e{};
+            if (GetParam() == Pointer::Finger) {
+                e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
+                e.tfinger.touchId = 1;
+                e.tfinger.fingerId = 5;
+                e.tfinger.x = at.x / kScreen.x;
+                e.tfinger.y = 1.0f - at.y / kScreen.y;
+            } else {
+                e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = int(at.x);
+                e.button.y = int(kScreen.y - at.y);
+            }
+            input->Handle(e);
+            Frames(1);
+        }
+    }
+    // The centre of the settings screen's button "<row>/<button>" ("Mute/Button", "Effects/Up").
+    glm::vec2 Centre(const std::string& path) {
+        for (engine::ui::Button* b : app::ButtonFocus::Focusable(game->session->world())) {
+            const engine::Placement* parent = b->object().placement().parent();
+            if (parent && parent->object().name() + "/" + b->object().name() == path)
+                if (const auto* rect = b->object().GetComponent<engine::ui::UiRect>())
+                    return rect->screenRect().center();
+        }
+        ADD_FAILURE() << "no button " << path << " to press";
+        return {-1, -1};
+    }
+};
+
+TEST_P(SettingsScreenTaps, ReachItsButtonsFromThePauseButtonToClose) {
+    Frames(2);
+    auto* joystick = game->session->world().FindObjectOfType<FloatingJoystick>();
+    ASSERT_NE(joystick, nullptr);
+    Tap(app::PauseButton::BoxFor(kScreen).center());
+    ASSERT_TRUE(controls->paused());
+    Tap(controls->overlay().ButtonBox(app::PauseOverlay::Choice::Settings, kScreen).center());
+    ASSERT_TRUE(controls->settingsShown());
+    Frames(20);  // grown in
+
+    Tap(Centre("Mute/Button"));
+    EXPECT_TRUE(store().current().audio.muted);
+    EXPECT_EQ(Menu().MuteValue->text(), "On");
+    Tap(Centre("Effects/Down"));
+    Tap(Centre("Effects/Down"));
+    EXPECT_EQ(store().current().audio.effectsVolume, 80);
+    Tap(Centre("TextSize/Button"));
+    EXPECT_EQ(store().current().textSize, 125);
+    Tap(Centre("Up/Button"));  // a key row: waits for a key, as a click on it does
+    EXPECT_EQ(Menu().awaitingKey(), KeyAction::Up);
+    Tap(Centre("Actions/RestoreDefaults"));
+    EXPECT_FALSE(Menu().awaitingKey());
+    EXPECT_EQ(store().current().textSize, 100);
+    EXPECT_FALSE(store().current().audio.muted);
+    Tap(Centre("Actions/Close"));
+    EXPECT_FALSE(controls->settingsShown());
+    EXPECT_TRUE(controls->paused()) << "back on the pause overlay";
+    EXPECT_FALSE(joystick->IsPressed) << "no tap reached the game under the screens";
+    EXPECT_EQ(Stored().audio.effectsVolume, 100) << "restored, and stored so";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, SettingsScreenTaps, ::testing::Values(Pointer::Finger, Pointer::Mouse),
+                         [](const auto& info) { return info.param == Pointer::Finger ? "Finger" : "Mouse"; });
 
 }  // namespace

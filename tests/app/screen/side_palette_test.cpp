@@ -5,6 +5,7 @@
 // under an ally) in every mode.
 
 #include "game/character/side_palette.h"
+#include "colour_vision.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_part.h"
 #include "game/meshutility/vertex_streams_recolorable.h"
@@ -19,52 +20,8 @@
 
 namespace {
 
-using Rgb = std::array<float, 3>;
-using Matrix = std::array<Rgb, 3>;
-
-struct Deficiency {
-    const char* name;
-    Matrix m;  // applied to linear RGB
-};
-// Simulations of full dichromacy on linear RGB (the widely used physiologically based model).
-const Deficiency kDeficiencies[] = {
-    {"none", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
-    {"protanopia",
-     {{{0.152286f, 1.052583f, -0.204868f}, {0.114503f, 0.786281f, 0.099216f}, {-0.003882f, -0.048116f, 1.051998f}}}},
-    {"deuteranopia",
-     {{{0.367322f, 0.860646f, -0.227968f}, {0.280085f, 0.672501f, 0.047413f}, {-0.011820f, 0.042940f, 0.968881f}}}},
-    {"tritanopia",
-     {{{1.255528f, -0.076749f, -0.178779f}, {-0.078411f, 0.930809f, 0.147602f}, {0.004733f, 0.691367f, 0.303900f}}}},
-};
-
-float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-
-// CIELAB of a linear RGB colour (D65).
-Rgb Lab(const Rgb& l) {
-    const Rgb xyz{0.4124f * l[0] + 0.3576f * l[1] + 0.1805f * l[2], 0.2126f * l[0] + 0.7152f * l[1] + 0.0722f * l[2],
-                  0.0193f * l[0] + 0.1192f * l[1] + 0.9505f * l[2]};
-    const Rgb white{0.95047f, 1.0f, 1.08883f};
-    Rgb f{};
-    for (int i = 0; i < 3; ++i) {
-        const float t = xyz[std::size_t(i)] / white[std::size_t(i)];
-        f[std::size_t(i)] = t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f;
-    }
-    return {116.0f * f[1] - 16.0f, 500.0f * (f[0] - f[1]), 200.0f * (f[1] - f[2])};
-}
-
-// The colour difference (CIE76) of two colours as someone with `d` sees them.
-float Difference(const engine::Color& a, const engine::Color& b, const Deficiency& d) {
-    const auto seen = [&](const engine::Color& c) {
-        const Rgb l{Linear(c.r), Linear(c.g), Linear(c.b)};
-        Rgb out{};
-        for (std::size_t i = 0; i < 3; ++i)
-            out[i] = std::clamp(d.m[i][0] * l[0] + d.m[i][1] * l[1] + d.m[i][2] * l[2], 0.0f, 1.0f);
-        return Lab(out);
-    };
-    const Rgb la = seen(a), lb = seen(b);
-    return std::sqrt((la[0] - lb[0]) * (la[0] - lb[0]) + (la[1] - lb[1]) * (la[1] - lb[1]) +
-                     (la[2] - lb[2]) * (la[2] - lb[2]));
-}
+using colour_vision::Difference;
+using colour_vision::kDeficiencies;
 
 // The least difference we accept between the two sides: far beyond a just-noticeable one (about
 // 2.3), so that the sides read apart at a glance on a small screen.
@@ -117,7 +74,7 @@ TEST_F(SidePalettes, TheSidesStayApartForEveryKindOfColourBlindnessAndDifferBySh
         ASSERT_FALSE(friends.bodies.empty());
         ASSERT_FALSE(enemies.markers.empty());
         ASSERT_FALSE(friends.markers.empty());
-        for (const Deficiency& d : kDeficiencies) {
+        for (const colour_vision::Deficiency& d : kDeficiencies) {
             for (const engine::Color& e : enemies.bodies)
                 for (const engine::Color& f : friends.bodies)
                     EXPECT_GE(Difference(e, f, d), kLeastDifference)

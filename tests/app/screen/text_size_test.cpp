@@ -46,6 +46,7 @@ class TextSize : public ::testing::Test {
         screen = std::make_unique<app::SettingsScreenHost>(world, game.session->assets(), true);
         screen->Open();
         ASSERT_TRUE(screen->shown());
+        for (int i = 0; i < 30; ++i) world.Tick(1.0f / 60.0f);  // it has grown in
     }
 
     // Every line of canvas text drawn at this screen size and text size.

@@ -211,6 +211,99 @@ TEST_F(RendererTest, UiShapesCoverWhatTheirFillSays) {
     EXPECT_LT(corner.b - corner.r, 200);
 }
 
+// A radial fill runs clockwise from the top: probes at the four diagonals (an eighth, three,
+// five and seven eighths of a turn) are covered exactly when the fill has reached them.
+TEST_F(RendererTest, ARadialFillCoversItsTurnClockwiseFromTheTop) {
+    const glm::vec2 centre{160, 120};
+    const glm::vec2 probes[4] = {{20, 20}, {20, -20}, {-20, -20}, {-20, 20}};  // turns 1/8, 3/8, 5/8, 7/8
+    const struct {
+        float amount;
+        bool covered[4];
+    } cases[] = {
+        {0.1f, {false, false, false, false}}, {0.25f, {true, false, false, false}}, {0.6f, {true, true, false, false}},
+        {0.9f, {true, true, true, true}},     {1.0f, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        UiDrawList ui;
+        UiQuad ring;
+        ring.min = centre - glm::vec2(60);
+        ring.max = centre + glm::vec2(60);
+        ring.shape = UiShape::Circle;
+        ring.fill = UiFill::Radial;
+        ring.fillAmount = c.amount;
+        ring.color = {1, 0, 0, 1};
+        ui.AddQuad(ring);
+        const auto px = Frame(&ui);
+        for (int k = 0; k < 4; ++k) {
+            const glm::vec2 p = centre + probes[k];
+            EXPECT_EQ(At(px, int(p.x), int(p.y)).r > 200, c.covered[k]) << "fill " << c.amount << ", probe " << k;
+        }
+    }
+}
+
+// Text and shapes are drawn by different programs: items that overlap keep their order (one
+// program change each), items apart share a draw whatever their order in the list.
+TEST_F(RendererTest, TheInterfaceKeepsItsPaintingOrderInAsFewDrawsAsOverlapsAllow) {
+    UiDrawList apart;
+    for (int i = 0; i < 4; ++i) {
+        const float x = 10.0f + 75.0f * float(i);
+        UiQuad q;
+        q.min = {x, 10};
+        q.max = {x + 60, 40};
+        q.color = {0, 0, 1, 1};
+        apart.AddQuad(q);
+        apart.AddText("A", {x, 60}, {x + 60, 100}, 30, {1, 1, 1, 1});
+    }
+    Frame(&apart);
+    EXPECT_EQ(lastStats.drawCalls, 2) << "all the shapes, then all the texts";
+
+    UiDrawList stacked;
+    UiQuad back;
+    back.min = {0, 0};
+    back.max = {float(kW), float(kH)};
+    back.color = {1, 0, 0, 1};
+    stacked.AddQuad(back);
+    stacked.AddText("I", {0, 0}, {float(kW), float(kH)}, 200, {1, 1, 1, 1});
+    UiQuad patch;
+    patch.min = {float(kW) / 2 - 10, float(kH) / 2 - 10};
+    patch.max = {float(kW) / 2 + 10, float(kH) / 2 + 10};
+    patch.color = {0, 0, 1, 1};
+    stacked.AddQuad(patch);
+    const auto px = Frame(&stacked);
+    EXPECT_EQ(lastStats.drawCalls, 3);
+    const Rgb centre = At(px, kW / 2, kH / 2), stem = At(px, kW / 2, kH / 2 + 40), beside = At(px, 10, 10);
+    EXPECT_GT(centre.b, 200) << "the patch over the glyph";
+    EXPECT_LT(centre.r, 60);
+    EXPECT_GT(stem.g, 200) << "the glyph over the red back";
+    EXPECT_GT(beside.r, 200);
+    EXPECT_LT(beside.g, 60);
+}
+
+// The convex mesh with the lowest top is drawn first without the depth buffer only while nothing
+// else reaches below its top; what lies under the floor stays hidden either way.
+TEST_F(RendererTest, TheGroundGoesFirstWithoutDepthOnlyWhileNothingReachesBelowIt) {
+    render_fixture::AddPrimitive(tw.world, "ground", primitives::Box({20, 1, 20}), {0, -0.5f, 0},
+                                 render_fixture::kFloorColor);
+    auto& box = render_fixture::AddPrimitive(tw.world, "box", primitives::Box({2, 2, 2}), {0, 1, 0}, {1, 0, 0, 1});
+    const struct {
+        float boxHeight;
+        int draws;
+        bool boxShows;
+        const char* what;
+    } cases[] = {
+        {1.0f, 2, true, "standing on the ground: the ground, then the rest"},
+        {-0.5f, 1, true, "sunk half into the ground: one depth-tested batch"},
+        {-3.0f, 2, false, "buried: the lowest thing drawn first, the ground over it"},
+    };
+    for (const auto& c : cases) {
+        box.placement().SetPosition({0, c.boxHeight, 0});
+        const Rgb centre = At(Frame(), kW / 2, kH / 2);
+        EXPECT_EQ(lastStats.drawCalls, c.draws) << c.what;
+        EXPECT_EQ(centre.r > centre.g + 80, c.boxShows) << c.what;
+        EXPECT_EQ(centre.g > centre.r + 40, !c.boxShows) << c.what;
+    }
+}
+
 TEST_F(RendererTest, RenderSystemDrawsOnlyWhenARendererIsAttachedAndScreenshotsArePng) {
     render_fixture::AddPrimitive(tw.world, "floor", primitives::Plane({20, 20}), {0, 0, 0},
                                  render_fixture::kFloorColor);

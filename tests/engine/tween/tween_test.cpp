@@ -73,6 +73,26 @@ TEST_F(TweenTiming, TweenStartedByACallbackRunsFromTheSameUpdate) {
     EXPECT_FLOAT_EQ(p.localScale().x, 2.0f);
 }
 
+TEST_F(TweenTiming, OnUnscaledTimeATweenRunsWhileGameTimeIsPaused) {
+    engine::SceneObject& menu = t.Create("menu");
+    tweens.LocalMove(p, {10, 0, 0}, 0.2f).SetEase(Ease::Linear);
+    tweens.LocalMove(menu.placement(), {10, 0, 0}, 0.2f).SetEase(Ease::Linear).SetUnscaledTime();
+    auto sequence = tweens.NewSequence();
+    sequence.Append(tweens.Scale(menu.placement(), {2, 2, 2}, 0.2f).SetEase(Ease::Linear));
+    sequence.SetUnscaledTime();
+    t.world.clock().timeScale = 0.0f;  // paused
+    t.Step();
+    tween_test::StepFor(t, 0.1);
+    EXPECT_FLOAT_EQ(x(), 0.0f) << "game time stands still";
+    EXPECT_NEAR(menu.placement().localPosition().x, 5.0f, 1e-3f);
+    EXPECT_NEAR(menu.placement().localScale().x, 1.5f, 1e-3f) << "a sequence on unscaled time";
+    t.world.clock().timeScale = 0.5f;  // slowed: game time at half speed, the menu's at full
+    tween_test::StepFor(t, 0.1);
+    EXPECT_NEAR(x(), 2.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(menu.placement().localPosition().x, 10.0f);
+    EXPECT_FLOAT_EQ(menu.placement().localScale().x, 2.0f);
+}
+
 TEST(TweenEase, UnsetMeansTheDefaultEase) {
     TestWorld t;
     auto& tweens = t.world.System<TweenSystem>();

@@ -1,6 +1,7 @@
 #include "case_name.h"
 #include "engine/ui/conversions.h"
 #include "engine/ui/opacity.h"
+#include "engine/ui/row_stack.h"
 #include "engine/ui/safe_area.h"
 #include "ui_fixture.h"
 
@@ -94,6 +95,33 @@ TEST_F(UiLayout, ARectangleInsideTheSafeAreaKeepsOutOfTheInsetsAtAnyScale) {
 
     ui.SetSafeInsets({.left = 500, .bottom = 0, .right = 500, .top = 0});  // insets that meet
     EXPECT_EQ(bar.size(), glm::vec2(0.0f, 10.0f)) << "no width left, never a negative one";
+}
+
+TEST_F(UiLayout, ARowStackMakesRoomForLargerTextAndSkipsHiddenRows) {
+    auto& column = AddRect(canvasObject, "column", {200, 10}, {0, 0}, {0, 1});
+    column.SetPivot({0, 1});
+    std::vector<engine::ui::UiRect*> rows;
+    for (const char* name : {"first", "second", "third"}) {
+        auto& row = AddRect(column.object(), name, {100, 20}, {0, 0}, {0, 1});
+        row.SetPivot({0, 1});
+        rows.push_back(&row);
+    }
+    auto& stack = column.object().AddComponent<engine::ui::RowStack>();
+    for (auto* row : rows) stack.Rows.push_back(engine::HandleTo(row));
+    stack.Top = 5;
+    stack.Gap = 2;
+    stack.FitHeight = true;
+    t.Step(1);
+    EXPECT_EQ(rows[1]->anchoredPosition().y, -27.0f) << "under the first row and the gap";
+    EXPECT_EQ(column.size().y, 69.0f) << "from the top edge to the last row";
+
+    ui.SetTextScale(1.5f);
+    rows[1]->object().SetActive(false);
+    t.Step(1);
+    EXPECT_EQ(rows[0]->size().y, 30.0f) << "as designed, times the text size";
+    EXPECT_EQ(rows[2]->anchoredPosition().y, -38.0f) << "straight under the first: the hidden row takes no room";
+    EXPECT_EQ(column.size().y, 68.0f);
+    EXPECT_EQ(rows[2]->size().x, 100.0f) << "the width is the row's own";
 }
 
 TEST_F(UiLayout, ScreenToLocalAndBack) {

@@ -1,11 +1,13 @@
 // The posed body with the shipped clips (animations/poses/character.json): the walk's phase
-// follows the distance walked at any speed, a body that stops shows the idle pose, and, drawn,
+// follows the distance walked at any speed, a body that stops shows the idle pose, a body that
+// appears pops in past its size (and, with the player's reduced motion, only grows to it), and, drawn,
 // the legs are in different places at two phases and a wind-up (towards its heading) looks
 // different from standing idle.
 
 #include "game/animations/body_poser.h"
 #include "engine/animation/animator.h"
 #include "engine/animation/register_animation.h"
+#include "engine/core/services.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/template.h"
 #include "engine/render/headless_context.h"
@@ -15,6 +17,8 @@
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "game/animations/register_body_pose.h"
+#include "game/settings/player_settings_store.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +124,33 @@ TEST_F(BodyPoserTest, TheWalkPhaseFollowsTheDistanceWalkedAtAnySpeedAndStandingS
     tw.Step(60, kDt);
     EXPECT_EQ(fast.animator->currentState(), "WalkState");
     EXPECT_TRUE(Near(Leg(fast), glm::mat4(1.0f)));
+}
+
+TEST_F(BodyPoserTest, ABodyThatAppearsPopsPastItsSizeUnlessThePlayerReducedMotion) {
+    const std::filesystem::path file = testing_support::ScratchDir("body-poser-pop") / "preferences.json";
+    std::filesystem::remove(file);
+    engine::Preferences preferences(file);
+    PlayerSettingsStore store(preferences);
+    engine::ServiceScope<PlayerSettingsStore> scope(store);
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        PlayerSettings chosen = store.current();
+        chosen.reducedMotion = reduced;
+        store.Set(chosen);
+        Character c = Make(reduced ? "Calm" : "Lively");
+        // The legs have no idle keys: their matrix is the body's scale alone.
+        float largest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {
+            tw.Step(1, kDt);
+            largest = std::max(largest, glm::length(glm::vec3(Leg(c)[0])));
+        }
+        EXPECT_NEAR(glm::length(glm::vec3(Leg(c)[0])), 1.0f, 1e-3f) << "at its size once the pop is over";
+        if (reduced)
+            EXPECT_LE(largest, 1.0f + 1e-3f) << "no overshoot";
+        else
+            EXPECT_GT(largest, 1.05f) << "an overshoot that reads as a pop";
+    }
+    std::filesystem::remove_all(file.parent_path());
 }
 
 TEST(BodyRigData, ARigAndAMeshAreCheckedForDesigners) {

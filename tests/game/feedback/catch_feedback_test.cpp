@@ -1,21 +1,26 @@
 // What a catch shows, driven straight through the world's CatchEvents: the feed (newest on top,
 // the player's lines standing out, fading out), the victim's flash, the camera shake (only for
 // the player's catches, never with MotionEffects off), the "+1" over the thrower, the crown
-// banner and the arrow to the catcher while the player is dragged.
+// banner and the arrow to the catcher while the player is dragged; and all of it with the
+// player's reduced motion.
 
 #include "game/feedback/catch_feedback.h"
+#include "engine/core/services.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_rect.h"
 #include "engine/ui/ui_system.h"
 #include "game/hook/catch_events.h"
+#include "game/settings/player_settings_store.h"
 #include "game/settings/settings.h"
+#include "scratch_dir.h"
 #include "test_characters.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -156,6 +161,43 @@ TEST_F(CatchFeedbackTest, APlusOneRisesOverTheThrowerAtTheKnockOutAndTheCrownHas
     EXPECT_FLOAT_EQ(banner->color().a, 0.0f);
 }
 
+TEST_F(CatchFeedbackTest, WithReducedMotionNothingShakesOrFlashesThePlusOneStaysLowAndTheBannerFadesIn) {
+    const std::filesystem::path dir = testing_support::ScratchDir("catch-feedback-reduced");
+    std::filesystem::remove_all(dir);
+    engine::Preferences preferences(dir / "preferences.json");
+    PlayerSettingsStore store(preferences);
+    engine::ServiceScope<PlayerSettingsStore> scope(store);
+    PlayerSettings chosen = store.current();
+    chosen.reducedMotion = true;
+    store.Set(chosen);
+
+    Character player = Make("Player", "Player"), ada = Make("Ada", "Enemy");
+    events().Caught.Invoke(*ada.root, *player.root);
+    events().Caught.Invoke(*player.root, *ada.root);
+    for (int i = 0; i < 30; ++i) {
+        tw.Step();
+        ASSERT_EQ(camera(), kCameraRest) << "frame " << i;
+        ASSERT_FLOAT_EQ(ada.body->color.x, 1.0f);
+        ASSERT_FLOAT_EQ(player.body->color.x, 1.0f);
+    }
+    events().KnockedOut.Invoke(*ada.root);
+    tw.Step();
+    const float first = plusOne->object().placement().position().y;
+    float highest = first;
+    for (int i = 0; i < 70; ++i, tw.Step()) highest = std::max(highest, plusOne->object().placement().position().y);
+    EXPECT_GT(highest, first) << "it still rises";
+    EXPECT_LT(highest - first, feedback->plusOneRise * 0.5f) << "but stays low";
+
+    events().CrownTaken.Invoke(*ada.root);
+    tw.Step();
+    EXPECT_LT(banner->color().a, 0.5f) << "the banner does not cut in";
+    tw.StepSeconds(0.5);
+    EXPECT_FLOAT_EQ(banner->color().a, 1.0f) << "it has faded in";
+    tw.StepSeconds(feedback->bannerSeconds);
+    EXPECT_FLOAT_EQ(banner->color().a, 0.0f);
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(CatchFeedbackTest, WhileThePlayerIsDraggedAnArrowAtTheEdgePointsAtTheCatcher) {
     Character player = Make("Player", "Player"), ada = Make("Ada", "Enemy");
     cameraObject()->placement().SetRotation(glm::quat(glm::radians(glm::vec3(59, 0, 0))));
@@ -166,6 +208,11 @@ TEST_F(CatchFeedbackTest, WhileThePlayerIsDraggedAnArrowAtTheEdgePointsAtTheCatc
     EXPECT_EQ(arrow->text(), "\u2190\nAda") << "pointing left, with the catcher's name";
     const auto* rect = arrow->object().GetComponent<engine::ui::UiRect>();
     EXPECT_LT(rect->anchoredPosition().x, 0.0f) << "on the left edge";
+    // A phone's notch on the left: the arrow stops at the safe area's edge (its layer fills the
+    // safe area, so the place is measured from the safe area's middle).
+    tw.world.System<engine::ui::UiSystem>().SetSafeInsets({.left = 100, .bottom = 0, .right = 0, .top = 0});
+    tw.Step();
+    EXPECT_NEAR(rect->anchoredPosition().x, -(590.0f - feedback->arrowMargin), 1.0f) << "half the safe width in";
     events().KnockedOut.Invoke(*player.root);
     tw.Step();
     EXPECT_FLOAT_EQ(arrow->color().a, 0.0f);

@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 #include "game/leaderboard/leader_board_controller.h"
 #include "game/leaderboard/leader_board_place_controller.h"
+#include "game/leaderboard/side_mark.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,13 @@ using testing_support::TestWorld;
 constexpr engine::Color kPlayer{0, 1, 0, 1};
 constexpr engine::Color kBot{1, 0, 0, 1};
 
-std::shared_ptr<CharacterData> Record(std::string nick, int score = 0, bool isPlayer = false) {
+std::shared_ptr<CharacterData> Record(std::string nick, int score = 0, bool isPlayer = false,
+                                      CharacterSide side = CharacterSide::Allies) {
     auto d = std::make_shared<CharacterData>();
     d->NickName = std::move(nick);
     d->Score = score;
     d->IsPlayer = isPlayer;
+    d->Side = side;
     return d;
 }
 
@@ -30,6 +33,7 @@ struct Board {
     LeaderBoardController* board = nullptr;
     std::vector<engine::ui::Label*> labels;
     std::vector<engine::ui::Image*> backgrounds;
+    std::vector<engine::ui::Label*> marks;
     std::vector<engine::SceneObject*> rowObjects;
 
     explicit Board(int rows = 3) {
@@ -42,6 +46,8 @@ struct Board {
             labels.back()->SetText("designer text");
             row.NickName = engine::HandleTo(labels.back());
             row.Background = engine::HandleTo(backgrounds.back());
+            marks.push_back(&t.Create("Mark", &o).AddComponent<engine::ui::Label>());
+            row.SideMark = engine::HandleTo(marks.back());
             row.PlayerColor = kPlayer;
             row.BotColor = kBot;
             board->PlaceControllers.push_back(engine::HandleTo(row));
@@ -67,8 +73,9 @@ struct Board {
 
 // Enemies e1, e2, allies a1, a2, then the player, in the level builder's order.
 struct Match : Board {
-    std::shared_ptr<CharacterData> e1 = Record("e1"), e2 = Record("e2"), a1 = Record("a1"), a2 = Record("a2"),
-                                   player = Record("Player", 0, true);
+    std::shared_ptr<CharacterData> e1 = Record("e1", 0, false, CharacterSide::Enemies),
+                                   e2 = Record("e2", 0, false, CharacterSide::Enemies), a1 = Record("a1"),
+                                   a2 = Record("a2"), player = Record("Player", 0, true);
     Match() {
         board->CurrentData = {e1, e2, a1, a2, player};
         board->UpdatePlaces();
@@ -151,6 +158,16 @@ TEST(LeaderBoardRows, RowColourFollowsTheRecordShown) {
     m.Score(m.player);
     EXPECT_EQ(m.backgrounds[0]->color(), kPlayer);
     EXPECT_EQ(m.backgrounds[1]->color(), kBot);
+}
+
+TEST(LeaderBoardRows, EachRowCarriesTheMarkOfItsRecordsSide) {
+    Match m;  // the player, a2, a1 on the rows
+    for (engine::ui::Label* mark : m.marks) EXPECT_EQ(mark->text(), kAlliesMark);
+    m.Score(m.e2);  // an enemy takes the lead: the first row's mark turns with it
+    EXPECT_EQ(m.RowTexts()[0], "1 - e2");
+    EXPECT_EQ(m.marks[0]->text(), kEnemiesMark);
+    EXPECT_EQ(m.marks[1]->text(), kAlliesMark);
+    EXPECT_NE(kAlliesMark, kEnemiesMark);
 }
 
 TEST(LeaderBoardRows, SetDataWritesScoreSeparatorAndNick) {

@@ -40,10 +40,12 @@ TEST_F(LevelBuilder, RegistersTheEnemiesThenTheAlliesThenThePlayer) {
         EXPECT_EQ(bots[i]->placement().position(), spawns[i]);
         EXPECT_FALSE(data[i]->IsPlayer);
         EXPECT_EQ(data[i]->Score, 0);
+        EXPECT_EQ(data[i]->Side, i < 2 ? CharacterSide::Enemies : CharacterSide::Allies) << "record " << i;
     }
     EXPECT_EQ(data[3], player->record);
     EXPECT_EQ(data[3]->NickName, "Player");
     EXPECT_TRUE(data[3]->IsPlayer);
+    EXPECT_EQ(data[3]->Side, CharacterSide::Allies);
     EXPECT_EQ(player->spawnPoint, glm::vec3(0, 0, -6));
     EXPECT_EQ(board->GetPlayerPlace(), 0) << "all at 0 points: the player, registered last, leads";
 

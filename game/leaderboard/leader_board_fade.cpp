@@ -1,4 +1,4 @@
-#include "game/leaderboard/leader_board_layout.h"
+#include "game/leaderboard/leader_board_fade.h"
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -14,40 +14,22 @@ constexpr const char* kCharacterTags[] = {"Player", "Enemy", "Allies"};
 
 }  // namespace
 
-void LeaderBoardLayout::OnStart() {
+void LeaderBoardFade::OnStart() {
     engine::ui::Opacity* opacity = GetComponent<engine::ui::Opacity>();
     if (!opacity) opacity = &object().AddComponent<engine::ui::Opacity>();
     opacity_ = engine::HandleTo(opacity);
     board_ = engine::HandleTo(GetComponent<engine::ui::UiRect>());
-    for (engine::Placement* child : placement().children())
-        if (auto* rect = child->object().GetComponent<engine::ui::UiRect>()) rows_.push_back(engine::HandleTo(rect));
     characters_.reserve(kMaxCharacters);
 }
 
-void LeaderBoardLayout::LayRows(float textScale) {
-    const float height = RowHeight * textScale, pitch = (RowHeight + RowGap) * textScale;
-    std::size_t row = 0;
-    for (const engine::Handle<engine::ui::UiRect>& h : rows_) {
-        engine::ui::UiRect* rect = h.get();
-        if (!rect || !rect->object().activeSelf()) continue;
-        rect->SetSizeDelta({rect->sizeDelta().x, height});
-        rect->SetAnchoredPosition({rect->anchoredPosition().x, -pitch * float(row)});
-        ++row;
-    }
-    if (engine::ui::UiRect* board = board_.get(); board && row > 0)
-        board->SetSizeDelta({board->sizeDelta().x, pitch * float(row) - RowGap * textScale});
-    laidScale_ = textScale;
-    shownRows_ = row;
-}
-
-void LeaderBoardLayout::FindCharacters() {
+void LeaderBoardFade::FindCharacters() {
     characters_.clear();
     for (const char* tag : kCharacterTags)
         for (engine::SceneObject* o : world().FindObjectsWithTag(tag))
             if (characters_.size() < kMaxCharacters) characters_.push_back(o->handle());
 }
 
-bool LeaderBoardLayout::AnyoneUnder(const engine::ui::Rect& board) const {
+bool LeaderBoardFade::AnyoneUnder(const engine::ui::Rect& board) const {
     const engine::render::Camera* camera = engine::render::Camera::Main(world());
     const auto* ui = world().FindSystem<engine::ui::UiSystem>();
     if (!camera || !ui) return false;
@@ -71,19 +53,13 @@ bool LeaderBoardLayout::AnyoneUnder(const engine::ui::Rect& board) const {
     return false;
 }
 
-void LeaderBoardLayout::OnLateFrame() {
-    const auto* ui = world().FindSystem<engine::ui::UiSystem>();
-    const float textScale = ui ? ui->textScale() : 1.0f;
-    std::size_t shown = 0;
-    for (const engine::Handle<engine::ui::UiRect>& h : rows_) shown += h && h->object().activeSelf() ? 1 : 0;
-    if (textScale != laidScale_ || shown != shownRows_) LayRows(textScale);
-
+void LeaderBoardFade::OnLateFrame() {
     // Characters register with the leaderboard as the level is built; look for them once they
     // are there (a scan allocates, so it is not repeated every frame).
     if (characters_.empty()) FindCharacters();
     const engine::ui::UiRect* board = board_.get();
     covered_ = false;
-    if (board && shownRows_ > 0) {
+    if (board && board->object().activeInHierarchy()) {
         // The HUD is an overlay: its world corners are screen pixels (no canvas lookup per frame).
         const auto corners = board->WorldCorners();
         const glm::vec2 lo = glm::min(glm::vec2(corners[0]), glm::vec2(corners[2]));
@@ -98,13 +74,10 @@ void LeaderBoardLayout::OnLateFrame() {
     }
 }
 
-void LeaderBoardLayout::RegisterType(engine::data::Registry& r) {
-    constexpr engine::data::Range kUnits{0, 1000, "a height", "canvas units"};
-    r.Component<LeaderBoardLayout>("LeaderBoardLayout")
-        .Field("RowHeight", &LeaderBoardLayout::RowHeight, engine::data::Range{1, 1000, "a row height", "canvas units"})
-        .Field("RowGap", &LeaderBoardLayout::RowGap, kUnits)
-        .Field("CoveredAlpha", &LeaderBoardLayout::CoveredAlpha, engine::data::Range{0, 1, "an opacity"})
-        .Field("FadeSeconds", &LeaderBoardLayout::FadeSeconds, engine::data::Range{0, 10, "a duration", "s"})
-        .Field("CharacterHeight", &LeaderBoardLayout::CharacterHeight,
+void LeaderBoardFade::RegisterType(engine::data::Registry& r) {
+    r.Component<LeaderBoardFade>("LeaderBoardFade")
+        .Field("CoveredAlpha", &LeaderBoardFade::CoveredAlpha, engine::data::Range{0, 1, "an opacity"})
+        .Field("FadeSeconds", &LeaderBoardFade::FadeSeconds, engine::data::Range{0, 10, "a duration", "s"})
+        .Field("CharacterHeight", &LeaderBoardFade::CharacterHeight,
                engine::data::Range{0.1, 10, "a character's height", "m"});
 }
