@@ -124,6 +124,19 @@ Result<void> Renderer::Init(const std::string& fontPath) {
     gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride3,
                             reinterpret_cast<void*>(offsetof(Vertex3D, color)));
 
+    // The ground's own stream (drawn and handed to the rasteriser before the rest is built).
+    gl_.GenVertexArrays(1, &groundVao_);
+    gl_.GenBuffers(1, &groundVbo_);
+    gl_.GenBuffers(1, &groundIbo_);
+    gl_.BindVertexArray(groundVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, groundVbo_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, groundIbo_);
+    gl_.EnableVertexAttribArray(0);
+    gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride3, reinterpret_cast<void*>(offsetof(Vertex3D, position)));
+    gl_.EnableVertexAttribArray(1);
+    gl_.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride3,
+                            reinterpret_cast<void*>(offsetof(Vertex3D, color)));
+
     gl_.GenVertexArrays(1, &uiVao_);
     gl_.GenBuffers(1, &uiVbo_);
     gl_.GenBuffers(1, &uiIbo_);
@@ -162,10 +175,10 @@ Result<void> Renderer::Init(const std::string& fontPath) {
 Renderer::~Renderer() {
     FreeTarget();
     if (fontTexture_) gl_.DeleteTextures(1, &fontTexture_);
-    const GLuint buffers[] = {sceneVbo_, sceneIbo_, uiVbo_, uiIbo_};
-    gl_.DeleteBuffers(4, buffers);
-    const GLuint arrays[] = {sceneVao_, uiVao_};
-    gl_.DeleteVertexArrays(2, arrays);
+    const GLuint buffers[] = {sceneVbo_, sceneIbo_, groundVbo_, groundIbo_, uiVbo_, uiIbo_};
+    gl_.DeleteBuffers(6, buffers);
+    const GLuint arrays[] = {sceneVao_, groundVao_, uiVao_};
+    gl_.DeleteVertexArrays(3, arrays);
     if (litProgram_) gl_.DeleteProgram(litProgram_);
     if (uiTextProgram_) gl_.DeleteProgram(uiTextProgram_);
     if (uiShapeProgram_) gl_.DeleteProgram(uiShapeProgram_);
@@ -334,34 +347,29 @@ void Renderer::AppendTube(const glm::vec3& a, const glm::vec3& b, float radius, 
 void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
     const glm::vec3 forward = camera.rotation * glm::vec3(0, 0, 1);
     sortEntries_.clear();
-    // The ground candidate: the opaque convex mesh in view with the lowest top; the bottom of
-    // everything else drawn is gathered beside it.
-    std::size_t groundFirst = 0, groundEnd = 0;
-    float groundTop = 0.0f, groundBottom = 0.0f, lowestElse = std::numeric_limits<float>::infinity();
-    bool haveGround = false;
+    // The next frame's ground: the opaque convex mesh in view with the lowest top (this frame's
+    // ground to begin with). The bottom of everything else drawn is gathered beside it.
+    const MeshRenderer* next = groundShown_;
+    float nextTop = groundTop_, nextBottom = groundBottom_;
+    float lowestElse = std::numeric_limits<float>::infinity();
     for (const MeshRenderer* r : scene.meshes()) {
         const MeshFilter* f = r->filter();
-        if (!f || !f->sharedMesh) continue;
+        if (!f || !f->sharedMesh || r == groundShown_) continue;
         if (r->transparent) {
             const float depth = glm::dot(r->placement().position() - camera.position, forward);
             sortEntries_.push_back({depth, int(sortEntries_.size()), 0, r});
             continue;
         }
-        const std::size_t first = opaqueIndices_.size();
         float lo = 0.0f, hi = 0.0f;
         if (!AppendMesh(opaqueVertices_, opaqueIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
                         r->placement().localToWorldMatrix(), r->color, Cull::OutsideAndBackFaces, r->jointMatrices(),
                         &lo, &hi))
             continue;
-        if (f->sharedMesh->convex() && r->jointMatrices().empty() && (!haveGround || hi < groundTop)) {
-            if (haveGround) lowestElse = std::min(lowestElse, groundBottom);
-            haveGround = true;
-            groundFirst = first;
-            groundEnd = opaqueIndices_.size();
-            groundTop = hi;
-            groundBottom = lo;
-        } else {
-            lowestElse = std::min(lowestElse, lo);
+        lowestElse = std::min(lowestElse, lo);
+        if (f->sharedMesh->convex() && r->jointMatrices().empty() && (!next || hi < nextTop)) {
+            next = r;
+            nextTop = hi;
+            nextBottom = lo;
         }
     }
     for (const SkinnedMeshRenderer* r : scene.skinnedMeshes()) {
@@ -408,13 +416,46 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
     }
     // Everything else on or above the ground's top and the camera above it: no line of sight to
     // anything drawn crosses the ground (the segment between two points above a plane stays above
-    // it), so the ground hides nothing. Its triangles go first.
-    groundIndexCount_ = 0;
-    if (haveGround && camera.position.y > groundTop && lowestElse >= groundTop) {
-        std::rotate(opaqueIndices_.begin(), opaqueIndices_.begin() + std::ptrdiff_t(groundFirst),
-                    opaqueIndices_.begin() + std::ptrdiff_t(groundEnd));
-        groundIndexCount_ = groundEnd - groundFirst;
-    }
+    // it), so the ground hides nothing. Otherwise it is drawn again, with depth, under the rest.
+    groundHides_ = groundShown_ && !(camera.position.y > groundTop_ && lowestElse >= groundTop_);
+    groundRenderer_ = next;
+    (void)nextBottom;
+}
+
+void Renderer::DrawGround(const RenderScene& scene, const glm::mat4& viewProj, FrameStats& stats) {
+    groundShown_ = nullptr;
+    groundHides_ = false;
+    groundVertices_.clear();
+    groundIndices_.clear();
+    // Last frame's choice, if it is still among the meshes (compared by address only: it may be gone).
+    const auto& meshes = scene.meshes();
+    if (!groundRenderer_ || std::find(meshes.begin(), meshes.end(), groundRenderer_) == meshes.end()) return;
+    const MeshRenderer* r = groundRenderer_;
+    const MeshFilter* f = r->filter();
+    if (!f || !f->sharedMesh || r->transparent || !f->sharedMesh->convex() || !r->jointMatrices().empty()) return;
+    if (!AppendMesh(groundVertices_, groundIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
+                    r->placement().localToWorldMatrix(), r->color, Cull::OutsideAndBackFaces, {}, &groundBottom_,
+                    &groundTop_))
+        return;
+    groundShown_ = r;
+    if (groundIndices_.empty()) return;
+    gl_.UseProgram(litProgram_);
+    gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl_.BindVertexArray(groundVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, groundVbo_);
+    Stream(gl_, GL_ARRAY_BUFFER, groundVboBytes_, groundVertices_.data(), groundVertices_.size() * sizeof(Vertex3D));
+    Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, groundIboBytes_, groundIndices_.data(),
+           groundIndices_.size() * sizeof(std::uint32_t));
+    gl_.Disable(GL_DEPTH_TEST);
+    gl_.Disable(GL_BLEND);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    gl_.FrontFace(kFrontFaceIsClockwise ? GL_CW : GL_CCW);  // the view is mirrored
+    gl_.DrawElements(GL_TRIANGLES, GLsizei(groundIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += int(groundIndices_.size() / 3);
+    // The rasteriser's threads fill the ground while this one builds the rest.
+    gl_.Flush();
 }
 
 void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
@@ -593,7 +634,6 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
     FrameStats stats;
     opaqueVertices_.clear();
     opaqueIndices_.clear();
-    groundIndexCount_ = 0;
     transparentVertices_.clear();
     transparentIndices_.clear();
     uiVertices_.clear();
@@ -611,13 +651,26 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         lit_.planes[2 * i] = w + row;
         lit_.planes[2 * i + 1] = w - row;
     }
-    if (scene) BuildScene(*scene, camera);
-
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     gl_.Viewport(0, 0, width_, height_);
     gl_.DepthMask(GL_TRUE);
     gl_.ClearColor(camera.clearColor.x, camera.clearColor.y, camera.clearColor.z, 1.0f);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    groundShown_ = nullptr;
+    groundHides_ = false;
+    if (scene) {
+        DrawGround(*scene, viewProj, stats);
+        BuildScene(*scene, camera);
+    }
+    if (groundHides_ && !groundIndices_.empty()) {
+        gl_.UseProgram(litProgram_);
+        gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl_.BindVertexArray(groundVao_);
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(GL_LEQUAL);
+        gl_.DrawElements(GL_TRIANGLES, GLsizei(groundIndices_.size()), GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+    }
 
     // Both 3D passes share one stream: opaque vertices first, then the transparent ones.
     const std::size_t opaqueCount = opaqueIndices_.size();
@@ -641,17 +694,8 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
             gl_.Enable(GL_CULL_FACE);
             gl_.CullFace(GL_BACK);
             gl_.FrontFace(kFrontFaceIsClockwise ? GL_CW : GL_CCW);  // the view is mirrored
-            if (groundIndexCount_) {
-                gl_.Disable(GL_DEPTH_TEST);
-                gl_.DrawElements(GL_TRIANGLES, GLsizei(groundIndexCount_), GL_UNSIGNED_INT, nullptr);
-                gl_.Enable(GL_DEPTH_TEST);
-                ++stats.drawCalls;
-            }
-            if (const std::size_t rest = opaqueCount - groundIndexCount_) {
-                gl_.DrawElements(GL_TRIANGLES, GLsizei(rest), GL_UNSIGNED_INT,
-                                 reinterpret_cast<void*>(groundIndexCount_ * sizeof(std::uint32_t)));
-                ++stats.drawCalls;
-            }
+            gl_.DrawElements(GL_TRIANGLES, GLsizei(opaqueCount), GL_UNSIGNED_INT, nullptr);
+            ++stats.drawCalls;
         }
         if (const std::size_t count = opaqueIndices_.size() - opaqueCount) {
             gl_.Disable(GL_CULL_FACE);

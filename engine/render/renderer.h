@@ -31,6 +31,7 @@ namespace engine::render {
 
 class RenderScene;
 class Mesh;
+class MeshRenderer;
 
 struct FrameStats {
     int drawCalls = 0;
@@ -127,11 +128,22 @@ class Renderer {
 
     GlApi& gl_;
     std::unique_ptr<FontAtlas> font_;
-    // The ground of the frame: the opaque triangles [0, groundIndexCount_) are one convex mesh that
-    // lies wholly below everything else drawn, seen from above, so it cannot hide anything and
-    // is drawn first without the depth buffer (writing depth is most of what the software
-    // rasteriser spends on a floor that fills the screen). Zero when no mesh qualifies.
-    std::size_t groundIndexCount_ = 0;
+    // The ground: a convex mesh that lies wholly below everything else drawn, seen from above,
+    // hides nothing, so it is drawn first without the depth buffer (writing depth is most of what
+    // the software rasteriser spends on a floor that fills the screen) and handed to the
+    // rasteriser before the rest is even built. Which mesh it is comes from the frame before (the
+    // opaque convex mesh in view with the lowest top); whether it hid nothing is known once the
+    // rest is built, and where something reaches below its top it is drawn again with depth
+    // under the rest, so the picture is the same either way.
+    void DrawGround(const RenderScene& scene, const glm::mat4& viewProj, FrameStats& stats);
+    const MeshRenderer* groundRenderer_ = nullptr;  // chosen last frame; compared by address only
+    const MeshRenderer* groundShown_ = nullptr;     // drawn this frame (left out of the rest)
+    float groundTop_ = 0.0f, groundBottom_ = 0.0f;  // its world box's top and bottom, metres
+    bool groundHides_ = false;                      // something reaches below it: draw it again
+    std::vector<Vertex3D> groundVertices_;
+    std::vector<std::uint32_t> groundIndices_;
+    GLuint groundVao_ = 0, groundVbo_ = 0, groundIbo_ = 0;
+    std::size_t groundVboBytes_ = 0, groundIboBytes_ = 0;
     std::vector<UiPiece> uiPieces_;
     std::vector<UiRun> uiRuns_;
     std::vector<std::uint32_t> uiBatchedIndices_;

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/render/headless_context.h"
 #include "register_types.h"
+#include "scratch_dir.h"
 #include "simulated_match.h"
 
 #include <gif_lib.h>
@@ -19,9 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Scratch(const std::string& name) {
-    return fs::temp_directory_path() / ("ga-clip-test-" + name + "-" + std::to_string(::getpid()));
-}
+fs::path Scratch(const std::string& name) { return testing_support::ScratchDir("clip-test-" + name); }
 
 app::CommonOptions Shipped() {
     app::CommonOptions options;

@@ -8,6 +8,7 @@
 #include "register_types.h"
 #include "replay_format.h"
 #include "replay_run.h"
+#include "scratch_dir.h"
 #include "simulated_match.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path Scratch(const std::string& name) {
-    return fs::temp_directory_path() / ("ga-replay-test-" + name + "-" + std::to_string(::getpid()));
-}
+fs::path Scratch(const std::string& name) { return testing_support::ScratchDir("replay-test-" + name); }
 
 app::MatchSetup RecordingTo(const fs::path& dir) {
     app::MatchSetup setup;

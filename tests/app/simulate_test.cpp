@@ -8,6 +8,7 @@
 #include "game/match/game_root.h"
 #include "pilot.h"
 #include "register_types.h"
+#include "scratch_dir.h"
 #include "session.h"
 #include "simulate_report.h"
 #include "simulated_match.h"
@@ -33,9 +34,7 @@ app::MatchSetup ShippedGame(app::PilotKind pilot = app::PilotKind::Scripted) {
     return setup;
 }
 
-fs::path Scratch(const std::string& name) {
-    return fs::temp_directory_path() / ("ga-simulate-test-" + name + "-" + std::to_string(::getpid()));
-}
+fs::path Scratch(const std::string& name) { return testing_support::ScratchDir("simulate-test-" + name); }
 
 bool operator==(const app::MatchResult& a, const app::MatchResult& b) {
     return app::MatchJson(a) == app::MatchJson(b);  // every field, as printed

@@ -3,6 +3,7 @@
 // "online" does not depend on the machine running the tests. `offline` forces it unreachable.
 
 #include "engine/services/network_reachability.h"
+#include "scratch_dir.h"
 
 #include <unistd.h>
 #include <filesystem>
@@ -13,7 +14,7 @@ namespace testing_support {
 
 inline engine::NetworkReachabilityConfig TestNetworkConfig(bool offline) {
     static const std::filesystem::path routes = [] {
-        auto path = std::filesystem::temp_directory_path() / ("ga-test-route-" + std::to_string(::getpid()));
+        auto path = ScratchDir("test-route");
         std::ofstream(path) << "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\n"
                             << "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\n";
         return path;

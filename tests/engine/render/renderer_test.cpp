@@ -279,28 +279,31 @@ TEST_F(RendererTest, TheInterfaceKeepsItsPaintingOrderInAsFewDrawsAsOverlapsAllo
     EXPECT_LT(beside.g, 60);
 }
 
-// The convex mesh with the lowest top is drawn first without the depth buffer only while nothing
-// else reaches below its top; what lies under the floor stays hidden either way.
-TEST_F(RendererTest, TheGroundGoesFirstWithoutDepthOnlyWhileNothingReachesBelowIt) {
+// The convex mesh with the lowest top (chosen on the frame before) is drawn first without the
+// depth buffer; where something else reaches below its top it is drawn again with depth under the
+// rest. Every frame shows the same picture either way: what lies under the floor stays hidden.
+TEST_F(RendererTest, TheGroundGoesFirstWithoutDepthAndAgainWithDepthWhereSomethingReachesBelowIt) {
     render_fixture::AddPrimitive(tw.world, "ground", primitives::Box({20, 1, 20}), {0, -0.5f, 0},
                                  render_fixture::kFloorColor);
     auto& box = render_fixture::AddPrimitive(tw.world, "box", primitives::Box({2, 2, 2}), {0, 1, 0}, {1, 0, 0, 1});
     const struct {
         float boxHeight;
-        int draws;
+        int draws;  // on the second frame at that height
         bool boxShows;
         const char* what;
     } cases[] = {
         {1.0f, 2, true, "standing on the ground: the ground, then the rest"},
-        {-0.5f, 1, true, "sunk half into the ground: one depth-tested batch"},
-        {-3.0f, 2, false, "buried: the lowest thing drawn first, the ground over it"},
+        {-0.5f, 3, true, "sunk half into it: the ground, the ground again with depth, the rest"},
+        {-3.0f, 2, false, "buried: the box is now the lowest thing and goes first, the ground over it"},
     };
     for (const auto& c : cases) {
         box.placement().SetPosition({0, c.boxHeight, 0});
-        const Rgb centre = At(Frame(), kW / 2, kH / 2);
+        for (int frame = 0; frame < 2; ++frame) {
+            const Rgb centre = At(Frame(), kW / 2, kH / 2);
+            EXPECT_EQ(centre.r > centre.g + 80, c.boxShows) << c.what << ", frame " << frame;
+            EXPECT_EQ(centre.g > centre.r + 40, !c.boxShows) << c.what << ", frame " << frame;
+        }
         EXPECT_EQ(lastStats.drawCalls, c.draws) << c.what;
-        EXPECT_EQ(centre.r > centre.g + 80, c.boxShows) << c.what;
-        EXPECT_EQ(centre.g > centre.r + 40, !c.boxShows) << c.what;
     }
 }
 

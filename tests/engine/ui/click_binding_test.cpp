@@ -5,6 +5,7 @@
 #include "engine/data/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/register_ui_types.h"
+#include "scratch_dir.h"
 #include "test_world.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +31,7 @@ class ClickBinding : public ::testing::Test {
         registry.Component<Counter>("Counter").Operation("Add", &Counter::Add).Operation("Reset", &Counter::Reset);
         Counter::calls = &calls;
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        root =
-            std::filesystem::temp_directory_path() / ("ga-click-" + std::to_string(::getpid()) + "-" + name) / "assets";
+        root = testing_support::ScratchDir("click-" + name) / "assets";
         std::filesystem::remove_all(root.parent_path());
         std::filesystem::create_directories(root);
     }
