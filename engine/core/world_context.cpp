@@ -31,8 +31,8 @@ void* WorldContext::Make(std::size_t id, void* value, void (*destroy)(void*)) {
 
 namespace {
 
+// The current world is detail::tCurrentWorld.
 struct ThreadWorlds {
-    World* current = nullptr;
     std::vector<World*> live;  // in the order they were made
     WorldContext own;          // for code that runs while no world lives here
 };
@@ -48,47 +48,38 @@ bool Lives(const ThreadWorlds& t, const World* w) {
 
 }  // namespace
 
-World* CurrentWorld() { return Thread().current; }
+using detail::tCurrentWorld;
 
-WorldContext& CurrentContext() {
-    ThreadWorlds& t = Thread();
-    return t.current ? t.current->context() : t.own;
-}
+World* CurrentWorld() { return tCurrentWorld; }
 
-CurrentWorldScope::CurrentWorldScope(World& world) : previous_(Thread().current) { Thread().current = &world; }
+WorldContext& CurrentContext() { return tCurrentWorld ? tCurrentWorld->context() : Thread().own; }
+
+CurrentWorldScope::CurrentWorldScope(World& world) : previous_(detail::ExchangeCurrentWorld(world)) {}
 
 CurrentWorldScope::~CurrentWorldScope() { detail::RestoreCurrentWorld(previous_); }
 
 namespace detail {
 
 World* WorldMade(World& world) {
-    ThreadWorlds& t = Thread();
-    World* previous = t.current;
-    t.live.push_back(&world);
-    t.current = &world;
-    return previous;
+    Thread().live.push_back(&world);
+    return ExchangeCurrentWorld(world);
 }
 
 void WorldGone(World& world, World* currentBefore) {
     ThreadWorlds& t = Thread();
     std::erase(t.live, &world);
-    if (t.current != &world) return;
-    t.current = Lives(t, currentBefore) ? currentBefore : (t.live.empty() ? nullptr : t.live.back());
+    if (tCurrentWorld != &world) return;
+    tCurrentWorld = Lives(t, currentBefore) ? currentBefore : (t.live.empty() ? nullptr : t.live.back());
 }
 
 bool WorldLives(const World* world) { return Lives(Thread(), world); }
 
-void SetCurrentWorld(World& world) { Thread().current = &world; }
-
-World* ExchangeCurrentWorld(World& world) { return std::exchange(Thread().current, &world); }
-
-void RestoreCurrentWorld(World* previous) {
+void RestoreGoneCurrentWorld(World* previous) {
     ThreadWorlds& t = Thread();
-    if (previous == t.current) return;
     if (!previous || Lives(t, previous))
-        t.current = previous;
+        tCurrentWorld = previous;
     else
-        t.current = t.live.empty() ? nullptr : t.live.back();
+        tCurrentWorld = t.live.empty() ? nullptr : t.live.back();
 }
 
 }  // namespace detail

@@ -92,12 +92,26 @@ class CurrentWorldScope {
 };
 
 namespace detail {
+// The thread's current world, kept apart from the thread's other bookkeeping so that a handler's
+// "my world is current, then the one before again" costs two pointer moves (every handler of
+// every frame does it).
+inline thread_local World* tCurrentWorld = nullptr;
+
 // For the world itself: its making and its end, and its handlers.
 World* WorldMade(World& world);  // returns the world current before
 void WorldGone(World& world, World* currentBefore);
-void SetCurrentWorld(World& world);
-World* ExchangeCurrentWorld(World& world);  // returns the world current before
-void RestoreCurrentWorld(World* previous);
+inline void SetCurrentWorld(World& world) { tCurrentWorld = &world; }
+// Returns the world current before.
+inline World* ExchangeCurrentWorld(World& world) {
+    World* before = tCurrentWorld;
+    tCurrentWorld = &world;
+    return before;
+}
+// The world current before, when it still lives (else the rules above pick one).
+void RestoreGoneCurrentWorld(World* previous);
+inline void RestoreCurrentWorld(World* previous) {
+    if (previous != tCurrentWorld) RestoreGoneCurrentWorld(previous);
+}
 bool WorldLives(const World* world);  // on this thread
 }  // namespace detail
 

@@ -18,6 +18,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/placement.h"
 #include "engine/core/scene_object.h"
+#include "engine/data/component_kind.h"
 #include "engine/data/read_context.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -252,33 +253,48 @@ struct Codec<Handle<SceneObject>> {
         }
         if (!j.is_string()) return ctx.Fail(Expected(), j);
         Handle<SceneObject>* field = &out;
-        ctx.AddReference({ctx.pointer(), j.get<std::string>(), "an object", [field](SceneObject& o) {
+        ctx.AddReference({ctx.pointer(),
+                          j.get<std::string>(),
+                          "an object",
+                          [field](SceneObject& o) {
                               *field = o.handle();
                               return true;
-                          }});
+                          },
+                          {}});
         return true;
     }
 };
 
 template <class C>
 struct Codec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static bool IsA(const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; }
+    // Before the registry is filled (a field's registration) the kind has no name yet.
     static std::string Expected() { return "a path to an object with the component, or null"; }
+    // Once every type is registered: "a path to an object with a HookController, or null".
+    static std::string ExpectedNow() {
+        return "a path to an object with " + ComponentKindName(typeid(C), &IsA) + ", or null";
+    }
     static bool Read(const Json& j, Handle<C>& out, ReadContext& ctx) {
         if (j.is_null()) {
             out.reset();
             return true;
         }
-        if (!j.is_string()) return ctx.Fail(Expected(), j);
+        if (!j.is_string())
+            return ctx.Fail(
+                "a path to an object with " + ComponentKindName(ctx.registry(), typeid(C), &IsA) + ", or null", j);
         Handle<C>* field = &out;
-        ctx.AddReference({ctx.pointer(), j.get<std::string>(), "an object with a component of the referenced type",
-                          [field](SceneObject& o) {
-                              for (auto& c : o.components())
-                                  if (auto* t = dynamic_cast<C*>(c.get())) {
-                                      *field = HandleTo(*t);
-                                      return true;
-                                  }
-                              return false;
-                          }});
+        PendingReference ref{
+            ctx.pointer(), j.get<std::string>(), "an object with a component of the referenced type",
+            [field](SceneObject& o) {
+                for (auto& c : o.components())
+                    if (auto* t = dynamic_cast<C*>(c.get())) {
+                        *field = HandleTo(*t);
+                        return true;
+                    }
+                return false;
+            },
+            [](const Registry& r) { return "a path to an object with " + ComponentKindName(r, typeid(C), &IsA); }};
+        ctx.AddReference(std::move(ref));
         return true;
     }
 };

@@ -30,10 +30,14 @@ using Json = nlohmann::json;
 struct PendingReference {
     std::string pointer;  // of the field, for the error line
     std::string path;
-    std::string expected;  // e.g. "an object with a Collider component"
+    std::string expected;  // e.g. "a crown (an object tagged \"Crown\")"
     // Binds the field to the object found at `path`; returns false when the object does not
     // qualify (for component references: it lacks the component).
     std::function<bool(SceneObject&)> bind;
+    // For references to components, instead of `expected`: what the field needs, named with the
+    // registry's names ("a path to an object with a HookController"); the error line then says
+    // what the object found carries.
+    std::function<std::string(const Registry&)> expectedComponent;
 };
 
 class ReadContext {
@@ -79,6 +83,8 @@ class ReadContext {
 
     // Records "<file>: <pointer>: expected <what>, got <value>" and returns false.
     bool Fail(std::string_view expected, const Json& got);
+    // The same with " (<detail>)" after the value.
+    bool Fail(std::string_view expected, const Json& got, std::string_view detail);
     // Records "<file>: <pointer>: <message>" and returns false.
     bool FailMessage(std::string_view message);
     // Records the warning "<file>: <pointer>: <message>" where warnings are collected (see

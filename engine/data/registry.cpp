@@ -64,9 +64,12 @@ std::string Quote(std::string_view text) {
         Json(std::string(text.substr(0, kExcerptLength))).dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-bool ReadContext::Fail(std::string_view expected, const Json& got) {
+bool ReadContext::Fail(std::string_view expected, const Json& got) { return Fail(expected, got, {}); }
+
+bool ReadContext::Fail(std::string_view expected, const Json& got, std::string_view detail) {
     errors_->push_back(file_ + ": " + (pointer_.empty() ? "/" : pointer_) + ": expected " + std::string(expected) +
-                       ", got " + (maskValues_ ? DescribeMasked(got) : Describe(got)));
+                       ", got " + (maskValues_ ? DescribeMasked(got) : Describe(got)) +
+                       (detail.empty() ? "" : " (" + std::string(detail) + ")"));
     return false;
 }
 
@@ -101,6 +104,7 @@ void ReadContext::RequireKindSince(std::size_t mark, const ObjectKind& kind) {
     for (std::size_t i = mark; i < refs_->size(); ++i) {
         PendingReference& ref = (*refs_)[i];
         ref.expected = kind.expected;
+        ref.expectedComponent = nullptr;  // the kind says it all
         ref.bind = [bind = std::move(ref.bind), &kind, registry](SceneObject& o) {
             return kind.Matches(o, *registry) && bind(o);
         };

@@ -248,9 +248,7 @@ class TypeBuilder {
         f.kind = detail::KindOf<M>::value;
         (Apply<M>(f, rules), ...);
         if (f.required) f.expected = WithoutNull(std::move(f.expected));
-        f.expectedNow = [required = f.required] {
-            return required ? WithoutNull(Codec<M>::Expected()) : Codec<M>::Expected();
-        };
+        f.expectedNow = [required = f.required] { return required ? WithoutNull(ExpectedNow<M>()) : ExpectedNow<M>(); };
         f.read = [member, range = f.range, points = f.points, count = f.count, kind = f.objectKind,
                   required = f.required](void* object, const Json& value, ReadContext& ctx) {
             M& field = static_cast<C&>(*static_cast<T*>(object)).*member;
@@ -360,6 +358,10 @@ class TypeBuilder {
                                                return true;
                                            }
                                        return false;
+                                   },
+                                   [](const Registry& r) {
+                                       return "this object itself (\".\" in a template), with " +
+                                              ComponentKindName(r, typeid(D), &Codec<Handle<D>>::IsA);
                                    }});
                  return true;
              },
@@ -445,6 +447,15 @@ class TypeBuilder {
             ctx.RequireKindSince(mark, kind);
         }
         return true;
+    }
+
+    // What a field of type M accepts, once every type is registered.
+    template <class M>
+    static std::string ExpectedNow() {
+        if constexpr (requires { Codec<M>::ExpectedNow(); })
+            return Codec<M>::ExpectedNow();
+        else
+            return Codec<M>::Expected();
     }
 
     Info* info_;

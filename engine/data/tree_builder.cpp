@@ -99,7 +99,11 @@ std::vector<SceneObject*> BuildTrees(World& world, const std::vector<const Templ
                          ref.path);
                 continue;
             }
-            if (!ref.bind(*target)) ctx.Fail(ref.expected + " at \"" + ref.path + "\"", ref.path);
+            if (ref.bind(*target)) continue;
+            if (ref.expectedComponent)
+                ctx.Fail(ref.expectedComponent(ctx.registry()), ref.path, CarriedComponents(ctx.registry(), *target));
+            else
+                ctx.Fail(ref.expected + " at \"" + ref.path + "\"", ref.path);
         }
     }
     // Only on a tree whose fields and references are sound: a check would repeat their faults.

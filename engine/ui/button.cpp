@@ -48,7 +48,8 @@ struct Codec<ui::ClickBinding> {
                                       return true;
                                   }
                               return false;
-                          }});
+                          },
+                          [type](const Registry&) { return "a path to an object with a " + type->name; }});
         return true;
     }
 };

@@ -38,7 +38,10 @@ struct Codec<engine::ui::RectReference<Needs>> {
         if (!j.is_string()) return ctx.Fail(Expected(), j);
         out.given = true;
         auto* field = &out;
-        ctx.AddReference({ctx.pointer(), j.get<std::string>(), Expected().substr(10), [field](SceneObject& o) {
+        ctx.AddReference({ctx.pointer(),
+                          j.get<std::string>(),
+                          Expected().substr(10),
+                          [field](SceneObject& o) {
                               auto* r = o.GetComponent<engine::ui::UiRect>();
                               if (!r) return false;
                               if (Needs == engine::ui::RectNeeds::NonZeroSize) {
@@ -47,7 +50,8 @@ struct Codec<engine::ui::RectReference<Needs>> {
                               }
                               static_cast<Handle<engine::ui::UiRect>&>(*field) = HandleTo(*r);
                               return true;
-                          }});
+                          },
+                          {}});
         return true;
     }
 };

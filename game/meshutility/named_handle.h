@@ -23,6 +23,7 @@ namespace engine::data {
 template <class C>
 struct Codec<Corvel::Runtime::MeshUtility::NamedHandle<C>> {
     static std::string Expected() { return Codec<Handle<C>>::Expected(); }
+    static std::string ExpectedNow() { return Codec<Handle<C>>::ExpectedNow(); }
     static bool Read(const Json& j, Corvel::Runtime::MeshUtility::NamedHandle<C>& out, ReadContext& ctx) {
         if (!Codec<Handle<C>>::Read(j, out, ctx)) return false;
         out.named = !j.is_null();

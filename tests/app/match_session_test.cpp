@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ButtonBoundToAnObjectWithoutTheComponent", "scenes/game.json",
                     R"({ "object": "GameRoot", "component": "GameRoot", "operation": "GoRetry" })",
                     R"({ "object": "HUD", "component": "GameRoot", "operation": "GoRetry" })",
-                    "/onClick/0/object: expected an object with a GameRoot component"},
+                    "/onClick/0/object: expected a path to an object with a GameRoot, got \"HUD\" ("},
         RefusedCase{"SpawnPointOffTheMesh", "levels/level1.json", "[0, 0, -4]", "[30, 0, -4]",
                     "levels/level1.json: /Player/Position: expected a spawn point on the navigation mesh of the game "
                     "scene, got [30, 0, -4], off the mesh"},

@@ -47,7 +47,10 @@ struct Settings {
     }
 };
 
-class Hook : public engine::Component {
+// What a thrower can hold: a kind of component that is no registered type itself.
+class Part : public engine::Component {};
+
+class Hook : public Part {
   public:
     float range = 0;
     bool isBot = false;  // read by nothing
@@ -56,7 +59,7 @@ class Hook : public engine::Component {
     }
 };
 
-class Body : public engine::Component {
+class Body : public Part {
   public:
     Side side = Side::Player;
     engine::Color color;
@@ -98,6 +101,7 @@ class Thrower : public engine::Component {
     engine::Handle<engine::SceneObject> crown;
     engine::Handle<engine::SceneObject> body;
     std::shared_ptr<engine::data::Template> effect;
+    engine::Handle<Part> holds;
     static void RegisterType(Registry& r) {
         using engine::data::Range;
         r.Component<Thrower>("Thrower")
@@ -107,6 +111,7 @@ class Thrower : public engine::Component {
             .Field("crown", &Thrower::crown, kCrownKind)
             .Field("body", &Thrower::body, engine::data::Required{})
             .Field("effect", &Thrower::effect, kEffectKind)
+            .Field("holds", &Thrower::holds)
             .Needs("Hook", "what it throws");
     }
 };
@@ -308,8 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "root), got \"Nope\""},
         BadCase{"reference without the component", "t.json",
                 R"({"type": "Template", "root": {"components": [{"type": "Body", "hook": "."}]}})",
-                "assets/t.json: /root/components/0/hook: expected an object with a component of the referenced type at "
-                "\".\", got \".\""},
+                "assets/t.json: /root/components/0/hook: expected a path to an object with a Hook, got \".\" (a Body)"},
         BadCase{"path outside assets", "t.json",
                 R"({"type": "Template", "root": {"components": [{"type": "Body", "settings": "../../etc/passwd"}]}})",
                 "assets/t.json: /root/components/0/settings: expected a path to a loadable TestSettings asset, got "
@@ -377,6 +381,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"required field null", "t.json", ThrowerTemplate(R"("body": null)", false),
                 "assets/t.json: /root/components/0/body: expected a path to an object of this template or scene "
                 "(required), got null"},
+        BadCase{"reference to an object without any component of the kind", "t.json",
+                ThrowerTemplate(R"("holds": "Arm")"),
+                "assets/t.json: /root/components/0/holds: expected a path to an object with a Body or a Hook, got "
+                "\"Arm\" (no components)"},
         BadCase{"reference to the wrong kind of object", "t.json", ThrowerTemplate(R"("crown": "Arm")"),
                 "assets/t.json: /root/components/0/crown: expected a crown (an object tagged \"Crown\") at \"Arm\", "
                 "got \"Arm\""},

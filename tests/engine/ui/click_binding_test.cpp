@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "/onClick/0/component: expected a registered component type, got \"Meter\""},
         BindingCase{"ObjectWithoutTheComponent",
                     R"([{"object": "Button", "component": "Counter", "operation": "Add"}])",
-                    "/onClick/0/object: expected an object with a Counter component"},
+                    "/onClick/0/object: expected a path to an object with a Counter, got \"Button\" ("},
         BindingCase{"MissingObject", R"([{"object": "C", "component": "Counter", "operation": "Add"}])",
                     "/onClick/0/object"},
         BindingCase{"UnknownKey", R"([{"object": "A", "component": "Counter", "operation": "Add", "when": 1}])",

@@ -123,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
             "0..1 or \"#RRGGBB(AA)\", got \"red\""},
         BadCase{"renderer_of_the_wrong_kind",
                 R"({"type": "MeshRenderer"}, {"type": "SkinnedMeshRecolorable", "renderer": "."})",
-                "assets/templates/crate.json: /root/components/1/renderer: expected an object with a component of the "
-                "referenced type at \".\", got \".\""},
+                "assets/templates/crate.json: /root/components/1/renderer: expected a path to an object with a "
+                "SkinnedMeshRenderer, got \".\" (a MeshRenderer and a SkinnedMeshRecolorable)"},
         BadCase{"negative_primitive_size", R"({"type": "MeshFilter", "primitive": "Box", "primitiveSize": [1, -1, 1]})",
                 "assets/templates/crate.json: /root/components/0/primitiveSize: expected [x, y, z], each a size from 0 "
                 "to 50 m, got [1,-1,1]"},

@@ -82,8 +82,9 @@ TEST_P(PlayerTemplateErrors, AStateComponentOnAnotherObjectIsRefusedNamingTheFie
     engine::data::AssetDatabase db(root);
     const auto errors = db.LoadEverything();
     const std::string expected = "assets/templates/player.json: /root/components/0/" + field +
-                                 ": expected this object itself (\".\" in a template), with a component of the "
-                                 "referenced type at \"States\", got \"States\"";
+                                 ": expected this object itself (\".\" in a template), with a " + field +
+                                 ", got \"States\" (a PlayerInputState, a PlayerAttackState, a PlayerHookedState, a "
+                                 "PlayerInitState and a PlayerRespawnState)";
     EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << testing::PrintToString(errors);
 }
 
