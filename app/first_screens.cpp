@@ -90,7 +90,7 @@ FirstScreen FirstScreenPass::BeforeFrame(engine::World& world) {
     }
     const WaitingScreen found = FindWaitingScreen(world, screens_);
     if (pass_.Passes(found.screen) && found.tapAt) {
-        tap_.Press(world, *found.tapAt);
+        PressToPass(tap_, world, found);
         return FirstScreen::None;
     }
     // Not passed (or, without its button, not passable): it waits.
@@ -100,10 +100,23 @@ FirstScreen FirstScreenPass::BeforeFrame(engine::World& world) {
     return waiting_;
 }
 
+void PressToPass(ScreenTap& tap, engine::World& world, const WaitingScreen& waiting) {
+    GA_ASSERT(waiting.tapAt.has_value(), "a screen passed without a place to tap");
+    tap.Press(world, *waiting.tapAt);
+    // The tutorial's steps: aim (a drag, a tenth of the screen's width) then throw (the lift).
+    if (waiting.screen == FirstScreen::Tutorial)
+        tap.Drag(world, *waiting.tapAt + glm::vec2(world.System<engine::ui::UiSystem>().screenSize().x * 0.1f, 0.0f));
+}
+
 void ScreenTap::Press(engine::World& world, glm::vec2 screen) {
     at_ = screen;
     world.System<engine::ui::UiSystem>().PointerDown(finger_, at_);
     down_ = true;
+}
+
+void ScreenTap::Drag(engine::World& world, glm::vec2 screen) {
+    at_ = screen;
+    world.System<engine::ui::UiSystem>().PointerMove(finger_, at_);
 }
 
 void ScreenTap::Lift(engine::World& world) {

@@ -1,7 +1,9 @@
 #pragma once
 // The screens that stand between a player and play and wait for a tap: the home screen (until
 // its Play button is pressed), the terms of service dialog of a new install (over the loading
-// screen, until its button is pressed) and the first level's tutorial (until a tap anywhere).
+// screen, until its button is pressed) and the first level's tutorial (until a tap anywhere, or
+// with its steps a drag and a release: passed with a press dragged at once and lifted on the next
+// frame, which takes the frames a tap takes).
 // The pilot taps them away; run-scene and screenshot do when asked (--press-play,
 // --accept-terms, --skip-tutorial) and otherwise say what waits.
 
@@ -54,12 +56,14 @@ WaitingScreen FindWaitingScreen(engine::World& world, WaitingScreenLookup& scree
 const char* Describe(FirstScreen screen);
 
 // A tap with one finger, as a player's: down on one frame, up on the next, through the world's
-// user interface (delivered in the next tick's input phase).
+// user interface (delivered in the next tick's input phase). Drag moves the finger held down
+// (the first level's tutorial asks for a drag before the finger lifts).
 class ScreenTap {
   public:
     explicit ScreenTap(int finger) : finger_(finger) {}
     bool down() const { return down_; }
     void Press(engine::World& world, glm::vec2 screen);
+    void Drag(engine::World& world, glm::vec2 screen);
     void Lift(engine::World& world);
 
   private:
@@ -67,6 +71,10 @@ class ScreenTap {
     bool down_ = false;
     glm::vec2 at_{0.0f};
 };
+
+// Puts `tap`'s finger down where `waiting` is passed (it must have a tapAt): a tap, or for the
+// tutorial a press dragged at once; the caller lifts the finger on the next frame.
+void PressToPass(ScreenTap& tap, engine::World& world, const WaitingScreen& waiting);
 
 // Which of them a developer's run taps away (--press-play, --accept-terms, --skip-tutorial).
 struct ScreensToPass {

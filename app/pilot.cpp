@@ -36,7 +36,7 @@ bool Pilot::DismissScreens(engine::World& world) {
     const WaitingScreen waiting = FindWaitingScreen(world, screens_);
     if (!waiting.tapAt) return false;
     if (holding_) Release(world);
-    tap_.Press(world, *waiting.tapAt);
+    PressToPass(tap_, world, waiting);
     return true;
 }
 

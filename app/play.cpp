@@ -4,6 +4,7 @@
 #include "data_hash.h"
 #include "desktop_controls.h"
 #include "engine/core/frame_driver.h"
+#include "engine/core/input_devices.h"
 #include "engine/core/log.h"
 #include "engine/core/path_text.h"
 #include "engine/render/system_url_opener.h"
@@ -130,10 +131,14 @@ int Play(const CommonOptions& given, const PlayOptions& play) {
     PlayerSettingsStore& settings = session.value()->playerSettings();
     if (play.mute) settings.MuteForThisRun();
     BindKeys(w.input(), settings.current().keys);
+    // A keyboard, and the direction keys as the player has bound them (the tutorial shows them).
+    engine::InputDevices devices{.keyboard = true, .directionKeys = DirectionKeyNames(settings.current().keys)};
+    engine::ServiceScope<engine::InputDevices> devicesScope(devices);
     world.System<engine::ui::UiSystem>().SetTextScale(settings.current().textScale());
     const engine::SubscriptionId applied = settings.changed.Subscribe([&](const PlayerSettings& chosen) {
         sound.Apply(settings.heard());
         BindKeys(w.input(), chosen.keys);
+        devices.directionKeys = DirectionKeyNames(chosen.keys);
         world.System<engine::ui::UiSystem>().SetTextScale(chosen.textScale());
     });
     // The terms dialog's links open in the desktop's browser; only a windowed game has one.

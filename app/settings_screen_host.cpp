@@ -10,6 +10,11 @@
 
 namespace app {
 
+std::array<std::string, 4> DirectionKeyNames(const KeyBindings& keys) {
+    return {KeyDisplayName(keys[KeyAction::Up]), KeyDisplayName(keys[KeyAction::Left]),
+            KeyDisplayName(keys[KeyAction::Down]), KeyDisplayName(keys[KeyAction::Right])};
+}
+
 std::string KeyDisplayName(int code) {
     // A table lookup of SDL's: it needs no initialised video subsystem.
     const char* name = SDL_GetScancodeName(SDL_Scancode(code));

@@ -9,6 +9,9 @@
 #include "game/startup/settings_menu.h"
 #include "game/startup/settings_screen.h"
 
+#include <array>
+#include <string>
+
 namespace engine {
 class World;
 }
@@ -44,6 +47,8 @@ class SettingsScreenHost final : public SettingsScreen {
 
 // A key position code (player_settings.h) as the keyboard names it ("W", "Up", "Left Shift").
 std::string KeyDisplayName(int code);
+// The four direction keys of `keys` as the keyboard names them: up, left, down, right.
+std::array<std::string, 4> DirectionKeyNames(const KeyBindings& keys);
 // Gives the window's input the player's keys.
 void BindKeys(engine::render::Input& input, const KeyBindings& keys);
 

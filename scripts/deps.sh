@@ -8,7 +8,7 @@ packages=(
   libbullet-dev librecast-dev
   nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
-  libx11-dev libxtst-dev xvfb xauth
+  libx11-dev libxtst-dev xvfb xauth openbox
   sox zlib1g-dev libcgif-dev libgif-dev gifsicle
   python3-yaml chromium-headless-shell
 )

@@ -1,5 +1,7 @@
 #include "engine/render/window.h"
 
+#include "engine/render/x11_window.h"
+
 #include "engine/core/clock.h"
 #include "engine/core/world.h"
 #include "engine/render/render_system.h"
@@ -139,6 +141,12 @@ void Window::RefreshSize() {
     int ww = 1, wh = 1, dw = 1, dh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    // X11 drawables are the window's pixels, and the server's size is the true one (SDL's runs
+    // ahead of it while a fullscreen request is pending, or forever when nobody carries it out).
+    if (const auto server = offscreen_ ? std::nullopt : x11::ServerSize(window_)) {
+        ww = dw = server->x;
+        wh = dh = server->y;
+    }
     drawable_ = {std::max(1, dw), std::max(1, dh)};
     input_.SetSizes({ww, wh}, drawable_);
     if (offscreen_) {
@@ -165,14 +173,42 @@ bool Window::PumpEvents(Clock& clock) {
             RefreshSize();
         quit = input_.Handle(e) || quit;
     }
+    // After a fullscreen toggle, until the window has the size SDL asked for (or for a few
+    // seconds of frames): a window manager resizes the window a little later, and SDL, which took
+    // the size as done at once, may send no event when it happens.
+    if (settleFrames_ > 0) {
+        --settleFrames_;
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        if (const auto server = x11::ServerSize(window_)) {
+            if (glm::ivec2(std::max(1, server->x), std::max(1, server->y)) != drawable_) RefreshSize();
+            if (*server == glm::ivec2(ww, wh)) settleFrames_ = 0;
+        } else {
+            settleFrames_ = 0;
+        }
+    }
     input_.ApplyPause(clock);
     return quit;
 }
 
 void Window::SetFullscreen(bool fullscreen) {
     if (offscreen_ || fullscreen == this->fullscreen()) return;
+    const std::optional<glm::ivec2> server = x11::ServerSize(window_);
+    const bool byHand = server && !x11::WindowManagerRunning(window_);
+    if (byHand && fullscreen) {
+        SDL_GetWindowPosition(window_, &windowedAt_.x, &windowedAt_.y);
+        windowedSize_ = *server;
+    }
     SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    RefreshSize();  // the size-changed event follows; the renderer need not wait for it
+    if (byHand) {
+        SDL_Rect screen{0, 0, 0, 0};
+        if (fullscreen && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) == 0)
+            x11::MoveResize(window_, {screen.x, screen.y}, {screen.w, screen.h});
+        else if (!fullscreen && windowedSize_.x > 0)
+            x11::MoveResize(window_, windowedAt_, windowedSize_);
+    }
+    RefreshSize();  // with a window manager the resize follows; PumpEvents looks for it
+    settleFrames_ = kSettleFrames;
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }

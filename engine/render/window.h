@@ -60,10 +60,17 @@ class Window {
 
     // Reads every pending event: resizes retarget the renderer, the rest goes to the input
     // translator, and the pause state is applied to `clock`. Returns true when a quit was asked.
+    // Under X11, for a few seconds after a fullscreen toggle (until the window has the size
+    // asked for), it also compares the window's size on the X server with the one in use (one
+    // round trip to the server a frame) and lays the frame out again when they differ: the
+    // server's size is the one on the screen, and a resize SDL already took for done sends no
+    // event when it really happens. Steady frames make no such round trip.
     bool PumpEvents(Clock& clock);
     void Swap();
 
     // Fullscreen at the desktop's resolution, or back to the window it was (no effect offscreen).
+    // Where no window manager runs on an X display (nobody to carry the request out), the window
+    // is moved over the whole screen and back through the X server itself.
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
 
@@ -78,6 +85,10 @@ class Window {
     Input input_;
     glm::ivec2 drawable_{1, 1};
     bool offscreen_ = false;
+    // Where the window was before fullscreen that was placed by hand (no window manager).
+    glm::ivec2 windowedAt_{0, 0}, windowedSize_{0, 0};
+    static constexpr int kSettleFrames = 300;  // five seconds at 60 frames a second
+    int settleFrames_ = 0;                     // frames PumpEvents still looks at the server's size
 };
 
 }  // namespace engine::render

@@ -1,6 +1,7 @@
 #include "engine/sdl/sdl_on_demand.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 
 #include <atomic>
@@ -92,6 +93,10 @@ GA_SDL_FUNCTION(void, SDL_DestroyWindow, (SDL_Window * window), (window), void()
 GA_SDL_FUNCTION(int, SDL_SetWindowFullscreen, (SDL_Window * window, Uint32 flags), (window, flags), -1)
 GA_SDL_FUNCTION(void, SDL_GetWindowSize, (SDL_Window * window, int* w, int* h), (window, w, h), void())
 GA_SDL_FUNCTION(Uint32, SDL_GetWindowFlags, (SDL_Window * window), (window), 0)
+GA_SDL_FUNCTION(void, SDL_GetWindowPosition, (SDL_Window * window, int* x, int* y), (window, x, y), void())
+GA_SDL_FUNCTION(int, SDL_GetWindowDisplayIndex, (SDL_Window * window), (window), -1)
+GA_SDL_FUNCTION(int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect), -1)
+GA_SDL_FUNCTION(SDL_bool, SDL_GetWindowWMInfo, (SDL_Window * window, SDL_SysWMinfo* info), (window, info), SDL_FALSE)
 GA_SDL_FUNCTION(int, SDL_GL_LoadLibrary, (const char* path), (path), -1)
 GA_SDL_FUNCTION(void*, SDL_GL_GetProcAddress, (const char* proc), (proc), nullptr)
 GA_SDL_FUNCTION(void, SDL_GL_ResetAttributes, (void), (), void())

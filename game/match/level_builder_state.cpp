@@ -12,6 +12,7 @@
 #include "game/match/game_root.h"
 #include "game/match/nick_names.h"
 #include "game/match/spawned_character.h"
+#include "game/match/tutorial_steps.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -36,6 +37,13 @@ bool TutorialDue() {
     const auto settings = ::GameSettings::Instance();
     const engine::Preferences* store = engine::Services::Find<engine::Preferences>();
     return !(settings && settings->TutorialStoredAsDone && store && store->GetInt(kTutorialDone, 0) == 1);
+}
+
+// With the designer's switch on, a completed tutorial is not shown again.
+void StoreTutorialDone() {
+    if (const auto settings = ::GameSettings::Instance(); settings && settings->TutorialStoredAsDone)
+        if (engine::Preferences* store = engine::Services::Find<engine::Preferences>())
+            (void)store->SetInt(kTutorialDone, 1);  // a store that cannot write shows it again: no harm
 }
 
 // A clone of the record's character at its spawn point, turned by Rotation.y about the
@@ -130,15 +138,29 @@ engine::Routine LevelBuilderState::DoTutorial() {
         co_await engine::NextFrame{};
         co_return;
     }
+    // The steps (with the switch on): they end with the player's release, and the match goes on
+    // in that frame.
+    const TutorialSteps* found = panel ? panel->GetComponent<TutorialSteps>() : nullptr;
+    if (found && found->active()) {
+        // The handle lives in the routine's frame and the condition refers to it: a condition
+        // that owned it was destroyed twice when the routine was stopped during the wait (seen
+        // with g++ 12 at the world's teardown), so conditions here capture nothing that owns.
+        const auto steps = engine::HandleTo(*found);
+        co_await engine::WaitUntil([&steps] {
+            const TutorialSteps* s = steps.get();
+            return !s || s->done();
+        });
+        if ((panel = TutorialPanel.get())) panel->SetActive(false);
+        StoreTutorialDone();
+        co_return;
+    }
     const engine::ui::UiSystem* ui = world().FindSystem<engine::ui::UiSystem>();
     while (!(ui && ui->primaryPressBegan())) {
         co_await engine::NextFrame{};
         ui = world().FindSystem<engine::ui::UiSystem>();
     }
     if ((panel = TutorialPanel.get())) panel->SetActive(false);
-    if (const auto settings = ::GameSettings::Instance(); settings && settings->TutorialStoredAsDone)
-        if (engine::Preferences* store = engine::Services::Find<engine::Preferences>())
-            (void)store->SetInt(kTutorialDone, 1);  // a store that cannot write shows it again: no harm
+    StoreTutorialDone();
     co_await engine::NextFrame{};
 }
 

@@ -11,8 +11,11 @@
 // TutorialStoredAsDone, until the preference "TutorialDone" is 1 (stored when the tutorial is
 // completed, so a retry of the first level does not show it again), the tutorial panel is shown and
 // LevelInitialized waits for the first press of the primary pointer that begins while the panel
-// is up (a press that began in the frame the panel appeared counts). Otherwise everything runs
-// inside OnEntered, so the countdown has started when the game root's start-up returns.
+// is up (a press that began in the frame the panel appeared counts). With the switch on and
+// TutorialSteps on the panel (tutorial_steps.h), LevelInitialized waits instead for the player to
+// do its steps (drag to aim, let go to throw) and follows in the frame of the last one.
+// Otherwise everything runs inside OnEntered, so the countdown has started when the game root's
+// start-up returns.
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"

@@ -9,6 +9,7 @@
 #include "game/match/nick_names.h"
 #include "game/match/result_card.h"
 #include "game/match/save_clip_button.h"
+#include "game/match/tutorial_steps.h"
 
 #include <cstdio>
 #include <string>
@@ -133,6 +134,7 @@ void RegisterMatchTypes(engine::data::Registry& r) {
     r.Component<CameraController>("CameraController");
     FightCamera::RegisterType(r);
     SaveClipButton::RegisterType(r);
+    TutorialSteps::RegisterType(r);
     LevelBuilderState::RegisterType(r);
     GameState::RegisterType(r);
     EndGameState::RegisterType(r);

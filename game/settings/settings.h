@@ -119,8 +119,9 @@ class GameSettings : public SingletonSettingsAsset<GameSettings> {
     // so the hook leaves along it. False: the throw leaves along the facing the walk's turning
     // had reached (a quick flick may leave well off the drag).
     bool ThrowAlongRelease = false;
-    // True: the first level's tutorial, once completed, is stored as done and not shown again.
-    // False: it shows whenever the stored level is 0 (every retry of the first level).
+    // True: the first level's tutorial is two steps the player does (tutorial_steps.h) and, once
+    // completed, is stored as done and not shown again. False: its panel waits for the first
+    // press and shows whenever the stored level is 0 (every retry of the first level).
     bool TutorialStoredAsDone = false;
     // True: the result screen shows a card with the full ranking, and after a loss Retry comes
     // first and Next is offered as "Skip". False: the win or lose panel and the buttons alone.

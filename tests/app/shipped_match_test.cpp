@@ -58,6 +58,15 @@ class ShippedMatch : public ::testing::Test {
         ui().PointerUp(0, at);
         world().Tick(kDt);
     }
+    // The first level's tutorial as a player does it: a drag (aim), then letting go (throw).
+    void DoTheTutorialsSteps() {
+        const glm::vec2 at = ui().screenSize() * 0.5f;
+        ui().PointerDown(0, at);
+        ui().PointerMove(0, at + glm::vec2(200, 0));
+        world().Tick(kDt);
+        ui().PointerUp(0, at + glm::vec2(200, 0));
+        world().Tick(kDt);
+    }
     engine::ui::UiSystem& ui() { return world().System<engine::ui::UiSystem>(); }
 
     // Steps frames until `done` holds, checking the invariants each frame.
@@ -146,14 +155,16 @@ TEST_F(ShippedMatch, FromTheStartUpSceneToTheResultAndOnToTheSecondLevel) {
     ASSERT_EQ(root->LeaderBoardController->CurrentData.size(), 2u) << "one enemy and the player";
     EXPECT_TRUE(root->LeaderBoardController->CurrentData[1]->IsPlayer);
 
-    // The tutorial waits for the first press, then the countdown releases everyone. A first
-    // launch also asks for the terms of service over everything: the press that closes that
-    // dialog is the first press.
+    // The tutorial waits for its steps, then the countdown releases everyone. A first launch
+    // also asks for the terms of service over everything: the press that closes that dialog
+    // does not count.
     engine::SceneObject* tutorial = root->_levelBuilderState->TutorialPanel.get();
     ASSERT_TRUE(tutorial && tutorial->activeSelf());
     StepUntil([] { return false; }, 1.0);
     EXPECT_TRUE(root->stateMachine->IsInState(GameRoot::States::LevelInitialization));
     Tap("Close");
+    EXPECT_TRUE(tutorial->activeSelf());
+    DoTheTutorialsSteps();
     EXPECT_FALSE(tutorial->activeSelf());
     ASSERT_TRUE(StepUntil([&] { return root->GameCanStarted; }, 6.0));
 
@@ -198,8 +209,7 @@ TEST_F(ShippedMatch, ThePlayerWalksAcrossTheScreenTheWayTheStickIsHeld) {
     world().Tick(kDt);
     GameRoot* root = GameRoot::Instance();
     ASSERT_NE(root, nullptr);
-    ui().PointerDown(0, {540, 700});  // dismisses the first level's tutorial
-    ui().PointerUp(0, {540, 700});
+    DoTheTutorialsSteps();
     ASSERT_TRUE(StepUntil([&] { return root->GameCanStarted; }, 6.0));
     const engine::SceneObject* player = world().FindWithTag("Player");
     const engine::render::Camera* camera = engine::render::Camera::Main(world());

@@ -1,11 +1,14 @@
-// window_smoke PROGRAM DATA_DIR OUT_DIR: the real program in a real window on the X display in
+// window_smoke PROGRAM DATA_DIR OUT_DIR [ASSETS_DIR]: the real program in a real window on the X display in
 // $DISPLAY (a virtual one under xvfb-run), driven as a player's mouse and keyboard drive it. It
-// starts `play`, clicks Play on the home screen, clicks the terms dialog's button, waits for the game scene, taps the
-// tutorial away, drags the joystick once the countdown is over and checks a capture of the window for the HUD's
+// starts `play` (on ASSETS_DIR when given), clicks Play on the home screen, clicks the terms dialog's button, waits
+// for the game scene, does the tutorial's steps with the keyboard (the key caps show; the right arrow held aims, let
+// go throws), drags the joystick once the countdown is over and checks a capture of the window for the HUD's
 // joystick under the pointer and for the player's character, holds the right arrow (the aim arrow shows, the joystick
 // does not), pauses with Escape, opens the settings screen from the pause overlay by keyboard (changes two
-// settings, closes it and opens it again: both kept, in the preferences file too), resumes with Escape, pauses with the
-// on-screen pause button and quits to the home screen, then closes the window (exit code 0, the consent stored).
+// settings, closes it and opens it again: both kept, in the preferences file too), resumes with Escape, waits for the
+// result screen (its two buttons), presses its first button with Return (the next match starts without the
+// tutorial), pauses with the on-screen pause button and quits to the home screen, then closes the window (exit code
+// 0, the consent stored).
 // Captures are written to OUT_DIR as PPM images for a look when something fails, and the program's own output to
 // OUT_DIR/program.log.
 //
@@ -18,167 +21,21 @@
 //
 // Exit codes: 0 pass, 1 fail, 77 skip (no display to connect to).
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
-#include <fcntl.h>
+#include "x_driver.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-struct Capture {
-    int width = 0, height = 0;
-    std::vector<Rgb> pixels;  // rows from the top
-    const Rgb& at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-
-    // Pixels within `radius` of (cx, cy) for which `match` holds, and their centre.
-    int Count(const std::function<bool(const Rgb&)>& match, int cx, int cy, int radius, int* mx = nullptr,
-              int* my = nullptr) const {
-        int n = 0;
-        long sx = 0, sy = 0;
-        for (int y = std::max(0, cy - radius); y < std::min(height, cy + radius); ++y)
-            for (int x = std::max(0, cx - radius); x < std::min(width, cx + radius); ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius && match(at(x, y))) {
-                    ++n;
-                    sx += x;
-                    sy += y;
-                }
-        if (n > 0 && mx) *mx = int(sx / n);
-        if (n > 0 && my) *my = int(sy / n);
-        return n;
-    }
-
-    // Pixels below the HUD's top panels (the top fifth) for which `match` holds, and their centre.
-    int CountBelowTopPanels(const std::function<bool(const Rgb&)>& match, int* mx, int* my) const {
-        int n = 0;
-        long sx = 0, sy = 0;
-        for (int y = height / 5; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (match(at(x, y))) {
-                    ++n;
-                    sx += x;
-                    sy += y;
-                }
-        if (n > 0) *mx = int(sx / n), *my = int(sy / n);
-        return n;
-    }
-
-    void Save(const std::string& path) const {
-        std::ofstream out(path, std::ios::binary);
-        out << "P6\n" << width << " " << height << "\n255\n";
-        for (const Rgb& p : pixels) out.put(char(p.r)).put(char(p.g)).put(char(p.b));
-    }
-};
-
-int Fail(const std::string& why) {
-    std::printf("FAIL: %s\n", why.c_str());
-    return 1;
-}
-
-class Driver {
-  public:
-    explicit Driver(Display* display) : d_(display) {}
-
-    // The top-level window whose name is `name`, searched through the whole tree.
-    Window Find(Window under, const char* name) {
-        char* title = nullptr;
-        if (XFetchName(d_, under, &title) && title) {
-            const bool match = std::strcmp(title, name) == 0;
-            XFree(title);
-            if (match) return under;
-        }
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned n = 0;
-        if (!XQueryTree(d_, under, &root, &parent, &children, &n)) return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < n && !found; ++i) found = Find(children[i], name);
-        if (children) XFree(children);
-        return found;
-    }
-
-    std::optional<Capture> Grab(Window w) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(d_, w, &a) || a.map_state != IsViewable) return std::nullopt;
-        XImage* image = XGetImage(d_, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
-        if (!image) return std::nullopt;
-        Capture c;
-        c.width = a.width;
-        c.height = a.height;
-        c.pixels.resize(std::size_t(a.width) * std::size_t(a.height));
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                c.pixels[std::size_t(y) * std::size_t(a.width) + std::size_t(x)] = {
-                    int((p & image->red_mask) >> Shift(image->red_mask)),
-                    int((p & image->green_mask) >> Shift(image->green_mask)),
-                    int((p & image->blue_mask) >> Shift(image->blue_mask))};
-            }
-        XDestroyImage(image);
-        return c;
-    }
-
-    // Pointer in the window's coordinates (pixels from the top-left corner).
-    void MoveTo(Window w, int x, int y) {
-        int rx = 0, ry = 0;
-        Window child = 0;
-        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &rx, &ry, &child);
-        XTestFakeMotionEvent(d_, DefaultScreen(d_), rx, ry, CurrentTime);
-        XFlush(d_);
-    }
-    void Button(bool down) {
-        XTestFakeButtonEvent(d_, 1, down ? True : False, CurrentTime);
-        XFlush(d_);
-    }
-    void Key(KeySym key, bool down) {
-        XTestFakeKeyEvent(d_, XKeysymToKeycode(d_, key), down ? True : False, CurrentTime);
-        XFlush(d_);
-    }
-    void Click(Window w, int x, int y) {
-        MoveTo(w, x, y);
-        Pause(0.1);
-        Button(true);
-        Pause(0.1);
-        Button(false);
-    }
-    static void Pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
-
-  private:
-    static int Shift(unsigned long mask) {
-        int s = 0;
-        while (mask && !(mask & 1)) {
-            mask >>= 1;
-            ++s;
-        }
-        return s;
-    }
-    Display* d_;
-};
-
-// How long any one step may take: far more than a sanitizer build on two loaded cores needs
-// (the slowest step there, loading the game scene, took about 30 s), so that running out means
-// the program is stuck, not that the machine is slow.
-constexpr double kPatience = 240.0;
+using namespace window_test;
 
 // The window's size: smaller under the sanitizers, where every frame is several times dearer and
 // the software rasteriser's cost grows with the pixels. Checks below scale with the window.
@@ -186,75 +43,14 @@ constexpr double kPatience = 240.0;
 #define GA_SMOKE_WINDOW "960x540"
 #endif
 
-// Polls `what` every 100 ms for up to `seconds` of wall time. When it runs out, prints what was
-// waited for, how long, and `last()`: what was seen at the last poll.
-template <class F>
-bool WaitFor(const char* what, double seconds, F done, const std::function<std::string()>& last = {}) {
-    const auto start = Clock::now();
-    const auto end = start + std::chrono::duration<double>(seconds);
-    while (true) {
-        if (done()) {
-            const double took = std::chrono::duration<double>(Clock::now() - start).count();
-            std::printf("%s: after %.1f s\n", what, took);
-            return true;
-        }
-        if (Clock::now() >= end) break;
-        Driver::Pause(0.1);
-    }
-    std::printf("gave up waiting for %s after %.1f s%s%s\n", what, seconds, last ? "; last seen: " : "",
-                last ? last().c_str() : "");
-    return false;
-}
-
-// What the program says: its standard output and error (the information log reaches the
-// terminal) and any log file it keeps in its data folder, read afresh at each call.
-class ProgramLog {
-  public:
-    ProgramLog(std::string output, std::string dataDir) : output_(std::move(output)), dataDir_(std::move(dataDir)) {}
-
-    bool Has(const std::string& line) const {
-        for (const std::string& text : Texts())
-            if (text.find(line) != std::string::npos) return true;
-        return false;
-    }
-    // The last non-empty line the program printed, for failure messages.
-    std::string LastLine() const {
-        std::string last;
-        std::istringstream in(Texts().front());
-        for (std::string line; std::getline(in, line);)
-            if (!line.empty()) last = line;
-        return last.empty() ? "(the program printed nothing)" : "\"" + last + "\"";
-    }
-
-  private:
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts{Read(output_)};
-        std::error_code error;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir_, error))
-            if (entry.path().extension() == ".log") texts.push_back(Read(entry.path().string()));
-        return texts;
-    }
-    static std::string Read(const std::string& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string output_, dataDir_;
-};
-
-bool Near(const Rgb& p, Rgb want, int tolerance) {
-    return std::abs(p.r - want.r) <= tolerance && std::abs(p.g - want.g) <= tolerance &&
-           std::abs(p.b - want.b) <= tolerance;
-}
-
 // The terms dialog's button (blue), the loading screen's background, the pause overlay's
 // focused button (amber), and the joystick's knob (near-white).
 constexpr Rgb kDialogButton{51, 115, 230}, kLoadingBackground{26, 31, 51}, kPauseFocused{255, 199, 51};
 // The settings screen's panel (dark blue-grey).
 constexpr Rgb kSettingsPanel{33, 38, 56};
-// The home screen's Play button (green).
-constexpr Rgb kPlayButton{51, 178, 77};
+// The home screen's Play button (green), the result screen's first button (the same green) and its
+// second (orange), the tutorial's held key cap (amber).
+constexpr Rgb kPlayButton{51, 178, 77}, kResultSecond{217, 128, 51}, kHeldKey{255, 199, 51};
 bool IsKnob(const Rgb& p) { return p.r > 215 && p.g > 215 && p.b > 215; }
 // The aim arrow on the floor: translucent white over the green floor.
 bool IsAim(const Rgb& p) { return !IsKnob(p) && p.r > 150 && p.g > 200 && p.b > 150 && p.g - p.r < 60; }
@@ -263,13 +59,6 @@ bool IsPlayerBody(const Rgb& p) { return p.b > 150 && p.b - p.r > 120 && p.b - p
 
 // Pixel counts below were measured at 960x540; the user interface scales with the window.
 double Scale(const Capture& c) { return double(c.width) * double(c.height) / (960.0 * 540.0); }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // A short description of a capture for failure messages: its size and how many pixels of each
 // colour the steps look for.
@@ -284,35 +73,23 @@ std::string Describe(const std::optional<Capture>& shot) {
     return text;
 }
 
-int Run(const std::string& program, const std::string& data, const std::string& out, pid_t& child) {
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        std::printf("SKIP: no X display to connect to (DISPLAY=%s)\n",
-                    std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
-        return 77;
-    }
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor)) {
-        std::printf("SKIP: the X display has no XTest extension to drive the pointer\n");
-        return 77;
-    }
+int Run(const std::string& program, const std::string& data, const std::string& out, const std::string& assets,
+        pid_t& child) {
+    Display* display = OpenDisplayWithXTest();
+    if (!display) return 77;
     Driver x(display);
 
     const std::string output = out + "/program.log";
-    child = fork();
-    if (child == 0) {
-        const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, STDOUT_FILENO);
-            dup2(fd, STDERR_FILENO);
-            close(fd);
-        }
-        execl(program.c_str(), program.c_str(), "--data-dir", data.c_str(), "play", "--window", GA_SMOKE_WINDOW,
-              nullptr);
-        _exit(127);
-    }
+    std::vector<std::string> args{program, "--data-dir", data};
+    if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
+    args.insert(args.end(), {"play", "--window", GA_SMOKE_WINDOW});
+    child = StartProgram(args, output);
     const ProgramLog log(output, data);
-    const auto lastLine = [&] { return log.LastLine(); };
+    std::string ended;  // how the program ended, once it has
+    const auto lastLine = [&] {
+        if (ended.empty()) ended = Ended(child);
+        return log.LastLine() + ended;
+    };
     std::printf("window %s\n", GA_SMOKE_WINDOW);
 
     Window window = 0;
@@ -324,7 +101,7 @@ int Run(const std::string& program, const std::string& data, const std::string& 
 
     // The home screen: click its big green Play button.
     std::optional<Capture> shot;
-    const auto lastShot = [&] { return Describe(shot) + "; the program's last line " + log.LastLine(); };
+    const auto lastShot = [&] { return Describe(shot) + "; the program's last line " + lastLine(); };
     int bx = 0, by = 0;
     const auto playShown = [&](const Capture& c, int* x, int* y) {
         return c.Count([](const Rgb& p) { return Near(p, kPlayButton, 12); }, c.width / 2, c.height / 2, c.width, x,
@@ -395,16 +172,35 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     }
     if (shot) shot->Save(out + "/2-game.ppm");
     if (!game) return Fail("the game scene did not show after closing the terms dialog");
-    // The first level shows the tutorial until the first tap; the countdown (3, 2, 1, "Fight!")
-    // then releases the player. A tap that lands before the panel listens is tapped again.
-    bool released = false;
-    for (int tap = 1; tap <= 5 && !released; ++tap) {
-        x.Click(window, shot->width / 2, shot->height * 3 / 4);
-        released = WaitFor(
-            "the countdown to release the player", kPatience / 5, [&] { return log.Has("CURRENT STATE PlayerInput"); },
-            lastLine);
+    // The first level's tutorial, on the desktop with the keys: the key caps show (the right-hand
+    // one held, amber); holding the right arrow aims (the first step), letting it go throws (the
+    // second), and the countdown (3, 2, 1, "Fight!") then releases the player. A key pressed
+    // before the window takes it is pressed again.
+    const auto heldKeyShown = [](const Capture& c) {
+        return c.Count([](const Rgb& p) { return Near(p, kHeldKey, 12); }, c.width / 2, c.height * 3 / 4, c.height / 3);
+    };
+    std::optional<Capture> tutorial;
+    const bool keysShown = WaitFor(
+        "the tutorial's key caps", kPatience,
+        [&] { return (tutorial = x.Grab(window)) && heldKeyShown(*tutorial) > 400 * Scale(*tutorial); },
+        [&] { return Describe(tutorial); });
+    if (tutorial) tutorial->Save(out + "/2a-tutorial-keys.ppm");
+    if (!keysShown) return Fail("the tutorial did not show the keys");
+    bool aimed = false;
+    for (int press = 1; press <= 5 && !aimed; ++press) {
+        x.Key(XK_Right, true);
+        aimed = WaitFor(
+            "the tutorial's second step with the right arrow held", kPatience / 5,
+            [&] { return log.Has("tutorial step: throw"); }, lastLine);
+        if (!aimed) x.Key(XK_Right, false);
     }
-    if (!released) return Fail("the player was never released (the tutorial tap or the countdown is stuck)");
+    if (!aimed) return Fail("holding the right arrow did not aim in the tutorial");
+    if (log.Has("tutorial step: done")) return Fail("the tutorial ended before the key was let go");
+    x.Key(XK_Right, false);
+    if (!WaitFor(
+            "the tutorial's end and the countdown to release the player", kPatience,
+            [&] { return log.Has("tutorial step: done") && log.Has("CURRENT STATE PlayerInput"); }, lastLine))
+        return Fail("letting go of the right arrow did not end the tutorial, or the countdown is stuck");
 
     // Drag the joystick: press right of the middle, then move 150 pixels (at 960x540) to the right.
     const auto before = x.Grab(window);
@@ -550,6 +346,33 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     std::printf("player pixels: %d of its body, %d of its head\n", body, head);
     if (body < 60 * scale || head < 15 * scale) return Fail("no player character in the window");
 
+    // The result screen at the end of the (shortened) match: its two buttons, the first ringed for
+    // the keyboard; Return presses it (Next after a win, Retry after a loss) and the next match
+    // starts through the start-up scene, without the tutorial (done once, stored).
+    const auto resultShown = [&](const Capture& c) {
+        const int green =
+            c.Count([](const Rgb& p) { return Near(p, kPlayButton, 12); }, c.width / 2, c.height / 2, c.width);
+        const int orange =
+            c.Count([](const Rgb& p) { return Near(p, kResultSecond, 12); }, c.width / 2, c.height / 2, c.width);
+        return green > 800 * Scale(c) && orange > 800 * Scale(c);
+    };
+    std::optional<Capture> result;
+    if (!WaitFor(
+            "the result screen", kPatience, [&] { return (result = x.Grab(window)) && resultShown(*result); },
+            [&] { return Describe(result); }))
+        return Fail("the result screen did not show at the end of the match");
+    result->Save(out + "/6b-result.ppm");
+    const int matchesBefore = log.Count("CURRENT STATE PlayerInput");
+    bool next = false;
+    for (int press = 1; press <= 5 && !next; ++press) {
+        tap(XK_Return);
+        next = WaitFor(
+            "the next match after Return on the result screen", kPatience / 5,
+            [&] { return log.Count("CURRENT STATE PlayerInput") > matchesBefore; }, lastLine);
+    }
+    if (!next) return Fail("Return on the result screen did not lead to the next match");
+    if (log.Count("tutorial step: aim") != 1) return Fail("the tutorial came back after it was done");
+
     // The pause button (top middle) by mouse: the overlay; its Quit (under Resume) leads back to
     // the home screen. Sizes as the program lays them out: the button 8.5% of the shorter side
     // (at least 44 pixels) and its margin 0.3 of that; the overlay's buttons scaled from a
@@ -574,22 +397,7 @@ int Run(const std::string& program, const std::string& data, const std::string& 
     back->Save(out + "/8-home-again.ppm");
 
     // Closing the window (the window manager's close button: WM_DELETE_WINDOW) ends the game.
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
-    int status = 0;
-    if (!WaitFor(
-            "the program to end after its window was closed", kPatience,
-            [&] { return waitpid(child, &status, WNOHANG) == child; }, lastLine))
-        return Fail("still running after its window was closed");
-    child = 0;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return Fail("did not exit with code 0 on closing");
+    if (const int closed = CloseAndExpectExitZero(display, window, child, log); closed != 0) return closed;
     const std::string prefs = ReadFile(data + "/preferences.json");
     if (prefs.find("\"accepted\"") == std::string::npos) return Fail("the consent is not stored: " + prefs);
     XCloseDisplay(display);
@@ -599,12 +407,12 @@ int Run(const std::string& program, const std::string& data, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: window_smoke PROGRAM DATA_DIR OUT_DIR\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: window_smoke PROGRAM DATA_DIR OUT_DIR [ASSETS_DIR]\n");
         return 2;
     }
     pid_t child = 0;
-    const int result = Run(argv[1], argv[2], argv[3], child);
+    const int result = Run(argv[1], argv[2], argv[3], argc == 5 ? argv[4] : "", child);
     if (child > 0) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
