@@ -1,11 +1,13 @@
 // Navigation in the arena: building its mesh, one nearest-point query, and one crowd update
-// (the navigation phase of a frame) with N agents that keep walking to new destinations.
+// (the navigation phase of a frame) with N agents that keep walking to new destinations, with each
+// avoidance setting of the navigation surface.
 
 #include "alloc_counter.h"
 #include "arena.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/navigation/navigation_agent.h"
+#include "engine/navigation/navigation_surface.h"
 #include "engine/navigation/navigation_world.h"
 
 #include <DetourCrowd.h>
@@ -71,15 +73,18 @@ void BM_NearestPoint(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestPoint);
 
-void BM_CrowdUpdate(benchmark::State& state) {
+// `agents` agents walking to random points of the arena, steering round each other as `avoidance`
+// says (the arena's NavigationSurface field).
+void CrowdUpdate(benchmark::State& state, int agentCount, engine::AvoidanceQuality avoidance) {
     engine::log::SetSilent(true);
     engine::random::Seed(11);
     engine::World world;
     bench_support::BuildArena(world);
+    world.CreateObject("Navigation").AddComponent<engine::NavigationSurface>().avoidance = avoidance;
     auto& nav = world.System<engine::NavigationWorld>();
     if (!nav.BuildFromScene()) state.SkipWithError("mesh");
     std::vector<engine::NavigationAgent*> agents;
-    for (glm::vec3 at : bench_support::CharacterSpots(static_cast<int>(state.range(0)))) {
+    for (glm::vec3 at : bench_support::CharacterSpots(agentCount)) {
         auto& o = world.CreateObject("bot");
         o.placement().SetPosition(at);
         auto& agent = o.AddComponent<engine::NavigationAgent>();
@@ -106,7 +111,16 @@ void BM_CrowdUpdate(benchmark::State& state) {
         if (const dtCrowdAgent* a = nav.crowd()->getAgent(i); a->active) neighbours += a->nneis;
     state.counters["neighbours/agent"] = neighbours / static_cast<double>(agents.size());
 }
+void BM_CrowdUpdate(benchmark::State& state) {
+    CrowdUpdate(state, static_cast<int>(state.range(0)), engine::AvoidanceQuality::Medium);
+}
 BENCHMARK(BM_CrowdUpdate)->Arg(12)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// What each avoidance setting costs: /agents/setting, the setting 0 Off, 1 Low, 2 Medium, 3 High.
+void BM_CrowdAvoidance(benchmark::State& state) {
+    CrowdUpdate(state, static_cast<int>(state.range(0)), static_cast<engine::AvoidanceQuality>(state.range(1)));
+}
+BENCHMARK(BM_CrowdAvoidance)->ArgsProduct({{12, 200}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

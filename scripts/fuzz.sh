@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fuzzes the game's loaders: scripts/fuzz.sh [SECONDS per target, default 60 (or $GA_FUZZ_SECONDS)].
 # Builds the libFuzzer programs (preset "fuzz": clang, AddressSanitizer + UBSan), makes each a seed
-# corpus from the shipped assets/, and runs each target for the given time. Any crash, leak,
-# undefined behaviour, hang or runaway memory fails the run; its input is copied to
-# tests/fixtures/fuzz-regressions/<target>/, where the unit tests replay it (commit it with the fix).
+# corpus from the shipped assets/, and runs each target for the given time ($GA_JOBS targets at a
+# time). Any crash, leak, undefined behaviour, hang or runaway memory fails the run; its input is
+# copied to tests/fixtures/fuzz-regressions/<target>/, where the unit tests replay it (commit it
+# with the fix).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-${GA_FUZZ_SECONDS:-60}}"
@@ -36,13 +37,30 @@ printf '{}\n' >"$work/preferences/seeds/empty.json"
 cp assets/settings/nicknames.txt "$work/nick_names/seeds/"
 cp tests/fixtures/fuzz-regressions/replay/* "$work/replay/seeds/"
 
-failed=()
-for t in "${targets[@]}"; do
-  echo "fuzz_$t: ${seconds} s"
-  if ! ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# The targets run side by side, as many at a time as there are jobs (each target is one process on
+# one core): every target still gets its whole time, and the stage takes a fraction of the sum.
+fuzz_one() {
+  local t=$1
+  if ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
       "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=131072 \
       -print_final_stats=1 -artifact_prefix="$work/$t/findings/" \
       "$work/$t/corpus" "$work/$t/seeds" >"$work/$t/log.txt" 2>&1; then
+    echo ok >"$work/$t/status"
+  else
+    echo failed >"$work/$t/status"
+  fi
+}
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  echo "fuzz_$t: ${seconds} s"
+  fuzz_one "$t" &
+done
+wait
+
+failed=()
+for t in "${targets[@]}"; do
+  echo "fuzz_$t:"
+  if [ "$(cat "$work/$t/status" 2>/dev/null)" != ok ]; then
     failed+=("$t")
     mkdir -p "tests/fixtures/fuzz-regressions/$t"
     cp "$work/$t/findings/"* "tests/fixtures/fuzz-regressions/$t/" 2>/dev/null || true

@@ -28,6 +28,12 @@ void Placement::SetRotation(const glm::quat& world) {
     MarkChanged();
 }
 
+void Placement::SetPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+    MarkChanged();
+}
+
 void Placement::MarkChanged() {
     ++changeCount_;
     for (PlacementWatcher* w : watchers_) w->OnPlacementChanged();

@@ -74,6 +74,9 @@ class Placement {
     glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
     void SetPosition(const glm::vec3& world);
     void SetRotation(const glm::quat& world);
+    // SetPosition then SetRotation, told to the subtree and its watchers once (a walking
+    // character's root carries a deep subtree).
+    void SetPositionAndRotation(const glm::vec3& world, const glm::quat& worldRotation);
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
 
     // Unit axes of the world rotation.

@@ -221,10 +221,12 @@ void NavigationWorld::Step(NavigationAgent& agent, float dt) {
         }
     }
     Placement& p = agent.placement();
-    p.SetPosition(position);
     const glm::vec3 v = ToVec(a->vel);
     if (agent.walking_ && v.x * v.x + v.z * v.z > 1e-6f)
-        p.SetRotation(TurnTowards(p.rotation(), glm::vec3(v.x, 0.0f, v.z), agent.angularSpeed * dt));
+        p.SetPositionAndRotation(position,
+                                 TurnTowards(p.rotation(), glm::vec3(v.x, 0.0f, v.z), agent.angularSpeed * dt));
+    else
+        p.SetPosition(position);
     agent.lastWritten_ = p.position();
 }
 

@@ -25,7 +25,12 @@ glm::mat4 CameraView::Projection(float aspect) const {
 }
 
 glm::vec3 CameraView::WorldToScreen(const glm::vec3& world, const glm::vec2& screenSize) const {
-    const glm::vec4 clip = Projection(screenSize.x / screenSize.y) * View() * glm::vec4(world, 1.0f);
+    return WorldToScreen(Projection(screenSize.x / screenSize.y) * View(), world, screenSize);
+}
+
+glm::vec3 CameraView::WorldToScreen(const glm::mat4& viewProjection, const glm::vec3& world,
+                                    const glm::vec2& screenSize) {
+    const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
     if (clip.w <= 0.0f) return {0.0f, 0.0f, clip.w};
     const glm::vec3 ndc = glm::vec3(clip) / clip.w;
     return {(ndc.x * 0.5f + 0.5f) * screenSize.x, (ndc.y * 0.5f + 0.5f) * screenSize.y, clip.w};

@@ -39,6 +39,10 @@ struct CameraView {
     // World point -> screen point (x, y in pixels, z = distance along the view direction;
     // z <= 0 means behind the camera).
     glm::vec3 WorldToScreen(const glm::vec3& world, const glm::vec2& screenSize) const;
+    // The same through `viewProjection` = Projection(width / height) * View(), made once for many
+    // points of one view (the same results, without building both matrices for every point).
+    static glm::vec3 WorldToScreen(const glm::mat4& viewProjection, const glm::vec3& world,
+                                   const glm::vec2& screenSize);
 
     // A camera at `eye` looking at `target`.
     static CameraView LookAt(const glm::vec3& eye, const glm::vec3& target, float verticalFovDegrees = 60.0f);

@@ -2,7 +2,9 @@
 // The opponents a bot may aim at: the characters the level builder spawned that the bot's hook
 // may catch under the side rules (an enemy's are the player and the allies, an ally's the
 // enemies), in play and catchable now, on the ground plane. Reads the game root's list of
-// characters: no search of the world, no allocation.
+// characters, kept sorted into a grid on the ground plane by the world (its cost grows with the
+// characters near the bot, not with the crowd): no search of the world, and no allocation once
+// the level's characters are all spawned.
 
 #include "engine/core/scene_object.h"
 

@@ -35,12 +35,15 @@ bool LeaderBoardFade::AnyoneUnder(const engine::ui::Rect& board) const {
     if (!camera || !ui) return false;
     const engine::render::CameraView view = camera->View();
     const glm::vec2 screen = ui->screenSize();
+    const glm::mat4 viewProjection = view.Projection(screen.x / screen.y) * view.View();
     for (const engine::Handle<engine::SceneObject>& h : characters_) {
         const engine::SceneObject* o = h.get();
         if (!o || !o->activeInHierarchy()) continue;
         const glm::vec3 feet = o->placement().position();
-        const glm::vec3 lo = view.WorldToScreen(feet, screen);
-        const glm::vec3 hi = view.WorldToScreen(feet + glm::vec3(0.0f, CharacterHeight, 0.0f), screen);
+        using engine::render::CameraView;
+        const glm::vec3 lo = CameraView::WorldToScreen(viewProjection, feet, screen);
+        const glm::vec3 hi =
+            CameraView::WorldToScreen(viewProjection, feet + glm::vec3(0.0f, CharacterHeight, 0.0f), screen);
         if (lo.z <= 0.0f || hi.z <= 0.0f) continue;
         const float halfWidth = std::abs(hi.y - lo.y) * 0.25f;
         const glm::vec2 min{std::min(lo.x, hi.x) - halfWidth, std::min(lo.y, hi.y)};

@@ -3,6 +3,7 @@
 // ends in InThreads), what the report says, and the pilot's path through the joystick.
 
 #include "engine/core/log.h"
+#include "engine/sdl/sdl_on_demand.h"
 #include "game/joystick/floating_joystick.h"
 #include "game/match/game_root.h"
 #include "pilot.h"
@@ -270,6 +271,22 @@ TEST(Simulate, SteadyMatchFramesScanNothing) {
     EXPECT_GT(steadyFrames, 2500) << "most of a minute of play";
     EXPECT_EQ(scans, 0u) << scanningFrames << " of " << steadyFrames << " steady frames scanned, the first frame "
                          << firstScanningFrame;
+}
+
+// A headless match never opens SDL2 (engine/sdl/sdl_on_demand.h): no window, sound device or
+// controller, so none of the libraries a window needs is loaded.
+TEST(Simulate, AHeadlessMatchOpensNoPlatformLibrary) {
+    RegisterAllTypes(engine::data::Registry::Global());
+    engine::log::SetSilent(true);
+    app::MatchSetup setup = ShippedGame();
+    app::SimulatedMatch match(setup, 3, 5, Scratch("platform"));
+    ASSERT_NE(match.world(), nullptr);
+    for (int frame = 0; frame < 900 && match.Step(); ++frame) {  // the start-up scene, then play
+    }
+    engine::log::SetSilent(false);
+    fs::remove_all(Scratch("platform"));
+    EXPECT_TRUE(GameRoot::Instance() && GameRoot::Instance()->GameCanStarted) << "the match is in play";
+    EXPECT_FALSE(engine::sdl::Loaded());
 }
 
 TEST(SimulateReport, LinesJsonAndSummary) {
