@@ -350,7 +350,7 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
     // The next frame's ground: the opaque convex mesh in view with the lowest top (this frame's
     // ground to begin with). The bottom of everything else drawn is gathered beside it.
     const MeshRenderer* next = groundShown_;
-    float nextTop = groundTop_, nextBottom = groundBottom_;
+    float nextTop = groundTop_;
     float lowestElse = std::numeric_limits<float>::infinity();
     for (const MeshRenderer* r : scene.meshes()) {
         const MeshFilter* f = r->filter();
@@ -369,7 +369,6 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
         if (f->sharedMesh->convex() && r->jointMatrices().empty() && (!next || hi < nextTop)) {
             next = r;
             nextTop = hi;
-            nextBottom = lo;
         }
     }
     for (const SkinnedMeshRenderer* r : scene.skinnedMeshes()) {
@@ -419,7 +418,6 @@ void Renderer::BuildScene(const RenderScene& scene, const CameraView& camera) {
     // it), so the ground hides nothing. Otherwise it is drawn again, with depth, under the rest.
     groundHides_ = groundShown_ && !(camera.position.y > groundTop_ && lowestElse >= groundTop_);
     groundRenderer_ = next;
-    (void)nextBottom;
 }
 
 void Renderer::DrawGround(const RenderScene& scene, const glm::mat4& viewProj, FrameStats& stats) {
@@ -434,28 +432,36 @@ void Renderer::DrawGround(const RenderScene& scene, const glm::mat4& viewProj, F
     const MeshFilter* f = r->filter();
     if (!f || !f->sharedMesh || r->transparent || !f->sharedMesh->convex() || !r->jointMatrices().empty()) return;
     if (!AppendMesh(groundVertices_, groundIndices_, *f->sharedMesh, r->additionalVertexStreams.get(),
-                    r->placement().localToWorldMatrix(), r->color, Cull::OutsideAndBackFaces, {}, &groundBottom_,
-                    &groundTop_))
+                    r->placement().localToWorldMatrix(), r->color, Cull::OutsideAndBackFaces, {}, nullptr, &groundTop_))
         return;
     groundShown_ = r;
     if (groundIndices_.empty()) return;
-    gl_.UseProgram(litProgram_);
-    gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    gl_.BindVertexArray(groundVao_);
+    UseOpaqueLit(viewProj, groundVao_, /*depth=*/false);
     gl_.BindBuffer(GL_ARRAY_BUFFER, groundVbo_);
     Stream(gl_, GL_ARRAY_BUFFER, groundVboBytes_, groundVertices_.data(), groundVertices_.size() * sizeof(Vertex3D));
     Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, groundIboBytes_, groundIndices_.data(),
            groundIndices_.size() * sizeof(std::uint32_t));
-    gl_.Disable(GL_DEPTH_TEST);
-    gl_.Disable(GL_BLEND);
-    gl_.Enable(GL_CULL_FACE);
-    gl_.CullFace(GL_BACK);
-    gl_.FrontFace(kFrontFaceIsClockwise ? GL_CW : GL_CCW);  // the view is mirrored
     gl_.DrawElements(GL_TRIANGLES, GLsizei(groundIndices_.size()), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += int(groundIndices_.size() / 3);
     // The rasteriser's threads fill the ground while this one builds the rest.
     gl_.Flush();
+}
+
+void Renderer::UseOpaqueLit(const glm::mat4& viewProj, GLuint vao, bool depth) {
+    gl_.UseProgram(litProgram_);
+    gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl_.BindVertexArray(vao);
+    if (depth) {
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(GL_LEQUAL);
+    } else {
+        gl_.Disable(GL_DEPTH_TEST);
+    }
+    gl_.Disable(GL_BLEND);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.CullFace(GL_BACK);
+    gl_.FrontFace(kFrontFaceIsClockwise ? GL_CW : GL_CCW);  // the view is mirrored
 }
 
 void Renderer::AppendGlyphs(std::string_view chars, glm::vec2 origin, float size, const std::uint8_t (&color)[4],
@@ -663,11 +669,7 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         BuildScene(*scene, camera);
     }
     if (groundHides_ && !groundIndices_.empty()) {
-        gl_.UseProgram(litProgram_);
-        gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-        gl_.BindVertexArray(groundVao_);
-        gl_.Enable(GL_DEPTH_TEST);
-        gl_.DepthFunc(GL_LEQUAL);
+        UseOpaqueLit(viewProj, groundVao_, /*depth=*/true);
         gl_.DrawElements(GL_TRIANGLES, GLsizei(groundIndices_.size()), GL_UNSIGNED_INT, nullptr);
         ++stats.drawCalls;
     }
@@ -680,20 +682,12 @@ FrameStats Renderer::Render(const RenderScene* scene, const CameraView& camera, 
         for (std::uint32_t i : transparentIndices_) opaqueIndices_.push_back(i + shift);
     }
     if (!opaqueIndices_.empty()) {
-        gl_.UseProgram(litProgram_);
-        gl_.UniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-        gl_.BindVertexArray(sceneVao_);
+        UseOpaqueLit(viewProj, sceneVao_, /*depth=*/true);
         gl_.BindBuffer(GL_ARRAY_BUFFER, sceneVbo_);
         Stream(gl_, GL_ARRAY_BUFFER, sceneVboBytes_, opaqueVertices_.data(), opaqueVertices_.size() * sizeof(Vertex3D));
         Stream(gl_, GL_ELEMENT_ARRAY_BUFFER, sceneIboBytes_, opaqueIndices_.data(),
                opaqueIndices_.size() * sizeof(std::uint32_t));
-        gl_.Enable(GL_DEPTH_TEST);
-        gl_.DepthFunc(GL_LEQUAL);
         if (opaqueCount) {
-            gl_.Disable(GL_BLEND);
-            gl_.Enable(GL_CULL_FACE);
-            gl_.CullFace(GL_BACK);
-            gl_.FrontFace(kFrontFaceIsClockwise ? GL_CW : GL_CCW);  // the view is mirrored
             gl_.DrawElements(GL_TRIANGLES, GLsizei(opaqueCount), GL_UNSIGNED_INT, nullptr);
             ++stats.drawCalls;
         }

@@ -136,9 +136,12 @@ class Renderer {
     // rest is built, and where something reaches below its top it is drawn again with depth
     // under the rest, so the picture is the same either way.
     void DrawGround(const RenderScene& scene, const glm::mat4& viewProj, FrameStats& stats);
+    // The lit program with the view on `vao`, opaque: no blending, back faces culled, depth
+    // tested (less or equal) or not at all.
+    void UseOpaqueLit(const glm::mat4& viewProj, GLuint vao, bool depth);
     const MeshRenderer* groundRenderer_ = nullptr;  // chosen last frame; compared by address only
     const MeshRenderer* groundShown_ = nullptr;     // drawn this frame (left out of the rest)
-    float groundTop_ = 0.0f, groundBottom_ = 0.0f;  // its world box's top and bottom, metres
+    float groundTop_ = 0.0f;                        // its world box's top, metres
     bool groundHides_ = false;                      // something reaches below it: draw it again
     std::vector<Vertex3D> groundVertices_;
     std::vector<std::uint32_t> groundIndices_;
